@@ -1,0 +1,40 @@
+// One client connection: reads HTTP/1.1 requests one at a time and writes their answers in order.
+#pragma once
+
+#include "testing/backoffice/http_message.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
+
+class HttpConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit HttpConnection(QTcpSocket* socket, QObject* parent = nullptr);
+
+    // Answers the request in hand and goes on with the next one the client sent.
+    void send(const HttpResponse& response);
+    // Drops the connection without a byte of answer, as a crashed or overloaded server does.
+    void closeWithoutAnswer();
+    void close();
+
+    bool busy() const { return busy_; }
+
+Q_SIGNALS:
+    void requestReady(const HttpRequest& request);
+
+private:
+    enum class Parse { Incomplete, Done, Bad };
+
+    void onReadyRead();
+    void processBuffer();
+    Parse parseOne(HttpRequest& out, int& badStatus);
+    bool takeChunkedBody(qsizetype from, QByteArray& body, qsizetype& end) const;
+    void fail(int status);
+
+    QPointer<QTcpSocket> socket_;
+    QByteArray buffer_;
+    bool busy_ = false;        // a request waits for its answer; later ones stay in the buffer
+    bool closeAfter_ = false;  // the request in hand asked for the connection to end
+    bool continueSent_ = false;
+};

@@ -1,0 +1,72 @@
+#include "tests/support/backoffice_fixture.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+BackofficeFixture::BackofficeFixture() : BackofficeFixture(DemoShop::builtInSeed()) {}
+
+BackofficeFixture::BackofficeFixture(const Json& seed) : shop_(server_)
+{
+    shop_.load(seed);
+    if (!server_.listen(0))
+        qFatal("test back office cannot listen: %s", qPrintable(server_.errorString()));
+    qputenv("TOLVAREN_API_BASE", server_.baseUrl().toString().toUtf8());
+}
+
+BackofficeFixture::~BackofficeFixture()
+{
+    server_.close();
+}
+
+QUrl BackofficeFixture::url(const QString& endpoint, const QUrlQuery& query) const
+{
+    QUrl u = baseUrl();
+    u.setPath(QStringLiteral("/app/api_mobile/%1.php").arg(endpoint));
+    if (!query.isEmpty())
+        u.setQuery(query);
+    return u;
+}
+
+Json BackofficeFixture::account(const QString& role) const
+{
+    const Json& data = shop_.data();
+    if (data.contains("users") && data["users"].is_array()) {
+        for (const Json& u : data["users"]) {
+            if (DemoShop::textOf(u, "role") == role)
+                return u;
+        }
+    }
+    return Json::object();
+}
+
+QString BackofficeFixture::email(const QString& role) const
+{
+    return DemoShop::textOf(account(role), "email");
+}
+
+QString BackofficeFixture::password(const QString& role) const
+{
+    return DemoShop::textOf(account(role), "password");
+}
+
+QString BackofficeFixture::tokenFor(const QString& role)
+{
+    return shop_.signIn(email(role));
+}
+
+bool BackofficeFixture::waitForRequests(qsizetype count, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (server_.log().size() < count) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void BackofficeFixture::reset()
+{
+    server_.reset();
+    shop_.reset();
+}
