@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// The root view until the start-up sequence lands: the name, centred.
+void buildPlaceholderRootView(QWidget* view);

@@ -1,0 +1,28 @@
+// The bundled fonts: IBM Plex Sans, IBM Plex Sans Arabic and the Phosphor icon font.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class AppFonts
+{
+public:
+    AppFonts() = delete;
+
+    static constexpr const char* kPlexSans = "IBM Plex Sans";
+    static constexpr const char* kPlexSansArabic = "IBM Plex Sans Arabic";
+    static constexpr const char* kIcons = "Phosphor";
+    static constexpr const char* kIconsBold = "Phosphor-Bold";
+
+    // Registers every bundled font with the font database; later calls do nothing. Gives
+    // whether all of them loaded. Needs a QGuiApplication.
+    static bool ensureLoaded();
+
+    // The text font of the interface: IBM Plex Sans Arabic, which carries Latin letters
+    // too, with IBM Plex Sans and then the system's fonts behind it.
+    static QFont text(qreal pixelSize, int weight = QFont::Normal);
+    // IBM Plex Sans alone, for texts that keep the Latin design in every language.
+    static QFont plexSans(qreal pixelSize, int weight = QFont::Normal);
+    // The icon font in the regular or the bold weight; each weight is a family of its own.
+    static QFont icons(qreal pixelSize, bool bold = false);
+};

@@ -1,0 +1,27 @@
+// The user's switch for decorative animations (entrance effects, pulses, shimmers).
+#pragma once
+
+#include "core/state/obs.h"
+
+#include <functional>
+
+class Motion
+{
+public:
+    Motion() = delete;
+
+    // Reads the stored switch and makes it the gate of every animation of the state layer.
+    static void init();
+
+    // The user's switch, from the store (on when nothing is stored).
+    static const Obs<bool>& enabled();
+    // Whether decorative animations may run: the switch is on and the system does not ask
+    // for reduced animations.
+    static bool on();
+    // Flips the switch; the new value is stored when it returns.
+    static void toggle();
+
+    // Whether the system asks to reduce animations. The host gives the platform's reading;
+    // without one, nothing is asked.
+    static void setReduceMotionProvider(std::function<bool()> provider);
+};

@@ -1,0 +1,108 @@
+#include "core/api/api_cache.h"
+
+#include "core/storage/app_storage.h"
+#include "core/storage/kv_container.h"
+#include "core/utils/json_read.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+
+namespace {
+
+KvContainer& store()
+{
+    return KvContainer::open(QString::fromLatin1(ApiCache::kContainer));
+}
+
+QString accountTag()
+{
+    const QString token = AppStorage::token().value_or(QString());
+    const QString account = token.section(QLatin1Char(':'), 0, 0);
+    return QString::fromLatin1(QCryptographicHash::hash(account.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+const QStringList& ApiCache::endpoints()
+{
+    static const QStringList kList = {
+        QStringLiteral("dashboard"), QStringLiteral("repairs_list"), QStringLiteral("repairs_detail"),
+        QStringLiteral("customers_list"), QStringLiteral("customers_detail"), QStringLiteral("inventory_list"),
+        QStringLiteral("inventory_detail"), QStringLiteral("parts_list"), QStringLiteral("expenses_list"),
+        QStringLiteral("reports_summary"), QStringLiteral("lookup_repair_form"), QStringLiteral("lookup_brands"),
+        QStringLiteral("lookup_models"), QStringLiteral("settings_get"), QStringLiteral("users_list"),
+        QStringLiteral("store_lists"), QStringLiteral("templates"), QStringLiteral("categories_list"),
+        QStringLiteral("referral"),
+    };
+    return kList;
+}
+
+void ApiCache::init()
+{
+    store();
+}
+
+bool ApiCache::cacheable(const QString& endpoint, const Json& query)
+{
+    if (!endpoints().contains(endpoint))
+        return false;
+    if (!query.is_object() || !query.contains("page"))
+        return true;
+    return JsonRead::str(query, "page") == QLatin1String("1");
+}
+
+QString ApiCache::key(const QString& endpoint, const Json& query)
+{
+    QStringList entries;
+    if (query.is_object()) {
+        std::vector<std::string> keys;
+        for (const auto& [k, v] : query.items())
+            keys.push_back(k);
+        std::sort(keys.begin(), keys.end()); // UTF-8 byte order is character-code order
+        for (const std::string& k : keys)
+            entries << QString::fromStdString(k) + QLatin1Char('=') + JsonRead::str(query, k);
+    }
+    return accountTag() + QLatin1Char('|') + endpoint + QLatin1Char('|') + entries.join(QLatin1Char('&'));
+}
+
+std::optional<Json> ApiCache::read(const QString& key)
+{
+    const std::optional<Json> stored = store().get(key);
+    if (!stored || !stored->is_string())
+        return std::nullopt;
+    Json j = Json::parse(stored->get<std::string>(), nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+        return std::nullopt;
+    return j;
+}
+
+void ApiCache::write(const QString& key, const Json& answer)
+{
+    try {
+        KvContainer& s = store();
+        s.set(key, answer.dump());
+        QStringList index;
+        if (const std::optional<Json> stored = s.get(QString::fromLatin1(kIndexKey)); stored && stored->is_array()) {
+            for (const Json& k : *stored) {
+                if (k.is_string())
+                    index << QString::fromStdString(k.get<std::string>());
+            }
+        }
+        index.removeAll(key);
+        index << key;
+        while (index.size() > kMaxKeys)
+            s.remove(index.takeFirst());
+        Json list = Json::array();
+        for (const QString& k : index)
+            list.push_back(k.toStdString());
+        s.set(QString::fromLatin1(kIndexKey), std::move(list));
+    } catch (const std::exception&) {
+        // An answer that cannot be stored only means no offline copy.
+    }
+}
+
+void ApiCache::clear()
+{
+    store().clear();
+}

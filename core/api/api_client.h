@@ -1,0 +1,78 @@
+// The one HTTP client of the application: builds the address, cleans the values, adds the
+// client headers, sends, and turns every answer into a JSON object or an ApiException.
+#pragma once
+
+#include "core/api/api_exception.h"
+#include "core/api/raw_result.h"
+#include "core/api/http_transport.h"
+#include "core/utils/json.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    struct Timeouts {
+        int connectMs = 20'000;
+        int receiveMs = 30'000;
+        int uploadSendMs = 60'000;
+        int downloadReceiveMs = 90'000;
+    };
+
+    static ApiClient& I();
+
+    // The build's address, or TOLVAREN_API_BASE from the environment when set.
+    static QString defaultApiBase();
+    QString apiBase() const { return apiBase_; }
+    void setApiBase(const QString& base);
+    QUrl endpointUrl(const QString& endpoint) const;
+
+    const Timeouts& timeouts() const { return timeouts_; }
+    void setTimeouts(const Timeouts& t) { timeouts_ = t; }
+
+    // A null map means none. Parameters are taken by value: they outlive the caller's frame.
+    QCoro::Task<Json> get(QString endpoint, Json query = nullptr);
+    QCoro::Task<Json> post(QString endpoint, Json data = nullptr);
+    QCoro::Task<Json> upload(QString endpoint, QString filePath, QString fileField, Json fields = nullptr);
+    // The report export's bytes.
+    QCoro::Task<QByteArray> download(Json query);
+    // Never throws.
+    QCoro::Task<RawResult> probe(QString endpoint, QString method = QStringLiteral("GET"), Json data = nullptr);
+
+    static std::optional<Json> decodeJson(const QString& text);
+
+    const std::optional<ApiException>& lastError() const { return lastError_; }
+
+    // Run before the failing call's exception is delivered.
+    std::function<void()> onUnauthorized;
+    std::function<void(std::optional<Json>)> onMaintenance;
+
+    // Endpoints whose 401 does not sign the user out.
+    static bool isPublicEndpoint(const QString& endpoint);
+
+private:
+    ApiClient();
+
+    static Json clean_(const Json& values);
+    QUrl queryUrl_(const QString& endpoint, const Json& query) const;
+    TransportRequest request_(QByteArray method, QUrl url, TransportTimeouts timeouts) const;
+    TransportTimeouts defaultTimeouts_() const;
+    QCoro::Task<Json> send_(QString endpoint, TransportRequest req);
+    ApiException failure_(const QString& endpoint, const QByteArray& method, const TransportFailure& f) const;
+    void net_(bool reached);
+    static QString snippet_(const QString& body);
+
+    QNetworkAccessManager nam_;
+    QString apiBase_;
+    Timeouts timeouts_;
+    std::optional<ApiException> lastError_;
+};

@@ -1,0 +1,303 @@
+#include "core/api/http_transport.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslError>
+#include <QTimer>
+
+#include <qcoro/qcoronetworkreply.h>
+
+namespace {
+
+constexpr int kMaxRedirects = 5;
+
+// Watches one reply through its phases (connecting, sending, receiving) and aborts it when
+// the phase's time-out runs out.
+class ReplyWatch : public QObject {
+public:
+    ReplyWatch(QNetworkReply* reply, const TransportTimeouts& t, bool hasUpload)
+        : QObject(reply), reply_(reply), t_(t), hasUpload_(hasUpload)
+    {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, &ReplyWatch::expire);
+        connect(reply, &QNetworkReply::encrypted, this, &ReplyWatch::connected);
+        connect(reply, &QNetworkReply::requestSent, this, [this] {
+            connected();
+            sent();
+        });
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 done, qint64 total) {
+            if (done <= 0)
+                return;
+            connected();
+            if (total > 0 && done >= total)
+                sent();
+            else if (phase_ == Phase::Sending)
+                arm(t_.sendMs);
+        });
+        connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::received);
+        connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::received);
+        connect(reply, &QNetworkReply::downloadProgress, this, &ReplyWatch::received);
+        connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
+            QStringList texts;
+            for (const QSslError& e : errors)
+                texts << e.errorString();
+            certRejected_ = texts.join(QStringLiteral("; "));
+        });
+        arm(t_.connectMs);
+    }
+
+    std::optional<TransportFailure::Kind> expired() const { return expired_; }
+    const std::optional<QString>& certRejected() const { return certRejected_; }
+    bool connectedYet() const { return phase_ != Phase::Connecting; }
+
+private:
+    enum class Phase { Connecting, Sending, Receiving };
+
+    void arm(int ms)
+    {
+        if (ms > 0)
+            timer_.start(ms);
+        else
+            timer_.stop();
+    }
+
+    void connected()
+    {
+        if (phase_ != Phase::Connecting)
+            return;
+        if (hasUpload_ && t_.sendMs > 0) {
+            phase_ = Phase::Sending;
+            arm(t_.sendMs);
+        } else {
+            phase_ = Phase::Receiving;
+            arm(t_.receiveMs);
+        }
+    }
+
+    void sent()
+    {
+        if (phase_ == Phase::Receiving)
+            return;
+        phase_ = Phase::Receiving;
+        arm(t_.receiveMs);
+    }
+
+    void received()
+    {
+        connected();
+        sent();
+        arm(t_.receiveMs); // the receive limit is on silence, so every chunk restarts it
+    }
+
+    void expire()
+    {
+        switch (phase_) {
+        case Phase::Connecting: expired_ = TransportFailure::Kind::ConnectTimeout; break;
+        case Phase::Sending: expired_ = TransportFailure::Kind::SendTimeout; break;
+        case Phase::Receiving: expired_ = TransportFailure::Kind::ReceiveTimeout; break;
+        }
+        if (reply_)
+            reply_->abort();
+    }
+
+    QPointer<QNetworkReply> reply_;
+    TransportTimeouts t_;
+    bool hasUpload_;
+    Phase phase_ = Phase::Connecting;
+    QTimer timer_;
+    std::optional<TransportFailure::Kind> expired_;
+    std::optional<QString> certRejected_;
+};
+
+// Qt also reports an HTTP status as an error (400 as a protocol error, 407 as a proxy one);
+// with a status in hand only a network-layer error means the answer did not fully arrive.
+bool answered(const QVariant& status, QNetworkReply::NetworkError e)
+{
+    return status.isValid() && !(e >= 1 && e <= 99);
+}
+
+QString timeoutMessage(int ms)
+{
+    return QStringLiteral("no progress within %1 ms").arg(ms);
+}
+
+TransportFailure failureOf(QNetworkReply* reply, const ReplyWatch& watch, const TransportTimeouts& t)
+{
+    TransportFailure f;
+    const QNetworkReply::NetworkError e = reply->error();
+    const QString text = reply->errorString();
+    if (const auto kind = watch.expired()) {
+        f.kind = *kind;
+        f.message = timeoutMessage(*kind == TransportFailure::Kind::ConnectTimeout ? t.connectMs
+                                   : *kind == TransportFailure::Kind::SendTimeout  ? t.sendMs
+                                                                               : t.receiveMs);
+        return f;
+    }
+    if (const auto& rejected = watch.certRejected()) {
+        f.kind = TransportFailure::Kind::BadCertificate;
+        f.cause = TransportFailure::Cause::TlsHandshake;
+        f.causeText = *rejected;
+        return f;
+    }
+    switch (e) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        f.kind = watch.connectedYet() ? TransportFailure::Kind::ReceiveTimeout : TransportFailure::Kind::ConnectTimeout;
+        f.message = text;
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        f.kind = TransportFailure::Kind::ConnectionError;
+        f.cause = TransportFailure::Cause::TlsHandshake;
+        f.causeText = text;
+        break;
+    case QNetworkReply::OperationCanceledError:
+        f.kind = TransportFailure::Kind::Cancel;
+        f.message = text;
+        break;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        f.kind = TransportFailure::Kind::ConnectionError;
+        f.cause = TransportFailure::Cause::Socket;
+        f.causeText = text;
+        break;
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+        f.kind = TransportFailure::Kind::BadResponse;
+        f.message = text;
+        break;
+    default:
+        f.kind = TransportFailure::Kind::Unknown;
+        f.message = text;
+        break;
+    }
+    return f;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+bool TransportFailure::isTimeout() const
+{
+    return kind == Kind::ConnectTimeout || kind == Kind::SendTimeout || kind == Kind::ReceiveTimeout;
+}
+
+QString TransportFailure::describe() const
+{
+    QString out;
+    switch (kind) {
+    case Kind::ConnectTimeout: out = QStringLiteral("connection timeout"); break;
+    case Kind::SendTimeout: out = QStringLiteral("send timeout"); break;
+    case Kind::ReceiveTimeout: out = QStringLiteral("receive timeout"); break;
+    case Kind::BadCertificate: out = QStringLiteral("bad SSL certificate"); break;
+    case Kind::BadResponse: out = QStringLiteral("error"); break;
+    case Kind::Cancel: out = QStringLiteral("cancelled"); break;
+    case Kind::ConnectionError: out = QStringLiteral("connection error"); break;
+    case Kind::Unknown: out = QStringLiteral("error"); break;
+    }
+    if (!causeText.isEmpty())
+        out += QStringLiteral(": ") + causeText;
+    else if (!message.isEmpty())
+        out += QStringLiteral(": ") + message;
+    return out;
+}
+
+bool HttpTransport::isCredentialHeader(const QByteArray& name)
+{
+    const QByteArray n = name.toLower();
+    return n == "authorization" || n == "x-auth-token" || n == "cookie" || n == "proxy-authorization";
+}
+
+QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, TransportRequest req)
+{
+    TransportOutcome out;
+    const QUrl origin = req.url;
+    QUrl url = req.url;
+    bool credentials = true;
+    bool redirected = false;
+    const bool follows = req.method == "GET" || req.method == "HEAD";
+
+    for (int hop = 0;; ++hop) {
+        out.url = url;
+        QNetworkRequest r(url);
+        r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        for (const auto& [name, value] : req.headers) {
+            if (!credentials && isCredentialHeader(name))
+                continue;
+            r.setRawHeader(name, value);
+        }
+
+        QNetworkReply* reply = nullptr;
+        if (req.multipart) {
+            reply = nam->post(r, req.multipart);
+            req.multipart->setParent(reply);
+            req.multipart = nullptr;
+        } else if (req.method == "GET") {
+            reply = nam->get(r);
+        } else if (req.method == "POST") {
+            reply = nam->post(r, req.body);
+        } else {
+            reply = nam->sendCustomRequest(r, req.method, req.body);
+        }
+        const bool hasUpload = req.method != "GET" && req.method != "HEAD";
+        auto* watch = new ReplyWatch(reply, req.timeouts, hasUpload);
+        QPointer<QNetworkReply> guard(reply);
+
+        co_await reply;
+        if (!guard) {
+            out.failure = TransportFailure{TransportFailure::Kind::Cancel, TransportFailure::Cause::None, {}, QStringLiteral("request dropped")};
+            co_return out;
+        }
+        reply->deleteLater();
+
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (watch->expired() || watch->certRejected() || !answered(status, reply->error())) {
+            out.failure = failureOf(reply, *watch, req.timeouts);
+            co_return out;
+        }
+
+        const int code = status.toInt();
+        const QByteArray location = reply->rawHeader("Location");
+        if (follows && code >= 300 && code < 400 && code != 304 && !location.isEmpty()) {
+            const QUrl next = url.resolved(QUrl::fromEncoded(location));
+            const bool downgrade = url.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
+            if (next.isValid() && !downgrade) {
+                if (hop + 1 > kMaxRedirects) {
+                    out.failure = TransportFailure{TransportFailure::Kind::BadResponse, TransportFailure::Cause::None, {}, QStringLiteral("redirect limit exceeded")};
+                    co_return out;
+                }
+                if (!sameOrigin(next, origin))
+                    credentials = false;
+                url = next;
+                redirected = true;
+                continue;
+            }
+        }
+
+        TransportAnswer a;
+        a.redirected = redirected;
+        a.status = code;
+        a.url = reply->url();
+        a.body = reply->readAll();
+        const QByteArray ct = reply->rawHeader("Content-Type");
+        if (reply->hasRawHeader("Content-Type"))
+            a.contentType = QString::fromLatin1(ct);
+        out.answer = a;
+        co_return out;
+    }
+}

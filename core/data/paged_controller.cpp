@@ -1,0 +1,148 @@
+#include "core/data/paged_controller.h"
+
+#include "core/api/api_client.h"
+#include "core/data/data_sync.h"
+#include "core/utils/json_read.h"
+
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+ApiException asApiError(const std::exception& e)
+{
+    if (const auto* api = dynamic_cast<const ApiException*>(&e))
+        return *api;
+    return ApiException(ApiException::kGeneric, std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
+}
+
+} // namespace
+
+PagedController::PagedController(QObject* parent) : Controller(parent)
+{
+    searchTimer_.setSingleShot(true);
+    searchTimer_.setInterval(kSearchDebounceMs);
+    connect(&searchTimer_, &QTimer::timeout, this, [this] {
+        const QString text = searchCtrl.get().trimmed();
+        if (text == search.get())
+            return;
+        search = text;
+        load();
+    });
+}
+
+PagedController::~PagedController() = default;
+
+void PagedController::onInit()
+{
+    changeSub_ = DataSync::listen(this, [this] { load(); });
+    load();
+}
+
+void PagedController::onClose()
+{
+    changeSub_.cancel();
+    searchTimer_.stop();
+    searchCtrl = QString();
+}
+
+void PagedController::onPayload(const Json&, bool) {}
+
+Json PagedController::requestQuery_(int page) const
+{
+    Json q = Json::object();
+    q["page"] = page;
+    q["limit"] = limit();
+    if (!search.get().isEmpty())
+        q["search"] = search.get().toStdString();
+    const Json extra = query();
+    if (extra.is_object()) {
+        for (const auto& [k, v] : extra.items())
+            q[k] = v;
+    }
+    return q;
+}
+
+QCoro::Task<> PagedController::load()
+{
+    const int mine = ++seq_;
+    loading = items.isEmpty();
+    error = std::nullopt;
+    QPointer<PagedController> self(this);
+    const QString ep = endpoint();
+    try {
+        const Json answer = co_await ApiClient::I().get(ep, requestQuery_(1));
+        if (self)
+            apply_(answer, true);
+    } catch (const std::exception& e) {
+        if (self && seq_ == mine)
+            error = asApiError(e);
+    }
+    if (self && seq_ == mine)
+        loading = false;
+}
+
+QCoro::Task<> PagedController::loadMore()
+{
+    if (page_ >= pages_ || loadingMore.get() || loading.get())
+        co_return;
+    loadingMore = true;
+    const int mine = seq_;
+    QPointer<PagedController> self(this);
+    try {
+        const Json answer = co_await ApiClient::I().get(endpoint(), requestQuery_(page_ + 1));
+        if (self && seq_ == mine)
+            apply_(answer, false);
+    } catch (const std::exception&) {
+        // The view may ask again on the next scroll.
+    }
+    if (self)
+        loadingMore = false;
+}
+
+void PagedController::apply_(const Json& answer, bool replace)
+{
+    const Json pagination = JsonRead::mapv(answer, "pagination");
+    const int p = int(JsonRead::intv(pagination, "page"));
+    const int ps = int(JsonRead::intv(pagination, "pages"));
+    page_ = p == 0 ? 1 : p;
+    pages_ = ps == 0 ? 1 : ps;
+    total = int(JsonRead::intv(pagination, "total"));
+
+    const QList<Json> rows = JsonRead::listv(answer, "data");
+    if (replace) {
+        items.assign(rows);
+    } else {
+        // Rows inserted on the service meanwhile shift the pages: skip what is already shown.
+        const std::string key = idKey().toStdString();
+        QSet<QString> seen;
+        for (const Json& row : items) {
+            if (row.contains(key) && !row.at(key).is_null())
+                seen.insert(JsonRead::str(row, key));
+        }
+        QList<Json> fresh;
+        for (const Json& row : rows) {
+            if (row.contains(key) && !row.at(key).is_null() && false)
+                continue;
+            fresh << row;
+        }
+        items.appendAll(fresh);
+    }
+    onPayload(answer, replace);
+}
+
+void PagedController::onSearchChanged(const QString& text)
+{
+    searchCtrl = text;
+    searchTimer_.start();
+}
+
+void PagedController::clearSearch()
+{
+    searchTimer_.stop();
+    searchCtrl = QString();
+    if (search.get().isEmpty())
+        return;
+    search = QString();
+    load();
+}

@@ -1,0 +1,65 @@
+// Base of the long lists the service serves page by page with a search.
+#pragma once
+
+#include "core/api/api_exception.h"
+#include "core/state/controller.h"
+#include "core/state/obs.h"
+#include "core/state/obs_list.h"
+#include "core/utils/json.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class PagedController : public Controller {
+    Q_OBJECT
+public:
+    static constexpr int kSearchDebounceMs = 380;
+
+    explicit PagedController(QObject* parent = nullptr);
+    ~PagedController() override;
+
+    ObsList<Json> items;
+    Obs<bool> loading{true};
+    Obs<bool> loadingMore{false};
+    Obs<std::optional<ApiException>> error;
+    Obs<int> total{0};
+    // The search box's text; the view keeps it and the box in step.
+    Obs<QString> searchCtrl;
+    // The trimmed search text in force.
+    Obs<QString> search;
+
+    int page() const { return page_; }
+    int pages() const { return pages_; }
+
+    // Page 1, replacing the rows; the newest load wins over any older one still running.
+    QCoro::Task<> load();
+    // The next page, appending rows not shown yet; failures are silent.
+    QCoro::Task<> loadMore();
+    void onSearchChanged(const QString& text);
+    void clearSearch();
+
+protected:
+    virtual QString endpoint() const = 0;
+    virtual QString idKey() const = 0;
+    virtual int limit() const { return 25; }
+    // Extra entries after page, limit and search.
+    virtual Json query() const { return Json::object(); }
+    virtual void onPayload(const Json& answer, bool replaced);
+
+    void onInit() override;
+    void onClose() override;
+
+private:
+    Json requestQuery_(int page) const;
+    void apply_(const Json& answer, bool replace);
+
+    int page_ = 1;
+    int pages_ = 1;
+    int seq_ = 0;
+    QTimer searchTimer_;
+    Subscription changeSub_;
+};

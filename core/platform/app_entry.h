@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/platform/engine_context.h"
+
+// The application library's one entry routine, looked up by name when the engine loads
+// data/app.so. argv holds argc UTF-8 arguments, the program name not among them.
+#define TOLVAREN_APP_ENTRY_SYMBOL "tolvaren_app_entry"
+
+extern "C" __attribute__((visibility("default"))) void tolvaren_app_entry(
+    EngineContext* context, int argc, const char* const* argv);
+
+using TolvarenAppEntry = void (*)(EngineContext* context, int argc, const char* const* argv);

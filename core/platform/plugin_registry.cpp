@@ -1,0 +1,15 @@
+#include "core/platform/plugin_registry.h"
+
+namespace {
+PluginRegistry* current = nullptr;
+}
+
+PluginRegistry* PluginRegistry::instance()
+{
+    return current;
+}
+
+void PluginRegistry::setInstance(PluginRegistry* registry)
+{
+    current = registry;
+}

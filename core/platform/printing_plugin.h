@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/platform/native_plugin.h"
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+
+// The system print dialog. The caller paints its document on the printer the user chose.
+class PrintingPlugin : public NativePlugin {
+public:
+    static constexpr const char* kName = "printing";
+
+    enum class Outcome { Printed, Cancelled, Failed };
+    // Gives false when the document could not be painted.
+    using PaintDocument = std::function<bool(QPrinter& printer)>;
+
+    virtual Outcome print(const QString& jobName, const PaintDocument& paint) = 0;
+};

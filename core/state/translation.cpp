@@ -1,0 +1,107 @@
+#include "core/state/translation.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+const QStringList& toolkitLanguages()
+{
+    static const QStringList codes = {QStringLiteral("ar"), QStringLiteral("tr"), QStringLiteral("en"),
+                                      QStringLiteral("fr"), QStringLiteral("de")};
+    return codes;
+}
+
+QLocale localeFor(const QString& code)
+{
+    // Qt's plain Arabic locale writes Arabic-Indic digits in spin boxes and calendars;
+    // the Emirates variant has the same month names with ASCII digits.
+    if (code == QLatin1String("ar"))
+        return QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates);
+    return QLocale(code);
+}
+
+} // namespace
+
+Translation& Translation::instance()
+{
+    // Never destroyed: views may still ask for texts while the process tears down.
+    static Translation* const translation = new Translation;
+    return *translation;
+}
+
+void Translation::setTables(Tables tables)
+{
+    tables_ = std::move(tables);
+}
+
+void Translation::setLanguage(const QString& code)
+{
+    const bool changed = code != language_;
+    language_ = code;
+    if (changed || !applied_)
+        applyToApplication();
+    if (changed)
+        Q_EMIT languageChanged(language_);
+}
+
+void Translation::applyToApplication()
+{
+    QLocale::setDefault(localeFor(language_));
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(isRtl() ? Qt::RightToLeft : Qt::LeftToRight);
+    if (!QCoreApplication::instance())
+        return;
+    applied_ = true;
+
+    if (qtTranslator_) {
+        QCoreApplication::removeTranslator(qtTranslator_);
+        delete qtTranslator_;
+        qtTranslator_ = nullptr;
+    }
+    if (!toolkitLanguages().contains(language_))
+        return;
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_") + language_,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        qtTranslator_ = translator;
+    } else {
+        delete translator;
+    }
+}
+
+QString Translation::lookup(const QString& key) const
+{
+    static const QString fallback = QString::fromLatin1(kFallback);
+    for (const QString* code : {&language_, &fallback}) {
+        const auto table = tables_.constFind(*code);
+        if (table == tables_.cend())
+            continue;
+        const auto text = table->constFind(key);
+        if (text != table->cend())
+            return *text;
+    }
+    return key;
+}
+
+QString Translation::lookup(const QString& key, const QList<std::pair<QString, QString>>& params) const
+{
+    QString text = lookup(key);
+    for (const auto& [name, value] : params)
+        text.replace(QLatin1Char('@') + name, value);
+    return text;
+}
+
+QString tx(const QString& key)
+{
+    return Translation::instance().lookup(key);
+}
+
+QString tx(const QString& key, const QList<std::pair<QString, QString>>& params)
+{
+    return Translation::instance().lookup(key, params);
+}

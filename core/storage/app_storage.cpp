@@ -1,0 +1,360 @@
+#include "core/storage/app_storage.h"
+
+#include "core/storage/kv_container.h"
+#include "core/storage/protector.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QString kToken = QStringLiteral("token");
+const QString kOwnerToken = QStringLiteral("owner_token");
+const QString kProfile = QStringLiteral("profile");
+const QString kLocale = QStringLiteral("locale");
+const QString kThemeMode = QStringLiteral("theme_mode");
+const QString kMotion = QStringLiteral("motion");
+const QString kUpdateSkipped = QStringLiteral("update_skipped");
+const QString kWaMode = QStringLiteral("wa_mode");
+const QString kWaAfterStatus = QStringLiteral("wa_after_status");
+const QString kPrintProfile = QStringLiteral("print_profile");
+const QString kGuideOff = QStringLiteral("guide_off");
+const QString kBuyMode = QStringLiteral("buy_mode");
+const QString kLastEmail = QStringLiteral("last_email");
+const QString kAnnHidden = QStringLiteral("ann_hidden");
+const QString kDraftPrefix = QStringLiteral("draft_");
+
+std::function<qint64()>& clockFn()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+KvContainer& store()
+{
+    return KvContainer::open(QString::fromLatin1(AppStorage::kContainer));
+}
+
+std::optional<QString> text(const QString& key)
+{
+    const auto value = store().get(key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
+bool flag(const QString& key, bool absent)
+{
+    const auto value = store().get(key);
+    if (!value || !value->is_boolean())
+        return absent;
+    return value->get<bool>();
+}
+
+void setText(const QString& key, const QString& value)
+{
+    store().set(key, value.toStdString());
+}
+
+void setOptionalText(const QString& key, const std::optional<QString>& value)
+{
+    if (value)
+        setText(key, *value);
+    else
+        store().remove(key);
+}
+
+std::optional<QString> secret(const QString& key)
+{
+    const auto stored = text(key);
+    if (!stored)
+        return std::nullopt;
+    return Protector::unprotectText(*stored);
+}
+
+void setSecret(const QString& key, const QString& plain)
+{
+    const auto sealed = Protector::protectText(plain);
+    if (!sealed) {
+        // Never fall back to the clear text; an unreadable old value must not linger either.
+        qWarning("store: could not protect %s, not stored", qPrintable(key));
+        store().remove(key);
+        return;
+    }
+    setText(key, *sealed);
+}
+
+// Whole milliseconds of a stored number; anything else counts as 0.
+qint64 wholeNumber(const Json& value)
+{
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (value.is_number_float()) {
+        const double d = std::trunc(value.get<double>());
+        // Out of range (or not finite) cannot be a time or an id.
+        return std::fabs(d) < 9.2e18 ? qint64(d) : 0;
+    }
+    return 0;
+}
+
+QString withoutDeprecatedCode(const QString& language)
+{
+    // Withdrawn ISO 639 codes some systems still report.
+    static const QHash<QString, QString> replaced{
+        {QStringLiteral("iw"), QStringLiteral("he")}, {QStringLiteral("in"), QStringLiteral("id")},
+        {QStringLiteral("ji"), QStringLiteral("yi")}, {QStringLiteral("jw"), QStringLiteral("jv")},
+        {QStringLiteral("mo"), QStringLiteral("ro")},
+    };
+    return replaced.value(language, language);
+}
+
+} // namespace
+
+void AppStorage::init()
+{
+    store();
+}
+
+void AppStorage::reload()
+{
+    KvContainer::open(QString::fromLatin1(kContainer)).reload();
+    KvContainer::open(QString::fromLatin1(kCacheContainer)).reload();
+}
+
+KvContainer& AppStorage::container()
+{
+    return store();
+}
+
+std::optional<QString> AppStorage::token()
+{
+    return secret(kToken);
+}
+
+void AppStorage::setToken(const QString& token)
+{
+    setSecret(kToken, token);
+}
+
+std::optional<QString> AppStorage::ownerToken()
+{
+    return secret(kOwnerToken);
+}
+
+void AppStorage::setOwnerToken(const std::optional<QString>& token)
+{
+    if (token)
+        setSecret(kOwnerToken, *token);
+    else
+        store().remove(kOwnerToken);
+}
+
+std::optional<Json> AppStorage::profile()
+{
+    auto value = store().get(kProfile);
+    if (!value || !value->is_object())
+        return std::nullopt;
+    return value;
+}
+
+void AppStorage::setProfile(const Json& profile)
+{
+    store().set(kProfile, profile);
+}
+
+const QList<QString>& AppStorage::supportedLocales()
+{
+    static const QList<QString> codes{QStringLiteral("ar"), QStringLiteral("tr"), QStringLiteral("en"),
+                                      QStringLiteral("fr"), QStringLiteral("de")};
+    return codes;
+}
+
+QString AppStorage::resolveLocale(const std::optional<QString>& stored, const QString& systemName)
+{
+    if (stored && supportedLocales().contains(*stored))
+        return *stored;
+    QString language = systemName.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower();
+    language = withoutDeprecatedCode(language);
+    if (supportedLocales().contains(language))
+        return language;
+    return QStringLiteral("ar");
+}
+
+QString AppStorage::locale()
+{
+    return resolveLocale(text(kLocale), QLocale::system().name());
+}
+
+void AppStorage::setLocale(const QString& code)
+{
+    setText(kLocale, code);
+}
+
+QString AppStorage::themeMode()
+{
+    return text(kThemeMode).value_or(QStringLiteral("auto"));
+}
+
+void AppStorage::setThemeMode(const QString& mode)
+{
+    setText(kThemeMode, mode);
+}
+
+bool AppStorage::motion()
+{
+    return flag(kMotion, true);
+}
+
+void AppStorage::setMotion(bool on)
+{
+    store().set(kMotion, on);
+}
+
+std::optional<QString> AppStorage::updateSkipped()
+{
+    return text(kUpdateSkipped);
+}
+
+void AppStorage::setUpdateSkipped(const std::optional<QString>& version)
+{
+    setOptionalText(kUpdateSkipped, version);
+}
+
+std::optional<QString> AppStorage::waMode()
+{
+    return text(kWaMode);
+}
+
+void AppStorage::setWaMode(const QString& mode)
+{
+    setText(kWaMode, mode);
+}
+
+bool AppStorage::waAfterStatus()
+{
+    return flag(kWaAfterStatus, true);
+}
+
+void AppStorage::setWaAfterStatus(bool on)
+{
+    store().set(kWaAfterStatus, on);
+}
+
+QString AppStorage::printProfile()
+{
+    return text(kPrintProfile).value_or(QStringLiteral("regular"));
+}
+
+void AppStorage::setPrintProfile(const QString& layout)
+{
+    setText(kPrintProfile, layout);
+}
+
+bool AppStorage::guideOff()
+{
+    return flag(kGuideOff, false);
+}
+
+void AppStorage::setGuideOff(bool off)
+{
+    store().set(kGuideOff, off);
+}
+
+QString AppStorage::buyMode()
+{
+    return text(kBuyMode).value_or(QStringLiteral("none"));
+}
+
+void AppStorage::setBuyMode(const QString& mode)
+{
+    setText(kBuyMode, mode);
+}
+
+QString AppStorage::lastEmail()
+{
+    return text(kLastEmail).value_or(QString());
+}
+
+void AppStorage::setLastEmail(const QString& email)
+{
+    setText(kLastEmail, email);
+}
+
+QList<qint64> AppStorage::annHidden()
+{
+    QList<qint64> ids;
+    const auto value = store().get(kAnnHidden);
+    if (!value || !value->is_array())
+        return ids;
+    for (const Json& item : *value) {
+        if (item.is_number())
+            ids.append(wholeNumber(item));
+    }
+    return ids;
+}
+
+void AppStorage::hideAnn(qint64 id)
+{
+    QList<qint64> ids = annHidden();
+    ids.removeAll(id);
+    if (ids.size() > kAnnKeep)
+        ids.remove(0, ids.size() - kAnnKeep);
+    ids.append(id);
+    Json list = Json::array();
+    for (qint64 each : ids)
+        list.push_back(each);
+    store().set(kAnnHidden, std::move(list));
+}
+
+std::optional<Json> AppStorage::draft(const QString& name)
+{
+    const QString key = kDraftPrefix + name;
+    const auto record = store().get(key);
+    if (!record || !record->is_object())
+        return std::nullopt;
+    const auto t = record->find("t");
+    const qint64 savedAt = t == record->end() ? 0 : wholeNumber(*t);
+    if (now() - savedAt > kDraftLifeMs) {
+        store().remove(key);
+        return std::nullopt;
+    }
+    const auto values = record->find("v");
+    if (values == record->end() || !values->is_object())
+        return std::nullopt;
+    return *values;
+}
+
+void AppStorage::setDraft(const QString& name, const Json& values)
+{
+    Json record = Json::object();
+    record["t"] = now();
+    record["v"] = values;
+    store().set(kDraftPrefix + name, std::move(record));
+}
+
+void AppStorage::removeDraft(const QString& name)
+{
+    store().remove(kDraftPrefix + name);
+}
+
+void AppStorage::clearSession()
+{
+    store().remove(kToken);
+    store().remove(kProfile);
+    store().remove(kOwnerToken);
+    KvContainer::open(QString::fromLatin1(kCacheContainer)).clear();
+}
+
+void AppStorage::setClock(std::function<qint64()> clock)
+{
+    clockFn() = std::move(clock);
+}
+
+qint64 AppStorage::now()
+{
+    const auto& clock = clockFn();
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+}

@@ -1,0 +1,209 @@
+#include "core/storage/protector.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <wincrypt.h>
+#else
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
+
+std::optional<QByteArray> Protector::protect(const QByteArray& plain)
+{
+    DATA_BLOB in{DWORD(plain.size()), reinterpret_cast<BYTE*>(const_cast<char*>(plain.constData()))};
+    DATA_BLOB out{0, nullptr};
+    if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        return std::nullopt;
+    QByteArray sealed(reinterpret_cast<const char*>(out.pbData), qsizetype(out.cbData));
+    LocalFree(out.pbData);
+    return sealed;
+}
+
+std::optional<QByteArray> Protector::unprotect(const QByteArray& sealed)
+{
+    if (sealed.isEmpty())
+        return std::nullopt;
+    DATA_BLOB in{DWORD(sealed.size()), reinterpret_cast<BYTE*>(const_cast<char*>(sealed.constData()))};
+    DATA_BLOB out{0, nullptr};
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        return std::nullopt;
+    QByteArray plain(reinterpret_cast<const char*>(out.pbData), qsizetype(out.cbData));
+    SecureZeroMemory(out.pbData, out.cbData);
+    LocalFree(out.pbData);
+    return plain;
+}
+
+#else
+
+namespace {
+
+constexpr qsizetype kKeySize = crypto_secretbox_KEYBYTES;
+
+struct KeyState
+{
+    bool loaded = false;
+    QByteArray key;
+};
+
+KeyState& keyState()
+{
+    static KeyState state;
+    return state;
+}
+
+std::optional<QByteArray> readKeyFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(kKeySize + 1);
+    if (bytes.size() != kKeySize)
+        return std::nullopt;
+    return bytes;
+}
+
+// Writes the key to a private temporary file first (mkstemp creates it 0600), then moves it
+// into place, so the key is never readable by others nor seen half written.
+bool installKey(const QString& path, const QByteArray& key, bool replace)
+{
+    QByteArray templ = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(templ.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    qsizetype done = 0;
+    while (ok && done < key.size()) {
+        const ssize_t n = ::write(fd, key.constData() + done, size_t(key.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    const QByteArray target = QFile::encodeName(path);
+    if (ok) {
+        // link() refuses to overwrite: when another process made the key first, theirs wins.
+        ok = replace ? ::rename(templ.constData(), target.constData()) == 0
+                     : ::link(templ.constData(), target.constData()) == 0;
+    }
+    ::unlink(templ.constData());
+    return ok;
+}
+
+std::optional<QByteArray> loadKey()
+{
+    if (sodium_init() < 0)
+        return std::nullopt;
+    const QString path = Protector::keyFilePath();
+    if (auto key = readKeyFile(path))
+        return key;
+    const bool damaged = QFile::exists(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return std::nullopt;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QByteArray fresh(kKeySize, '\0');
+    randombytes_buf(fresh.data(), size_t(fresh.size()));
+    // A damaged key can open nothing; replacing it lets the user sign in again.
+    if (installKey(path, fresh, damaged))
+        return fresh;
+    // Another process may have made the key meanwhile.
+    return readKeyFile(path);
+}
+
+const QByteArray* currentKey()
+{
+    KeyState& state = keyState();
+    if (!state.loaded) {
+        if (auto key = loadKey()) {
+            state.key = *key;
+            state.loaded = true;
+        }
+    }
+    return state.loaded ? &state.key : nullptr;
+}
+
+} // namespace
+
+QString Protector::keyFilePath()
+{
+    // Deliberately not under Documents, where the store files live and which users share.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/tolvaren/protector.key");
+}
+
+void Protector::forgetKey()
+{
+    KeyState& state = keyState();
+    if (!state.key.isEmpty())
+        sodium_memzero(state.key.data(), size_t(state.key.size()));
+    state = KeyState{};
+}
+
+std::optional<QByteArray> Protector::protect(const QByteArray& plain)
+{
+    const QByteArray* key = currentKey();
+    if (!key)
+        return std::nullopt;
+    QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(sealed.data());
+    randombytes_buf(out, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.constData()),
+                          (unsigned long long)plain.size(), out,
+                          reinterpret_cast<const unsigned char*>(key->constData()));
+    return sealed;
+}
+
+std::optional<QByteArray> Protector::unprotect(const QByteArray& sealed)
+{
+    constexpr qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (sealed.size() < overhead)
+        return std::nullopt;
+    const QByteArray* key = currentKey();
+    if (!key)
+        return std::nullopt;
+    const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
+    QByteArray plain(sealed.size() - overhead, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                   in + crypto_secretbox_NONCEBYTES,
+                                   (unsigned long long)(sealed.size() - crypto_secretbox_NONCEBYTES), in,
+                                   reinterpret_cast<const unsigned char*>(key->constData()))
+        != 0)
+        return std::nullopt;
+    return plain;
+}
+
+#endif
+
+std::optional<QString> Protector::protectText(const QString& plain)
+{
+    const auto sealed = protect(plain.toUtf8());
+    if (!sealed)
+        return std::nullopt;
+    return QString::fromLatin1(sealed->toBase64());
+}
+
+std::optional<QString> Protector::unprotectText(const QString& stored)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const auto plain = unprotect(*decoded);
+    if (!plain)
+        return std::nullopt;
+    return QString::fromUtf8(*plain);
+}

@@ -1,0 +1,34 @@
+#include "host/posix/posix_engine_window.h"
+
+#include "host/engine/plugin_registrant.h"
+
+#include <QSize>
+#include <QWidget>
+
+PosixEngineWindow::PosixEngineWindow(const EngineProject& project) : project_(project) {}
+
+PosixEngineWindow::~PosixEngineWindow()
+{
+    controller_.reset();
+}
+
+bool PosixEngineWindow::AfterCreate()
+{
+    if (!PosixWindow::AfterCreate())
+        return false;
+    const QSize client = ClientSize();
+    controller_ = std::make_unique<EngineViewController>(client.width(), client.height(), project_);
+    if (!controller_->engine() || !controller_->view())
+        return false;
+    RegisterNativePlugins(controller_->engine());
+    AttachContent(static_cast<QWidget*>(TvViewGetNativeWindow(controller_->view())));
+    TvEngineSetNextFrameCallback(
+        controller_->engine(), [](void* self) { static_cast<PosixEngineWindow*>(self)->ShowMainWindow(); }, this);
+    controller_->ForceRedraw();
+    return true;
+}
+
+void PosixEngineWindow::BeforeDestroy()
+{
+    controller_.reset();
+}

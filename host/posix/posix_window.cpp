@@ -1,0 +1,130 @@
+#include "host/posix/posix_window.h"
+
+#include "host/posix/color_scheme.h"
+#include "host/posix/title_bar_theme.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+class PosixWindow::TopLevel : public QWidget {
+public:
+    explicit TopLevel(PosixWindow* owner) : owner_(owner) {}
+
+    void forget() { owner_ = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        // The window goes away after the close event has been handled, not inside it.
+        QTimer::singleShot(0, qApp, [self = QPointer<TopLevel>(this)] {
+            if (self && self->owner_)
+                self->owner_->OnClosed();
+        });
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (owner_ && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
+            owner_->ApplyTitleBarTheme();
+        QWidget::changeEvent(event);
+    }
+
+private:
+    PosixWindow* owner_;
+};
+
+PosixWindow::PosixWindow() = default;
+
+PosixWindow::~PosixWindow()
+{
+    CloseWindow();
+}
+
+bool PosixWindow::OpenWindow(const QString& title, LogicalPoint origin, LogicalSize size)
+{
+    CloseWindow();
+    auto* window = new TopLevel(this);
+    window_ = window;
+    window->setWindowTitle(title);
+    window->move(static_cast<int>(origin.x), static_cast<int>(origin.y));
+    window->resize(static_cast<int>(size.width), static_cast<int>(size.height));
+    // The native window exists from here on, still unmapped, so that the title bar
+    // can be themed before it is first shown.
+    window->winId();
+
+    colorScheme_ = new ColorScheme(window);
+    QObject::connect(colorScheme_, &ColorScheme::changed, window, [this] { ApplyTitleBarTheme(); });
+    ApplyTitleBarTheme();
+    return AfterCreate();
+}
+
+void PosixWindow::CloseWindow()
+{
+    BeforeDestroy();
+    if (QWidget* window = window_) {
+        window_ = nullptr;
+        static_cast<TopLevel*>(window)->forget();
+        delete window;
+    }
+}
+
+void PosixWindow::SetQuitWhenClosed(bool quitWhenClosed)
+{
+    quitWhenClosed_ = quitWhenClosed;
+}
+
+bool PosixWindow::ShowMainWindow()
+{
+    if (!window_)
+        return false;
+    const bool wasVisible = window_->isVisible();
+    window_->showNormal();
+    return wasVisible;
+}
+
+bool PosixWindow::AfterCreate()
+{
+    return true;
+}
+
+void PosixWindow::BeforeDestroy() {}
+
+void PosixWindow::AttachContent(QWidget* content)
+{
+    if (!window_ || !content)
+        return;
+    childContent_ = content;
+    content->setParent(window_);
+    if (!window_->layout()) {
+        auto* layout = new QVBoxLayout(window_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    window_->layout()->addWidget(content);
+    content->show();
+    content->setFocus();
+}
+
+QSize PosixWindow::ClientSize() const
+{
+    if (!window_)
+        return {};
+    return window_->contentsRect().size() * window_->devicePixelRatioF();
+}
+
+void PosixWindow::OnClosed()
+{
+    CloseWindow();
+    if (quitWhenClosed_)
+        QCoreApplication::quit();
+}
+
+void PosixWindow::ApplyTitleBarTheme()
+{
+    if (window_ && colorScheme_)
+        ::ApplyTitleBarTheme(window_, colorScheme_->prefersDark());
+}
