@@ -391,15 +391,15 @@ std::optional<Json> ApiClient::decodeJson(const QString& text)
     if (t.isEmpty())
         return std::nullopt;
 
-    const auto parseObject = [](const QString& s) -> std::optional<Json> {
+    // None when the text does not parse; else the value, which may be any JSON type.
+    const auto parse = [](const QString& s) -> std::optional<Json> {
         Json j = Json::parse(s.toStdString(), nullptr, false);
         if (j.is_discarded())
             return std::nullopt;
-        return j.is_object() ? std::optional<Json>(std::move(j)) : std::optional<Json>(Json());
+        return j;
     };
 
-    const std::optional<Json> whole = parseObject(t);
-    if (whole)
+    if (const std::optional<Json> whole = parse(t))
         return whole->is_object() ? whole : std::nullopt;
 
     // Stray text around the object (a PHP warning, say): take the first '{"' through the last '}'.
@@ -407,7 +407,7 @@ std::optional<Json> ApiClient::decodeJson(const QString& text)
     const qsizetype close = t.lastIndexOf(QLatin1Char('}'));
     if (open < 0 || close < 0 || open >= close)
         return std::nullopt;
-    const std::optional<Json> inner = parseObject(t.mid(open, close - open + 1));
+    const std::optional<Json> inner = parse(t.mid(open, close - open + 1));
     if (inner && inner->is_object())
         return inner;
     return std::nullopt;

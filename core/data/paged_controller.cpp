@@ -72,7 +72,7 @@ QCoro::Task<> PagedController::load()
     const QString ep = endpoint();
     try {
         const Json answer = co_await ApiClient::I().get(ep, requestQuery_(1));
-        if (self)
+        if (self && seq_ == mine)
             apply_(answer, true);
     } catch (const std::exception& e) {
         if (self && seq_ == mine)
@@ -122,7 +122,7 @@ void PagedController::apply_(const Json& answer, bool replace)
         }
         QList<Json> fresh;
         for (const Json& row : rows) {
-            if (row.contains(key) && !row.at(key).is_null() && false)
+            if (row.contains(key) && !row.at(key).is_null() && seen.contains(JsonRead::str(row, key)))
                 continue;
             fresh << row;
         }

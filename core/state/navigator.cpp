@@ -125,11 +125,6 @@ bool Navigator::pop(std::any result)
     return pop_(std::move(result));
 }
 
-bool Navigator::pop(const char* text)
-{
-    return pop_(QString::fromUtf8(text));
-}
-
 bool Navigator::maybePop(std::any result)
 {
     Entry* top = top_();

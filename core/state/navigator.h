@@ -75,7 +75,12 @@ public:
     bool canPop() const;
     // Pops the top route with `result`, unasked. False when only one route is left.
     bool pop(std::any result = {});
-    bool pop(const char* text);
+    // A text literal pops as a QString (a bare pointer would not match a QString request).
+    template <std::size_t N>
+    bool pop(const char (&text)[N])
+    {
+        return pop(std::any(QString::fromUtf8(text, N - 1)));
+    }
     // Like pop, but the top route's back interceptor may take the request.
     bool maybePop(std::any result = {});
     // The back request: the top overlay goes first, then the top route. True when dealt with.

@@ -130,17 +130,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("withLibrary");
         QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no display") << true << QStringLiteral("xcb") << QStringLiteral("no usable display");
-        QTest::newRow("no display, platform not named") << true << QString() << QStringLiteral("no usable display");
-        QTest::newRow("no application library")
-            << false << QStringLiteral("offscreen") << QStringLiteral("cannot load the application library");
+        QTest::newRow("no display") << true << QStringLiteral("xcb") << QString()
+                                    << QStringLiteral("no usable display: tried xcb (DISPLAY is not set)");
+        QTest::newRow("no display, platform not named")
+            << true << QString() << QString() << QStringLiteral("no usable display");
+        QTest::newRow("X display that does not answer")
+            << true << QStringLiteral("xcb") << QStringLiteral(":987")
+            << QStringLiteral("the X display :987 does not answer");
+        QTest::newRow("no application library") << false << QStringLiteral("offscreen") << QString()
+                                                << QStringLiteral("cannot load the application library");
     }
 
     void failsWithExitCodeOne()
     {
         QFETCH(bool, withLibrary);
         QFETCH(QString, platform);
+        QFETCH(QString, display);
         QFETCH(QString, message);
         install(withLibrary);
         QProcessEnvironment env = offscreen();
@@ -148,6 +155,8 @@ private Q_SLOTS:
             env.remove(QString::fromLatin1(name));
         if (!platform.isEmpty())
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
 
         const Run result = run({QStringLiteral("a")}, env);
         QVERIFY2(result.finished, result.errors.constData());

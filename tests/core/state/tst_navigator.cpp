@@ -172,6 +172,9 @@ private Q_SLOTS:
         nav.pop("saved");
         QVERIFY(out->done);
         QCOMPARE(out->value, std::optional<QString>("saved"));
+        auto zero = awaitOutcome(nav.push<int>("/b"));
+        nav.pop(0);
+        QCOMPARE(zero->value, std::optional<int>(0));
     }
 
     void argumentsReachThePage()
