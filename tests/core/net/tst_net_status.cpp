@@ -4,11 +4,13 @@
 #include "core/net/net_status.h"
 #include "core/platform/connectivity_plugin.h"
 #include "core/state/locator.h"
-#include "tests/core/api/task_runner.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/temp_store.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(std::vector<ConnectivityPlugin::Connection>)
 
 namespace {
 
@@ -167,7 +169,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(std::vector<ConnectivityPlugin::Connection>)
 
 QTEST_MAIN(TstNetStatus)
 #include "tst_net_status.moc"

@@ -2,7 +2,7 @@
 // certificate chains to an added root is accepted by every client, a self-signed one is refused.
 #include "core/api/api_client.h"
 #include "core/net/trusted_roots.h"
-#include "tests/core/api/task_runner.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 #include "testing/backoffice/backoffice_server.h"
 

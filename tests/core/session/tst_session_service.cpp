@@ -9,7 +9,7 @@
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
 #include "core/utils/json_read.h"
-#include "tests/core/api/task_runner.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/temp_store.h"
 
