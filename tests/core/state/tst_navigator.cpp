@@ -438,6 +438,10 @@ private Q_SLOTS:
         nav.push("/nowhere");
         QCOMPARE(qobject_cast<Page*>(nav.currentPage())->name_, QString("/404"));
         QCOMPARE(nav.currentRoute()->name, QString("/nowhere"));
+
+        // The permanent entry points at this test's stack: close it while that still exists.
+        QVERIFY(Locator::remove<Bound>("scoped", true));
+        QVERIFY(permanentClosed);
     }
 
     void barrierTapGivesNone_data()
