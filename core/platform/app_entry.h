@@ -10,3 +10,11 @@ extern "C" __attribute__((visibility("default"))) void tolvaren_app_entry(
     EngineContext* context, int argc, const char* const* argv);
 
 using TolvarenAppEntry = void (*)(EngineContext* context, int argc, const char* const* argv);
+
+// Called by the host from the catch block around event dispatch, so that an exception thrown by
+// an event handler is logged instead of ending the process.
+#define TOLVAREN_APP_DISPATCH_ERROR_SYMBOL "tolvaren_app_dispatch_error"
+
+extern "C" __attribute__((visibility("default"))) void tolvaren_app_dispatch_error();
+
+using TolvarenAppDispatchError = void (*)();

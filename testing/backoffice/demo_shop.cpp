@@ -1,4 +1,5 @@
 #include "testing/backoffice/demo_shop.h"
+#include "testing/backoffice/demo_startup.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -18,6 +19,12 @@ DemoShop::DemoShop(BackofficeServer& server) : server_(server)
 {
     installAuthEndpoints();
     installCustomerEndpoints();
+    installPushEndpoints(*this); installHealthEndpoint(*this);
+    void installDemoRepairsPrint(DemoShop&); installDemoRepairsPrint(*this);
+    void installDemoSignup(DemoShop&); installDemoSignup(*this);
+    void installDemoSite(DemoShop&); installDemoSite(*this);
+    void installDemoUserPhoto(DemoShop&); installDemoUserPhoto(*this);
+    void installDemoRepairs(DemoShop&); installDemoRepairs(*this);
 }
 
 Json DemoShop::builtInSeed()

@@ -1,6 +1,7 @@
 // The native plugins over Qt, the registry the application reads them from, and the
 // application library's entry routine, all in one process.
 
+#include "app/root_view.h"
 #include "core/platform/app_entry.h"
 #include "core/platform/plugin_registry.h"
 #include "core/platform/printing_plugin.h"
@@ -9,7 +10,6 @@
 #include "host/plugins/qt_url_launcher_plugin.h"
 
 #include <QClipboard>
-#include <QLabel>
 #include <QtTest>
 
 class HostPluginsTest : public QObject {
@@ -47,10 +47,8 @@ private Q_SLOTS:
 
         QCOMPARE(PluginRegistry::instance(), &registry);
         QCOMPARE(PluginRegistry::instance()->find<UrlLauncherPlugin>(), static_cast<UrlLauncherPlugin*>(&launcher));
-        const auto labels = view.findChildren<QLabel*>();
-        QCOMPARE(labels.size(), 1);
-        QCOMPARE(labels.first()->text(), QStringLiteral("tolvaren"));
-        QVERIFY(labels.first()->alignment() & Qt::AlignHCenter);
+        // The root view fills the engine view.
+        QCOMPARE(view.findChildren<RootView*>().size(), 1);
         QVERIFY(view.layout() != nullptr);
         PluginRegistry::setInstance(nullptr);
     }

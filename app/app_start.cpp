@@ -1,0 +1,128 @@
+#include "app/app_start.h"
+
+#include "app/build_error_view.h"
+#include "app/root_view.h"
+#include "app/theme/app_fonts.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_service.h"
+#include "core/api/api_cache.h"
+#include "core/api/api_client.h"
+#include "core/net/net_status.h"
+#include "core/net/trusted_roots.h"
+#include "core/push/push_service.h"
+#include "core/session/session_service.h"
+#include "core/state/locator.h"
+#include "core/state/navigator.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/detached.h"
+#include "core/utils/error_log.h"
+#include "features/common/maintenance_controller.h"
+#include "features/update/update_check.h"
+#include "features/update/update_offer_dialog.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+// The view's whole content: the previous one goes.
+void fill(QWidget* view, QWidget* content)
+{
+    if (QLayout* old = view->layout()) {
+        while (QLayoutItem* item = old->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        delete old;
+    }
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+}
+
+QApplication& application()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        throw std::logic_error("the application runs only inside a QApplication");
+    return *app;
+}
+
+} // namespace
+
+QList<AppStart::Step> AppStart::steps(QWidget* view)
+{
+    return {
+        {QStringLiteral("toolkit"), [] { application(); }},
+        // Qt's critical and fatal messages and std::terminate; exceptions escaping event
+        // dispatch come through the host's notify, and detached tasks through `detached`.
+        {QStringLiteral("error hooks"), [] { ErrorLog::install(); }},
+        {QStringLiteral("trusted roots"), [] { TrustedRoots::install(); }},
+        {QStringLiteral("store"), [] { AppStorage::init(); }},
+        {QStringLiteral("theme"),
+         [] {
+             ThemeService::I().init();
+             ThemeService::I().setRestartHook(&AppStart::restartAtSplash);
+             Motion::init();
+             AppFonts::ensureLoaded();
+             AppTheme::apply(application());
+         }},
+        {QStringLiteral("cache"), [] { ApiCache::init(); }},
+        // Connectivity failures stay inside the service, which keeps its initial state.
+        {QStringLiteral("network status"), [] { Locator::put(std::make_unique<NetStatus>()); }},
+        // Qt carries every locale's date formats: there is nothing to load for them.
+        {QStringLiteral("session"),
+         [] {
+             SessionService* session = Locator::put(std::make_unique<SessionService>());
+             session->setRestartHook(&AppStart::restartAtSplash);
+             session->setSignedOutHook(&AppStart::landAtLogin);
+             ApiClient::I().onMaintenance = [](std::optional<Json> info) { MaintenanceController::open(info); };
+         }},
+        {QStringLiteral("notifications"), [] { Locator::put(std::make_unique<PushService>()); }},
+        {QStringLiteral("update check"),
+         [] {
+             UpdateCheck* check = Locator::put(std::make_unique<UpdateCheck>(), {}, true);
+             check->setOfferPresenter(&UpdateOfferDialog::present);
+             check->start();
+         }},
+        {QStringLiteral("root view"), [view] { fill(view, new RootView); }},
+    };
+}
+
+bool AppStart::run(QWidget* view, const QList<Step>& steps)
+{
+    for (const Step& step : steps) {
+        try {
+            step.run();
+        } catch (...) {
+            // Not a blank window: the reason shows where the interface would have been.
+            BuildErrorView* shown = BuildErrorView::forCurrentException();
+            if (view)
+                fill(view, shown);
+            else
+                delete shown;
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppStart::restartAtSplash()
+{
+    if (Navigator* root = Navigator::root())
+        detached(root->offAll(QStringLiteral("/splash")));
+}
+
+void AppStart::landAtLogin()
+{
+    Navigator* root = Navigator::root();
+    if (!root)
+        return;
+    if (const RouteSettings* current = root->currentRoute(); current && current->name == QLatin1String("/login"))
+        return;
+    detached(root->offAll(QStringLiteral("/login")));
+}

@@ -1,0 +1,38 @@
+// The frosted dark panel that sits on the aurora background: what lies behind it blurred,
+// under a dark green tint, a hairline border and rounded corners.
+#pragma once
+
+#include <QImage>
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+class Glass : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr qreal kBlur = 16;
+
+    explicit Glass(QWidget* child = nullptr, qreal radius = 30, QMargins padding = {}, qreal blur = kBlur,
+                   QWidget* parent = nullptr);
+
+    void setChild(QWidget* child);
+    QWidget* child() const { return child_; }
+    qreal radius() const { return radius_; }
+    qreal blur() const { return blur_; }
+
+    // The blurred backdrop as last taken (for checks; empty before the first paint).
+    const QImage& backdrop() const { return backdrop_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage takeBackdrop_() const;
+
+    QPointer<QWidget> child_;
+    qreal radius_;
+    qreal blur_;
+    QImage backdrop_;
+    QString backdropKey_;
+};

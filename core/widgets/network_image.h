@@ -1,0 +1,33 @@
+// Pictures from the network through one disk cache under the user's cache folder, so a
+// photo seen once shows again without a download. Decoded pictures are also kept in memory.
+#pragma once
+
+#include <QCache>
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+
+class NetworkImage : public QObject
+{
+    Q_OBJECT
+public:
+    static NetworkImage& instance();
+
+    // Calls `done` once, on the UI thread, with the picture or a null image when it could not
+    // be loaded; never after `context` is gone. A picture already in memory is handed over
+    // before this returns.
+    void load(const QUrl& url, QObject* context, std::function<void(const QImage&)> done);
+
+    // The decoded picture of `url` when it is in memory.
+    QImage cached(const QUrl& url) const;
+
+private:
+    NetworkImage();
+
+    QNetworkAccessManager* net_ = nullptr;
+    QCache<QUrl, QImage> memory_;
+};

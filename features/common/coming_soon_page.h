@@ -1,0 +1,28 @@
+// The page of a route whose screen is not there: the section's label as title when the route
+// is a section, and a note that the screen is coming.
+#pragma once
+
+#include "core/widgets/page_scaffold.h"
+
+#include <QString>
+
+class StateView;
+
+class ComingSoonPage : public PageScaffold
+{
+    Q_OBJECT
+public:
+    static constexpr char32_t kFallbackIcon = 0xE3FE;
+
+    explicit ComingSoonPage(const QString& routeName, QWidget* parent = nullptr);
+
+    const QString& routeName() const { return route_; }
+    StateView* stateView() const { return state_; }
+
+    // The section's translated label, or the "coming soon" text for a route that is no section.
+    static QString titleFor(const QString& routeName);
+
+private:
+    QString route_;
+    StateView* state_ = nullptr;
+};

@@ -1,0 +1,109 @@
+#include "features/update/update_offer_dialog.h"
+
+#include "app/theme/app_colors.h"
+#include "app/theme/app_text_styles.h"
+#include "core/state/translation.h"
+#include "core/utils/detached.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/paint/text_line.h"
+#include "features/common/wrapping_text.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+enum class Answer { Later, Now };
+
+constexpr int kPadding = 24;
+
+// The flat "Later" choice: only its text, with a faint pill under the pointer.
+class FlatButton : public QAbstractButton {
+public:
+    explicit FlatButton(const QString& text)
+    {
+        setText(text);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    QSize sizeHint() const override
+    {
+        return QSize(int(std::ceil(QFontMetricsF(font_()).horizontalAdvance(text()))) + 32, AppButton::kSmallHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (underMouse() || isDown() || hasFocus()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(AppColors::primary.withOpacity(isDown() ? 0.12 : 0.07));
+            p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        }
+        p.setFont(font_());
+        p.setPen(AppColors::muted.color());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    static QFont font_() { return AppTextStyles::style(TextRole::labelLarge).font; }
+};
+
+} // namespace
+
+UpdateOfferDialog::UpdateOfferDialog(UpdateOffer offer, QWidget* parent) : QWidget(parent), offer_(std::move(offer))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, 20);
+    column->setSpacing(0);
+
+    auto* title = new TextLine(tx(QStringLiteral("upd.soon_title")), AppTextStyles::style(TextRole::headlineSmall).font,
+                               AppColors::ink);
+    wrappingText(title, 3);
+    column->addWidget(title);
+    column->addSpacing(12);
+    const TextStyle body = AppTextStyles::style(TextRole::bodyMedium);
+    auto* text = new TextLine(tx(QStringLiteral("upd.soon_text"), {{QStringLiteral("v"), offer_.latest}}), body.font,
+                              AppColors::muted);
+    wrappingText(text, 8);
+    text->setLineHeight(body.lineHeight);
+    column->addWidget(text);
+    column->addSpacing(22);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    later_ = new FlatButton(tx(QStringLiteral("upd.later")));
+    now_ = new AppButton(tx(QStringLiteral("upd.now")), [this] { AppOverlay::close(this, Answer::Now); });
+    now_->setSmall(true);
+    actions->addWidget(later_);
+    actions->addWidget(now_);
+    column->addLayout(actions);
+    connect(later_, &QAbstractButton::clicked, this, [this] {
+        UpdateCheck::declineOffer(offer_);
+        AppOverlay::close(this, Answer::Later);
+    });
+}
+
+QCoro::Task<> UpdateOfferDialog::show(UpdateOffer offer)
+{
+    QCoro::Task<std::optional<Answer>> shown = showAppDialog<Answer>(new UpdateOfferDialog(offer));
+    const std::optional<Answer> answer = co_await std::move(shown);
+    // "Later" has stored its answer before closing; only "Update now" acts after the close.
+    if (answer == Answer::Now)
+        co_await UpdateCheck::acceptOffer(offer);
+}
+
+void UpdateOfferDialog::present(const UpdateOffer& offer)
+{
+    detached(show(offer));
+}

@@ -1,0 +1,21 @@
+// Repair tickets: the list with its filters and tab counts, and one ticket in full.
+//
+// The seed keeps each ticket as the shop stored it ("repairs": ids of the customer, the technician and the
+// device, amounts, dates, the status history, the parts booked); what the service works out (customer and
+// technician maps, money left to pay, the status text in the caller's language, overdue, warranty, tracking
+// and WhatsApp links) is made per request here. Seed dates are moved by the days between
+// "repairs_dates_as_of" and today, so that the demo shop always looks current.
+#pragma once
+
+#include "testing/backoffice/demo_shop.h"
+
+void installDemoRepairs(DemoShop& shop);
+
+// For other endpoints that show tickets (printouts, customer files).
+class DemoRepairs {
+public:
+    // The stored ticket of that branch; null when there is none.
+    static Json stored(const DemoShop& shop, int sCode, int id);
+    // The ticket as the service shows it to `session` (the "repair" of repairs_detail).
+    static Json ticket(const DemoShop& shop, const Json& stored, const HttpRequest& request, const DemoSession& session);
+};

@@ -1,0 +1,75 @@
+// Profile photos: an account's own, or, with the "users" right, a staff member's. A photo is kept as a
+// data URL, so that the profile's photo_url shows it without the back office serving files.
+#include "testing/backoffice/demo_shop.h"
+
+#include <optional>
+
+namespace {
+
+constexpr qsizetype kMaxPhotoBytes = 5 * 1024 * 1024;
+
+// The image type by its first bytes: a file name or a declared type proves nothing.
+std::optional<QByteArray> imageType(const QByteArray& data)
+{
+    if (data.startsWith("\xFF\xD8\xFF"))
+        return QByteArray("image/jpeg");
+    if (data.startsWith("\x89PNG\r\n\x1A\n"))
+        return QByteArray("image/png");
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        return QByteArray("image/gif");
+    if (data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
+        return QByteArray("image/webp");
+    return std::nullopt;
+}
+
+// The store an account belongs to: its own when it registered one here, else the demo store.
+int storeOf(const DemoShop& shop, const Json& user)
+{
+    if (user.contains("s_code"))
+        return DemoShop::intOf(user, "s_code");
+    return DemoShop::intOf(shop.data().value("store", Json::object()), "s_code");
+}
+
+int sessionStore(const DemoShop& shop, const DemoSession& s)
+{
+    return shop.branch(s.sCode).is_null() ? s.sCode : DemoShop::intOf(shop.data().value("store", Json::object()), "s_code");
+}
+
+}  // namespace
+
+void installDemoUserPhoto(DemoShop& shop)
+{
+    shop.post(QStringLiteral("users_photo"), {}, [&shop](const HttpRequest& r, const DemoSession& s) {
+        int target = s.userId;
+        if (r.body.is_object() && r.body.contains("user_id")) {
+            target = DemoShop::intOf(r.body, "user_id");
+            if (target <= 0)
+                return Envelope::fail(422, QStringLiteral("invalid_id"));
+            if (target != s.userId) {
+                if (shop.authAnswer(s)["permissions"].value("users", Json()) != true)
+                    return Envelope::fail(403, QStringLiteral("forbidden"));
+                const Json staff = shop.user(target);
+                if (staff.is_null() || storeOf(shop, staff) != sessionStore(shop, s))
+                    return Envelope::fail(404, QStringLiteral("not_found"));
+            }
+        }
+
+        const UploadedFile* photo = nullptr;
+        for (const UploadedFile& f : r.files) {
+            if (f.field == QLatin1String("photo"))
+                photo = &f;
+        }
+        if (!photo || photo->data.isEmpty())
+            return Envelope::fail(422, QStringLiteral("no_file"));
+        const std::optional<QByteArray> type = imageType(photo->data);
+        if (!type || photo->data.size() > kMaxPhotoBytes)
+            return Envelope::fail(422, QStringLiteral("invalid_input"));
+
+        const std::string url = ("data:" + *type + ";base64," + photo->data.toBase64()).toStdString();
+        for (Json& u : shop.data()["users"]) {
+            if (DemoShop::intOf(u, "id") == target)
+                u["photo_url"] = url;
+        }
+        return Envelope::ok({{"photo_url", url}});
+    });
+}
