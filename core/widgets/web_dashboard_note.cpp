@@ -1,5 +1,7 @@
 #include "core/widgets/web_dashboard_note.h"
 
+#include "core/utils/bidi.h"
+
 #include "app/theme/app_colors.h"
 #include "app/theme/app_text_styles.h"
 #include "app/theme/tv_icon.h"
@@ -40,8 +42,7 @@ QFont titleFont()
 
 QString webDashboardText(const QString& host)
 {
-    const QString isolated = QChar(0x2066) + host + QChar(0x2069);
-    return tx(QStringLiteral("web.text"), {{QStringLiteral("site"), isolated}});
+    return tx(QStringLiteral("web.text"), {{QStringLiteral("site"), ltrRun(host)}});
 }
 
 QUrl webDashboardLoginUrl()

@@ -5,6 +5,7 @@
 #include "app/theme/app_icons.h"
 #include "app/theme/app_text_styles.h"
 #include "core/api/api_exception.h"
+#include "core/utils/bidi.h"
 #include "core/data/paged_controller.h"
 #include "core/state/obs.h"
 #include "core/utils/fmt.h"
@@ -59,7 +60,7 @@ public:
     {
         GalleryCustomerTile t;
         t.name = JsonRead::str(row, "c_name");
-        t.phone = JsonRead::str(row, "c_phone");
+        t.phone = ltrRun(JsonRead::str(row, "c_phone"));
         for (const QString& part : t.name.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 2))
             t.initials += part.at(0).toUpper();
         const double remaining = JsonRead::dbl(row, "remaining");
