@@ -10,7 +10,6 @@ class PdfColumn : public PdfNode {
 public:
     explicit PdfColumn(QList<PdfNodePtr> children, double spacing = 0);
 
-    const QList<PdfNodePtr>& children() const { return children_; }
     void paint(QPainter& painter, const QRectF& box) const override;
     double baseline() const override;
 

@@ -21,27 +21,33 @@ QCoro::Task<std::optional<QImage>> PdfImageLoader::fetch(QUrl url, Limits limits
     if (!isFetchable(url) || limits.maxBytes <= 0)
         co_return std::nullopt;
 
-    auto manager = std::make_unique<QNetworkAccessManager>();
+    // The coroutine may resume inside the reply's own finished signal: the manager and the reply are
+    // released later from the event loop, never while that signal is still being delivered.
+    struct Release {
+        QNetworkAccessManager* manager = new QNetworkAccessManager;
+        ~Release() { manager->deleteLater(); }
+    } owner;
     QNetworkRequest request(url);
     request.setTransferTimeout(std::max(1, limits.timeoutMs));
     // Redirects stay on http(s) and never step down from https.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
 
-    QNetworkReply* reply = manager->get(request);
-    bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, &tooLarge, limits] {
+    QNetworkReply* reply = owner.manager->get(request);
+    auto tooLarge = std::make_shared<bool>(false);
+    // Aborting from inside these signals would finish the reply re-entrantly: the abort is queued.
+    auto refuse = [reply, tooLarge] {
+        *tooLarge = true;
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse, limits] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limits.maxBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
+        if (length.isValid() && length.toLongLong() > limits.maxBytes)
+            refuse();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge, limits](qint64 received, qint64) {
-        if (received > limits.maxBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [refuse, limits](qint64 received, qint64) {
+        if (received > limits.maxBytes)
+            refuse();
     });
     QPointer<QNetworkReply> guard(reply);
     co_await reply;
@@ -50,7 +56,7 @@ QCoro::Task<std::optional<QImage>> PdfImageLoader::fetch(QUrl url, Limits limits
     reply->deleteLater();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (tooLarge || reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+    if (*tooLarge || reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
         co_return std::nullopt;
     const QByteArray bytes = reply->readAll();
     if (bytes.isEmpty() || bytes.size() > limits.maxBytes)

@@ -36,11 +36,6 @@ Qt::LayoutDirection PdfTextBlock::runDirection() const
     return runDirection_ == Qt::LayoutDirectionAuto ? PdfText::dir(text_) : runDirection_;
 }
 
-int PdfTextBlock::lineCount() const
-{
-    return layout_ ? layout_->lineCount() : 0;
-}
-
 QSizeF PdfTextBlock::measure(const PdfLayoutContext& context, double maxWidth)
 {
     constexpr double k = PdfTextMetrics::kUnitsPerPoint;

@@ -27,7 +27,6 @@ public:
 
     const QString& text() const { return text_; }
     Qt::LayoutDirection runDirection() const;
-    int lineCount() const;
 
     void paint(QPainter& painter, const QRectF& box) const override;
     double baseline() const override;
