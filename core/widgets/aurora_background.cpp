@@ -6,26 +6,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QVBoxLayout>
 
 AuroraBackground::AuroraBackground(QWidget* child, qreal intensity, QWidget* parent)
-    : QWidget(parent), intensity_(intensity)
+    : SingleChildHost(child, {}, parent), intensity_(intensity)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (child)
-        setChild(child);
-}
-
-void AuroraBackground::setChild(QWidget* child)
-{
-    if (child_ == child)
-        return;
-    delete child_;
-    child_ = child;
-    if (child_)
-        layout()->addWidget(child_);
 }
 
 QPointF AuroraBackground::glowCentre(const QSize& size)

@@ -2,19 +2,15 @@
 // behind the sign-in, splash, update and maintenance screens and the shell.
 #pragma once
 
-#include <QPixmap>
-#include <QPointer>
-#include <QWidget>
+#include "core/widgets/single_child_host.h"
 
-class AuroraBackground : public QWidget
+#include <QPixmap>
+
+class AuroraBackground : public SingleChildHost
 {
     Q_OBJECT
 public:
     explicit AuroraBackground(QWidget* child = nullptr, qreal intensity = 1.0, QWidget* parent = nullptr);
-
-    // The view drawn over the background, filling it (taken over).
-    void setChild(QWidget* child);
-    QWidget* child() const { return child_; }
 
     // The centre and radius of the glow for an area of `size`.
     static QPointF glowCentre(const QSize& size);
@@ -26,7 +22,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPointer<QWidget> child_;
     qreal intensity_;
     QPixmap cache_;
     QString cacheKey_;

@@ -1,8 +1,8 @@
 #include "core/widgets/bar_list.h"
 
-#include "app/theme/app_text_styles.h"
 #include "app/theme/motion.h"
 #include "core/utils/fmt.h"
+#include "core/widgets/chart_fonts.h"
 #include "core/widgets/chart_geometry.h"
 
 #include <QFontMetricsF>
@@ -16,20 +16,6 @@ namespace {
 constexpr double kBlockGap = 10;
 constexpr double kBarGap = 5;
 constexpr double kBarHeight = 9;
-
-QFont labelFont()
-{
-    QFont f = AppTextStyles::style(TextRole::bodySmall).font;
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
-
-QFont valueFont()
-{
-    QFont f = AppTextStyles::style(TextRole::bodySmall).font;
-    f.setWeight(QFont::ExtraBold);
-    return f;
-}
 
 } // namespace
 
@@ -126,7 +112,7 @@ void BarList::moveBars_()
 
 double BarList::blockHeight_() const
 {
-    const double line = std::max(QFontMetricsF(labelFont()).height(), QFontMetricsF(valueFont()).height());
+    const double line = std::max(QFontMetricsF(chartLabelFont()).height(), QFontMetricsF(chartValueFont()).height());
     return line + kBarGap + kBarHeight;
 }
 
@@ -150,8 +136,8 @@ void BarList::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setLayoutDirection(Qt::LeftToRight);
-    const QFont lf = labelFont();
-    const QFont vf = valueFont();
+    const QFont lf = chartLabelFont();
+    const QFont vf = chartValueFont();
     const QFontMetricsF lm(lf);
     const QFontMetricsF vm(vf);
     const double line = std::max(lm.height(), vm.height());

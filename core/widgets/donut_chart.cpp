@@ -1,8 +1,8 @@
 #include "core/widgets/donut_chart.h"
 
-#include "app/theme/app_text_styles.h"
 #include "app/theme/motion.h"
 #include "core/utils/fmt.h"
+#include "core/widgets/chart_fonts.h"
 #include "core/widgets/chart_geometry.h"
 
 #include <QFontMetricsF>
@@ -18,20 +18,6 @@ constexpr double kGap = 8;
 constexpr double kRowPad = 5;
 constexpr double kBesideGap = 20;
 constexpr double kBelowGap = 12;
-
-QFont labelFont()
-{
-    QFont f = AppTextStyles::style(TextRole::bodySmall).font;
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
-
-QFont valueFont()
-{
-    QFont f = AppTextStyles::style(TextRole::bodySmall).font;
-    f.setWeight(QFont::ExtraBold);
-    return f;
-}
 
 constexpr int kWrap = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
@@ -98,8 +84,8 @@ void DonutChart::resizeEvent(QResizeEvent* event)
 
 double DonutChart::rowHeight_(const DonutSlice& slice, double width) const
 {
-    const QFontMetricsF lm(labelFont());
-    const QFontMetricsF vm(valueFont());
+    const QFontMetricsF lm(chartLabelFont());
+    const QFontMetricsF vm(chartValueFont());
     const QString value = format_(slice.value);
     const double labelW = std::max(1.0, width - kSwatch - 2 * kGap - vm.horizontalAdvance(value));
     const double labelH = lm.boundingRect(QRectF(0, 0, labelW, 1e6), kWrap, slice.label).height();
@@ -196,8 +182,8 @@ void DonutChart::paintEvent(QPaintEvent*)
     const Layout l = layoutFor_(width());
     paintRing_(p, l.ring);
 
-    const QFont lf = labelFont();
-    const QFont vf = valueFont();
+    const QFont lf = chartLabelFont();
+    const QFont vf = chartValueFont();
     const QFontMetricsF vm(vf);
     double y = l.legend.top();
     for (const DonutSlice& s : slices_) {

@@ -7,28 +7,12 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 Glass::Glass(QWidget* child, qreal radius, QMargins padding, qreal blur, QWidget* parent)
-    : QWidget(parent), radius_(radius), blur_(blur)
+    : SingleChildHost(child, padding, parent), radius_(radius), blur_(blur)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(padding);
-    layout->setSpacing(0);
-    if (child)
-        setChild(child);
-}
-
-void Glass::setChild(QWidget* child)
-{
-    if (child_ == child)
-        return;
-    delete child_;
-    child_ = child;
-    if (child_)
-        layout()->addWidget(child_);
 }
 
 // What the ancestors paint behind the panel, each without its children: the backgrounds the

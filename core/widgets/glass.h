@@ -4,10 +4,9 @@
 
 #include <QImage>
 #include <QMargins>
-#include <QPointer>
-#include <QWidget>
+#include "core/widgets/single_child_host.h"
 
-class Glass : public QWidget
+class Glass : public SingleChildHost
 {
     Q_OBJECT
 public:
@@ -16,8 +15,6 @@ public:
     explicit Glass(QWidget* child = nullptr, qreal radius = 30, QMargins padding = {}, qreal blur = kBlur,
                    QWidget* parent = nullptr);
 
-    void setChild(QWidget* child);
-    QWidget* child() const { return child_; }
     qreal radius() const { return radius_; }
     qreal blur() const { return blur_; }
 
@@ -30,7 +27,6 @@ protected:
 private:
     QImage takeBackdrop_() const;
 
-    QPointer<QWidget> child_;
     qreal radius_;
     qreal blur_;
     QImage backdrop_;

@@ -2,20 +2,14 @@
 // It carries no data and never makes the views below it rebuild.
 #pragma once
 
-#include <QWidget>
+#include "core/widgets/single_child_host.h"
 
-class SheetScope : public QWidget
+class SheetScope : public SingleChildHost
 {
     Q_OBJECT
 public:
     explicit SheetScope(QWidget* child = nullptr, QWidget* parent = nullptr);
 
-    void setChild(QWidget* child);
-    QWidget* child() const { return child_; }
-
     // Whether a SheetScope encloses `context`.
     static bool of(const QWidget* context);
-
-private:
-    QWidget* child_ = nullptr;
 };

@@ -56,6 +56,7 @@ QTimer& hideTimer()
     static QTimer* t = [] {
         auto* timer = new QTimer;
         timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer); // a coarse timer may cut the time by up to 5 %
         timer->setInterval(Toast::kShowMs);
         QObject::connect(timer, &QTimer::timeout, [] { Toast::hide(); });
         return timer;

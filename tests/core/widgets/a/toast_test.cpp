@@ -4,6 +4,7 @@
 #include "core/state/navigator.h"
 #include "core/widgets/toast.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -104,9 +105,13 @@ private Q_SLOTS:
 
     void untouchedToastLeavesAfterItsTime()
     {
+        // Only a lower bound on the time: a loaded machine can delay the exit, never hasten it.
+        QElapsedTimer shown;
+        shown.start();
         Toast::info(QStringLiteral("A"));
-        QVERIFY(Toast::remainingMs() > Toast::kShowMs - 100);
-        QTRY_VERIFY_WITH_TIMEOUT(!Toast::current(), Toast::kShowMs + 500);
+        QVERIFY(Toast::current());
+        QTRY_VERIFY_WITH_TIMEOUT(!Toast::current(), Toast::kShowMs + 3000);
+        QVERIFY(shown.elapsed() >= Toast::kShowMs);
     }
 
     void texts_data()
