@@ -10,6 +10,8 @@
 #include "core/api/api_client.h"
 #include "core/net/net_status.h"
 #include "core/net/trusted_roots.h"
+#include "core/platform/launch.h"
+#include "core/platform/support_contact.h"
 #include "core/push/push_service.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
@@ -17,7 +19,10 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
+#include "core/widgets/toast.h"
 #include "features/common/maintenance_controller.h"
+#include "features/common/support_channel_sheet.h"
+#include "features/common/whatsapp_mode_dialog.h"
 #include "features/update/update_check.h"
 #include "features/update/update_offer_dialog.h"
 
@@ -88,6 +93,13 @@ QList<AppStart::Step> AppStart::steps(QWidget* view)
              UpdateCheck* check = Locator::put(std::make_unique<UpdateCheck>(), {}, true);
              check->setOfferPresenter(&UpdateOfferDialog::present);
              check->start();
+         }},
+        // The questions and the refusals of opening links show in the interface.
+        {QStringLiteral("launching"),
+         [] {
+             Launch::setWhatsAppChooser(&WhatsAppModeDialog::choose);
+             setSupportChannelChooser(&SupportChannelSheet::choose);
+             Launch::setErrorHook([](const QString& message) { Toast::error(message); });
          }},
         {QStringLiteral("root view"), [view] { fill(view, new RootView); }},
     };

@@ -2,6 +2,7 @@
 
 #include "app/i18n/app_translations.h"
 #include "app/routes/app_pages.h"
+#include "app/theme/app_fonts.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_service.h"
 #include "core/state/navigator.h"
@@ -16,7 +17,12 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#ifdef _WIN32
+#include <QSettings>
+#endif
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +30,20 @@ std::function<double()>& platformTextScale()
 {
     static std::function<double()> provider;
     return provider;
+}
+
+// The "Make text bigger" setting, stored as a percentage.
+double systemTextScale()
+{
+#ifdef _WIN32
+    const QSettings accessibility(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Accessibility"),
+                                  QSettings::NativeFormat);
+    bool ok = false;
+    const double percent = accessibility.value(QStringLiteral("TextScaleFactor")).toDouble(&ok);
+    return ok && percent > 0 ? percent / 100.0 : 1.0;
+#else
+    return 1.0;
+#endif
 }
 
 bool isTextInput(const QWidget* w)
@@ -58,11 +78,11 @@ RootView::RootView(QWidget* parent) : QWidget(parent)
     banner_->raise();
 
     themeWatch_ = std::make_unique<Subscription>(ThemeService::I().rebuildCount().listen([this](const int&) {
-        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            AppTheme::apply(*app);
+        applyTextScale_();
         update();
     }));
 
+    applyTextScale_();
     qApp->installEventFilter(this);
     layOut_();
     navigator_->start(QString::fromLatin1(AppPages::kInitialRoute));
@@ -75,17 +95,28 @@ RootView::~RootView()
 
 double RootView::clampTextScale(double platformScale)
 {
+    // A reading that is no number at all leaves the text as designed.
+    if (!std::isfinite(platformScale))
+        return 1.0;
     return std::clamp(platformScale, kMinTextScale, kMaxTextScale);
 }
 
 double RootView::textScale()
 {
-    return clampTextScale(platformTextScale() ? platformTextScale()() : 1.0);
+    return clampTextScale(platformTextScale() ? platformTextScale()() : systemTextScale());
 }
 
 void RootView::setPlatformTextScale(std::function<double()> provider)
 {
     platformTextScale() = std::move(provider);
+}
+
+void RootView::applyTextScale_()
+{
+    AppFonts::setTextScale(textScale());
+    // The application font and the style sheet's sizes come from the scaled fonts.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        AppTheme::apply(*app);
 }
 
 void RootView::resizeEvent(QResizeEvent* event)

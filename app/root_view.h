@@ -28,9 +28,10 @@ public:
 
     // The platform's text scaling as every page sees it.
     static double clampTextScale(double platformScale);
-    // The clamped scaling of the platform's reading in force (1 when the platform gives none).
+    // The clamped scaling of the platform's reading in force.
     static double textScale();
-    // The host gives the platform's reading; an empty function means none.
+    // Replaces the platform's reading (tests); an empty function goes back to the system's
+    // setting (Windows' text size, 1 elsewhere).
     static void setPlatformTextScale(std::function<double()> provider);
 
 protected:
@@ -38,6 +39,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Gives the fonts of the interface the clamped text scaling and re-applies the theme.
+    void applyTextScale_();
     void layOut_();
     void dropFocusOutside_(QWidget* pressed);
 

@@ -1,9 +1,12 @@
 #include "app/routes/app_pages.h"
 
 #include "app/build_error_view.h"
+#include "features/auth/auth_routes.h"
 #include "features/common/coming_soon_page.h"
 #include "features/common/maintenance_page.h"
 #include "features/diagnostics/connection_check_page.h"
+#include "features/shell/shell_page.h"
+#include "features/repairs/print/repair_print_page.h"
 #include "features/splash/splash_page.h"
 #include "features/update/update_page.h"
 
@@ -41,14 +44,26 @@ const QList<RouteDef>& AppPages::routes()
     using T = RouteTransition;
     static const QList<RouteDef> list{
         def("/splash", [](const Json&) -> QWidget* { return new SplashPage; }, T::Fade, kFadeDuration),
-        def("/login", {}, T::FadeThrough),
-        def("/register", {}, T::SharedAxisX),
-        def("/forgot", {}, T::SharedAxisX),
+        [] {
+            RouteDef d = def("/login", &AuthRoutes::loginPage, T::FadeThrough);
+            d.binding = &AuthRoutes::loginBinding;
+            return d;
+        }(),
+        [] {
+            RouteDef d = def("/register", &AuthRoutes::registerPage, T::SharedAxisX);
+            d.binding = &AuthRoutes::registerBinding;
+            return d;
+        }(),
+        [] {
+            RouteDef d = def("/forgot", &AuthRoutes::forgotPage, T::SharedAxisX);
+            d.binding = &AuthRoutes::forgotBinding;
+            return d;
+        }(),
         def("/connection-check", [](const Json&) -> QWidget* { return new ConnectionCheckPage; }, T::SharedAxisX),
-        def("/app", {}, T::FadeThrough),
+        def("/app", [](const Json&) -> QWidget* { return new ShellPage; }, T::FadeThrough),
         def("/repairs/add", {}, T::SlideUp),
         def("/repairs/edit", {}, T::SharedAxisX),
-        def("/repairs/print", {}, T::SharedAxisX),
+        def("/repairs/print", [](const Json& args) -> QWidget* { return new RepairPrintPage(args); }, T::SharedAxisX),
         def("/trading/form", {}, T::SlideUp),
         def("/update", [](const Json& args) -> QWidget* { return new UpdatePage(args); }, T::Fade, kFadeDuration),
         def("/maintenance", [](const Json& args) -> QWidget* { return new MaintenancePage(args); }, T::Fade,

@@ -19,6 +19,12 @@ constexpr const char* kFontFiles[] = {
     ":/fonts/Phosphor-Bold.ttf",
 };
 
+double& scaleInForce()
+{
+    static double scale = 1.0;
+    return scale;
+}
+
 QFont withPixelSize(QFont font, qreal pixelSize, int weight)
 {
     font.setPixelSize(qMax(1, qRound(pixelSize)));
@@ -43,12 +49,22 @@ bool AppFonts::ensureLoaded()
     return loaded;
 }
 
+void AppFonts::setTextScale(double scale)
+{
+    scaleInForce() = scale > 0 ? scale : 1.0;
+}
+
+double AppFonts::textScale()
+{
+    return scaleInForce();
+}
+
 QFont AppFonts::text(qreal pixelSize, int weight)
 {
     ensureLoaded();
     QFont font;
     font.setFamilies({QString::fromLatin1(kPlexSansArabic), QString::fromLatin1(kPlexSans)});
-    return withPixelSize(font, pixelSize, weight);
+    return withPixelSize(font, pixelSize * scaleInForce(), weight);
 }
 
 QFont AppFonts::plexSans(qreal pixelSize, int weight)
@@ -56,7 +72,7 @@ QFont AppFonts::plexSans(qreal pixelSize, int weight)
     ensureLoaded();
     QFont font;
     font.setFamilies({QString::fromLatin1(kPlexSans)});
-    return withPixelSize(font, pixelSize, weight);
+    return withPixelSize(font, pixelSize * scaleInForce(), weight);
 }
 
 QFont AppFonts::icons(qreal pixelSize, bool bold)

@@ -18,6 +18,11 @@ public:
     // whether all of them loaded. Needs a QGuiApplication.
     static bool ensureLoaded();
 
+    // The user's text scaling, applied to every text font made from here on (icons keep
+    // their size). 1 by default.
+    static void setTextScale(double scale);
+    static double textScale();
+
     // The text font of the interface: IBM Plex Sans Arabic, which carries Latin letters
     // too, with IBM Plex Sans and then the system's fonts behind it.
     static QFont text(qreal pixelSize, int weight = QFont::Normal);

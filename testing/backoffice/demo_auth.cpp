@@ -3,6 +3,45 @@
 
 #include <QDateTime>
 
+namespace {
+
+// A store registered through auth_register, or null when `sCode` is none of them.
+Json registeredStore(const Json& data, int sCode)
+{
+    if (!data.contains("stores") || !data["stores"].is_array())
+        return nullptr;
+    for (const Json& s : data["stores"]) {
+        if (DemoShop::intOf(s, "s_code") == sCode)
+            return s;
+    }
+    return nullptr;
+}
+
+// The store a user signs in to: a registered owner's own store, else the demo shop.
+int homeStore(const Json& data, const Json& user)
+{
+    const int own = DemoShop::intOf(user, "s_code");
+    if (own > 0 && !registeredStore(data, own).is_null())
+        return own;
+    return DemoShop::intOf(data.value("store", Json::object()), "s_code");
+}
+
+// The profile of a session in a registered store describes that store alone.
+Json inOwnStore(Json answer, const Json& data, int sCode)
+{
+    const Json store = registeredStore(data, sCode);
+    if (store.is_null())
+        return answer;
+    Json profileStore = Json::object();
+    for (const char* key : {"name", "currency", "logo_url", "calling_code", "s_code", "public_page", "phone", "address"})
+        profileStore[key] = store.value(key, Json());
+    answer["store"] = profileStore;
+    answer["branches"] = Json::array({{{"s_code", sCode}, {"name", store.value("name", std::string())}, {"current", true}}});
+    return answer;
+}
+
+}  // namespace
+
 void DemoShop::installAuthEndpoints()
 {
     publicGet(QStringLiteral("ping"), [this](const HttpRequest&) {
@@ -25,13 +64,13 @@ void DemoShop::installAuthEndpoints()
             return Envelope::fail(401, QStringLiteral("invalid_credentials"));
         if (u.value("disabled", false) == true)
             return Envelope::fail(403, QStringLiteral("account_disabled"));
-        const int sCode = intOf(data_["store"], "s_code");
+        const int sCode = homeStore(data_, u);
         const QString token = issueToken(u.value("id", 0), sCode);
-        return Envelope::ok(authAnswer(*session(token), token));
+        return Envelope::ok(inOwnStore(authAnswer(*session(token), token), data_, sCode));
     });
 
     get(QStringLiteral("auth_me"), {}, [this](const HttpRequest&, const DemoSession& s) {
-        return Envelope::ok(authAnswer(s));
+        return Envelope::ok(inOwnStore(authAnswer(s), data_, s.sCode));
     });
 
     post(QStringLiteral("auth_logout"), {}, [this](const HttpRequest&, const DemoSession& s) {

@@ -217,10 +217,11 @@ private Q_SLOTS:
     void sectionBackAndClose()
     {
         Navigators n;
-        n.root->start(QStringLiteral("/app"));
+        // A root page but the shell's own: the test makes the shell navigator itself.
+        n.root->start(QStringLiteral("/login"));
         // Without a shell a section change does nothing.
         AppNav::section(QStringLiteral("/customers"));
-        QCOMPARE(n.root->routeNames(), QStringList{QStringLiteral("/app")});
+        QCOMPARE(n.root->routeNames(), QStringList{QStringLiteral("/login")});
 
         n.makeShell(QStringLiteral("/dashboard"));
         detached(n.shell->push(QStringLiteral("/repairs")));
@@ -238,7 +239,7 @@ private Q_SLOTS:
         // Nothing left to close: nothing happens.
         AppNav::back();
         QCOMPARE(n.shell->routeNames(), QStringList{QStringLiteral("/customers")});
-        QCOMPARE(n.root->routeNames(), QStringList{QStringLiteral("/app")});
+        QCOMPARE(n.root->routeNames(), QStringList{QStringLiteral("/login")});
 
         detached(n.shell->push(QStringLiteral("/customers/detail"), 4));
         AppNav::back();
@@ -248,7 +249,8 @@ private Q_SLOTS:
     void toWaitsForTheShellAndResultsMatchByType()
     {
         Navigators n;
-        n.root->start(QStringLiteral("/app"));
+        // Any root page but the shell's own: the test makes the shell navigator itself, late.
+        n.root->start(QStringLiteral("/login"));
         AppNav::setShellWait(10, std::chrono::milliseconds(20));
         auto pending = AppNav::to<int>(QStringLiteral("/repairs/detail"), 17);
         QTest::qWait(50);

@@ -206,8 +206,9 @@ private Q_SLOTS:
         StartedApp app;
         auto* rootView = app.view()->findChild<RootView*>();
         QVERIFY(rootView);
-        detached(StartedApp::root()->offAll(QStringLiteral("/login")));
-        QVERIFY(StartedApp::waitFor(QStringLiteral("/login")));
+        // A root page that is still a placeholder, so nothing on it talks to the service.
+        detached(StartedApp::root()->offAll(QStringLiteral("/scan")));
+        QVERIFY(StartedApp::waitFor(QStringLiteral("/scan")));
         app.view()->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.view()));
 

@@ -1,0 +1,70 @@
+#include "features/auth/auth_bits.h"
+#include "features/common/wrapping_text.h"
+
+#include "app/theme/app_fonts.h"
+#include "app/theme/app_text_styles.h"
+#include "core/widgets/paint/text_line.h"
+
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+class TextButton : public QWidget {
+public:
+    TextButton(const QString& text, std::function<void()> onTap, TvColor color) : onTap_(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(8, 8, 8, 8);
+        auto* line = new TextLine(text, AppFonts::text(14, QFont::DemiBold), color);
+        line->setAlignment(Qt::AlignHCenter);
+        l->addWidget(line);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+            onTap_();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) && onTap_)
+            onTap_();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> onTap_;
+};
+
+} // namespace
+
+namespace auth_bits {
+
+TextLine* headline(const QString& text)
+{
+    QFont font = AppTextStyles::style(TextRole::headlineSmall).font;
+    font.setWeight(QFont::Bold);
+    auto* line = new TextLine(text, font, AppColors::ink);
+    wrappingText(line, 2);
+    return line;
+}
+
+TextLine* subtitle(const QString& text)
+{
+    auto* line = new TextLine(text, AppFonts::text(15), AppColors::muted);
+    wrappingText(line, 3);
+    return line;
+}
+
+QWidget* textButton(const QString& text, std::function<void()> onTap, TvColor color)
+{
+    return new TextButton(text, std::move(onTap), color);
+}
+
+} // namespace auth_bits

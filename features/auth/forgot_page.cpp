@@ -1,0 +1,137 @@
+#include "features/auth/forgot_page.h"
+
+#include "app/routes/app_nav.h"
+#include "app/theme/app_colors.h"
+#include "app/theme/app_text_styles.h"
+#include "core/state/translation.h"
+#include "core/utils/detached.h"
+#include "core/utils/validators.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/paint/text_line.h"
+#include "features/auth/auth_bits.h"
+#include "features/auth/auth_layout.h"
+#include "features/auth/forgot_controller.h"
+#include "features/common/stagger_effect.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxWidth = 440;
+
+class SentMark : public QWidget {
+public:
+    SentMark() { setFixedSize(78, 78); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::success.withOpacity(0.10));
+        p.drawEllipse(QRectF(rect()));
+        TvIcon::regular(0xE214).paint(p, QRectF(rect()), 36, QColor(AppColors::success), layoutDirection());
+    }
+};
+
+// Back to the page beneath; nothing when there is none.
+void backToSignIn()
+{
+    AppNav::close();
+}
+
+} // namespace
+
+ForgotPage::ForgotPage(QWidget* parent) : QWidget(parent), controller_(auth_bits::controller<ForgotController>())
+{
+    ForgotController* c = controller_;
+
+    form_ = new QWidget;
+    auto* col = new QVBoxLayout(form_);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(auth_bits::headline(tx(QStringLiteral("forgot.title"))));
+    col->addSpacing(6);
+    col->addWidget(auth_bits::subtitle(tx(QStringLiteral("forgot.text"))));
+    col->addSpacing(22);
+    email_ = new AppTextField(controller_->email);
+    email_->setLabel(tx(QStringLiteral("auth.email")));
+    email_->setIcon(TvIcon::regular(0xE214));
+    email_->setValidator(&V::email);
+    email_->setKeyboardType(KeyboardType::email);
+    email_->setLtr(true);
+    connect(email_, &AppTextField::submitted, this, [c] { detached(c->send()); });
+    col->addWidget(email_);
+    col->addSpacing(18);
+    send_ = new AppButton(tx(QStringLiteral("forgot.send")), [c] { detached(c->send()); });
+    send_->setKind(BtnKind::primary);
+    send_->setExpand(true);
+    send_->setIcon(TvIcon::regular(0xE214));
+    col->addWidget(send_);
+    col->addSpacing(10);
+    backLink_ = auth_bits::textButton(tx(QStringLiteral("forgot.back_login")), &backToSignIn);
+    col->addWidget(backLink_, 0, Qt::AlignHCenter);
+    controller_->formKey.attach(form_, [](QWidget* form) { return AppTextField::validateAll(form); });
+
+    confirmation_ = new QWidget;
+    auto* done = new QVBoxLayout(confirmation_);
+    done->setContentsMargins(0, 0, 0, 0);
+    done->setSpacing(0);
+    done->addStretch(1);
+    mark_ = new SentMark;
+    done->addWidget(mark_, 0, Qt::AlignHCenter);
+    done->addSpacing(18);
+    QFont titleFont = AppTextStyles::style(TextRole::titleLarge).font;
+    titleFont.setWeight(QFont::Bold);
+    auto* title = new TextLine(tx(QStringLiteral("forgot.sent_title")), titleFont, AppColors::ink);
+    title->setAlignment(Qt::AlignHCenter);
+    done->addWidget(title);
+    done->addSpacing(8);
+    auto* text = auth_bits::subtitle(tx(QStringLiteral("forgot.sent_text")));
+    text->setAlignment(Qt::AlignHCenter);
+    done->addWidget(text);
+    done->addSpacing(24);
+    done_ = new AppButton(tx(QStringLiteral("forgot.back_login")), &backToSignIn);
+    done_->setKind(BtnKind::primary);
+    done_->setExpand(true);
+    done->addWidget(done_);
+    done->addStretch(1);
+
+    auto* states = new QWidget;
+    states_ = new QStackedLayout(states);
+    states_->addWidget(form_);
+    states_->addWidget(confirmation_);
+
+    frame_ = new AuthLayout(states, true, kMaxWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame_);
+
+    sendingSub_ = controller_->sending.listen([this](bool busy) { send_->setLoading(busy); });
+    sentSub_ = controller_->sent.listen([this](bool sent) { showState_(sent); });
+}
+
+ForgotPage::~ForgotPage()
+{
+    sendingSub_.cancel();
+    sentSub_.cancel();
+}
+
+bool ForgotPage::showsConfirmation() const
+{
+    return states_->currentWidget() == confirmation_;
+}
+
+void ForgotPage::showState_(bool sent)
+{
+    QWidget* incoming = sent ? confirmation_ : form_;
+    states_->setCurrentWidget(incoming);
+    StaggerEffect::play(incoming->parentWidget(), {StaggerItem{incoming, 0, 400, 0, 0.96}});
+    if (sent && mark_)
+        StaggerEffect::play(confirmation_, {StaggerItem{mark_, 0, 550, 0, 0.4, QEasingCurve(QEasingCurve::OutElastic)}});
+}

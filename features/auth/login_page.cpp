@@ -1,0 +1,159 @@
+#include "features/auth/login_page.h"
+
+#include "app/theme/app_colors.h"
+#include "app/theme/app_fonts.h"
+#include "app/theme/icon_label.h"
+#include "core/state/navigator.h"
+#include "core/state/translation.h"
+#include "core/utils/detached.h"
+#include "core/utils/validators.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/paint/text_line.h"
+#include "features/auth/auth_bits.h"
+#include "features/auth/auth_layout.h"
+#include "features/auth/error_box.h"
+#include "features/auth/login_controller.h"
+#include "features/common/stagger_effect.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxWidth = 440;
+
+class Badge : public QWidget {
+public:
+    Badge() { setFixedSize(56, 56); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(AppColors::tint));
+        p.drawRoundedRect(QRectF(rect()), 18, 18);
+        TvIcon::regular(0xE2FA).paint(p, QRectF(rect()), 26, QColor(AppColors::primary), layoutDirection());
+    }
+};
+
+class Divider : public QWidget {
+public:
+    Divider() { setFixedHeight(1); setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(AppColors::border)); }
+};
+
+QWidget* orRow()
+{
+    auto* row = new QWidget;
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(12);
+    l->addWidget(new Divider, 1, Qt::AlignVCenter);
+    l->addWidget(new TextLine(tx(QStringLiteral("auth.no_account")), AppFonts::text(12.5), AppColors::muted));
+    l->addWidget(new Divider, 1, Qt::AlignVCenter);
+    return row;
+}
+
+} // namespace
+
+LoginPage::LoginPage(QWidget* parent) : QWidget(parent), controller_(auth_bits::controller<LoginController>())
+{
+    auto* content = new QWidget;
+    auto* col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    QList<QPair<QWidget*, int>> entries; // an item and the gap after it
+    auto* badge = new Badge;
+    auto* title = auth_bits::headline(tx(QStringLiteral("auth.login_title")));
+    auto* sub = auth_bits::subtitle(tx(QStringLiteral("auth.login_sub")));
+    error_ = new ErrorBox;
+
+    email_ = new AppTextField(controller_->email);
+    email_->setLabel(tx(QStringLiteral("auth.email")));
+    email_->setHint(tx(QStringLiteral("reg.email_hint")));
+    email_->setIcon(TvIcon::regular(0xE214));
+    email_->setValidator(&V::email);
+    email_->setKeyboardType(KeyboardType::email);
+    email_->setLtr(true);
+
+    password_ = new AppTextField(controller_->password);
+    password_->setLabel(tx(QStringLiteral("auth.password")));
+    password_->setIcon(TvIcon::regular(0xE2FA));
+    password_->setValidator(&V::password);
+    password_->setObscure(true);
+
+    LoginController* c = controller_;
+    connect(email_, &AppTextField::submitted, this, [this] {
+        if (QWidget* editor = password_->editor())
+            editor->setFocus();
+    });
+    connect(password_, &AppTextField::submitted, this, [c] { detached(c->submit()); });
+
+    forgot_ = auth_bits::textButton(tx(QStringLiteral("auth.forgot")), [] {
+        if (Navigator* root = Navigator::root())
+            detached(root->push(QStringLiteral("/forgot")));
+    });
+    auto* forgotRow = new QWidget;
+    auto* forgotLayout = new QHBoxLayout(forgotRow);
+    forgotLayout->setContentsMargins(0, 0, 0, 0);
+    forgotLayout->addStretch(1);
+    forgotLayout->addWidget(forgot_);
+
+    signIn_ = new AppButton(tx(QStringLiteral("auth.login")), [c] { detached(c->submit()); });
+    signIn_->setKind(BtnKind::primary);
+    signIn_->setExpand(true);
+    signIn_->setIcon(TvIcon::regular(0xE06C));
+    signIn_->setIconAfter(true);
+
+    create_ = new AppButton(tx(QStringLiteral("auth.create_account")), [] {
+        if (Navigator* root = Navigator::root())
+            detached(root->push(QStringLiteral("/register")));
+    });
+    create_->setKind(BtnKind::outline);
+    create_->setExpand(true);
+    create_->setIcon(TvIcon::regular(0xE470));
+
+    entries = {{badge, 18}, {title, 6},  {sub, 22},  {error_, 0}, {email_, 14}, {password_, 4},
+               {forgotRow, 14}, {signIn_, 22}, {orRow(), 18}, {create_, 0}};
+    QList<StaggerItem> items;
+    int index = 0;
+    for (const auto& [widget, gap] : entries) {
+        col->addWidget(widget, 0, widget == badge ? Qt::AlignLeading : Qt::Alignment());
+        if (gap > 0)
+            col->addSpacing(gap);
+        StaggerItem item{widget, 50 * index, 350, widget->sizeHint().height() / 10.0, 1.0};
+        if (widget == badge) {
+            item.durationMs = 500;
+            item.scaleFrom = 0.5;
+            item.curve = QEasingCurve(QEasingCurve::OutBack);
+        }
+        items.append(item);
+        // Gaps count as entries of the column.
+        index += gap > 0 ? 2 : 1;
+    }
+
+    frame_ = new AuthLayout(content, false, kMaxWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame_);
+
+    loadingSub_ = controller_->loading.listen([this](bool busy) { signIn_->setLoading(busy); });
+    errorSub_ = controller_->error.listen([this](const std::optional<QString>& e) { error_->setMessage(e); });
+    controller_->formKey.attach(content, [](QWidget* form) { return AppTextField::validateAll(form); });
+
+    QTimer::singleShot(0, content, [content, items] { StaggerEffect::play(content, items); });
+}
+
+LoginPage::~LoginPage()
+{
+    loadingSub_.cancel();
+    errorSub_.cancel();
+}

@@ -1,0 +1,449 @@
+#include "features/auth/register_widgets.h"
+
+#include "app/theme/app_colors.h"
+#include "app/theme/app_fonts.h"
+#include "app/theme/app_shadows.h"
+#include "app/theme/app_text_styles.h"
+#include "app/theme/motion.h"
+#include "core/state/translation.h"
+#include "core/utils/json_read.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/network_image.h"
+#include "core/widgets/paint/shadow_painter.h"
+#include "core/widgets/paint/text_line.h"
+#include "features/common/stagger_effect.h"
+#include "features/common/wrapping_text.h"
+
+#include <QElapsedTimer>
+#include <QEasingCurve>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+
+constexpr TvIcon kCheck = TvIcon::bold(0xE182);
+
+QColor scoreColor(int score)
+{
+    switch (score) {
+    case 0: return AppColors::danger;
+    case 1: return AppColors::warning;
+    case 2: return QColor::fromRgba(0xFFEAB308);
+    default: return AppColors::success;
+    }
+}
+
+// Start and end positions along a row that spreads three items from edge to edge.
+qreal spread(qreal width, qreal item, int index)
+{
+    return item / 2 + (width - item) * index / 2.0;
+}
+
+} // namespace
+
+StepsIndicator::StepsIndicator(int step, QWidget* parent) : QWidget(parent), step_(step), fill_(step / 2.0)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void StepsIndicator::setStep(int step)
+{
+    if (step == step_)
+        return;
+    step_ = step;
+    if (anim_)
+        anim_->stop();
+    if (!Motion::on()) {
+        fill_ = step / 2.0;
+        update();
+        return;
+    }
+    auto* anim = new QVariantAnimation(this);
+    anim->setStartValue(fill_);
+    anim->setEndValue(step / 2.0);
+    anim->setDuration(450);
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.2, 0.8), QPointF(0.2, 1.0), QPointF(1, 1));
+    anim->setEasingCurve(curve);
+    connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        fill_ = v.toReal();
+        update();
+    });
+    anim_ = anim;
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void StepsIndicator::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const qreal w = width();
+    auto x = [&](qreal fromStart) { return rtl ? w - fromStart : fromStart; };
+    const qreal cy = 19;
+
+    const qreal trackW = w - 36;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(AppColors::border));
+    p.drawRoundedRect(QRectF(18, cy - 2, trackW, 4), 2, 2);
+    if (fill_ > 0) {
+        const qreal fw = trackW * fill_;
+        const QRectF fillRect(rtl ? w - 18 - fw : 18, cy - 2, fw, 4);
+        QLinearGradient g(x(18), 0, x(18 + fw), 0);
+        g.setColorAt(0, QColor(AppColors::success));
+        g.setColorAt(1, QColor(AppColors::lime));
+        p.setBrush(g);
+        p.drawRoundedRect(fillRect, 2, 2);
+    }
+
+    const QString labels[] = {tx(QStringLiteral("reg.step_account")), tx(QStringLiteral("reg.step_store")),
+                              tx(QStringLiteral("reg.step_review"))};
+    for (int i = 0; i < 3; ++i) {
+        const bool current = i == step_;
+        const qreal d = current ? 38 : 34;
+        const qreal cx = x(spread(w, 38, i));
+        const QRectF circle(cx - d / 2, cy - d / 2, d, d);
+        if (current) {
+            ShadowPainter::paint(p, circle, d / 2, AppShadows::glow(AppColors::primary));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(AppColors::primary));
+            p.drawEllipse(circle);
+        } else if (i < step_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(AppColors::success));
+            p.drawEllipse(circle);
+            kCheck.paint(p, circle, 16, Qt::white, layoutDirection());
+        } else {
+            p.setPen(QPen(QColor(AppColors::border), 2));
+            p.setBrush(QColor(AppColors::card));
+            p.drawEllipse(circle.adjusted(1, 1, -1, -1));
+        }
+        if (i >= step_) {
+            p.setPen(QColor(current ? AppColors::lime : AppColors::muted));
+            p.setFont(AppFonts::text(15, QFont::ExtraBold));
+            p.drawText(circle, Qt::AlignCenter, QString::number(i + 1));
+        }
+        p.setFont(AppFonts::text(12.5, current ? QFont::Bold : QFont::Medium));
+        p.setPen(QColor(i > step_ ? AppColors::muted : AppColors::ink));
+        // The end labels stay inside the row: the first hugs the start edge, the last the end.
+        const qreal labelW = std::min<qreal>(w / 3, 140);
+        QRectF labelRect(cx - labelW / 2, 38 + 8, labelW, 18);
+        if (labelRect.left() < 0)
+            labelRect.moveLeft(0);
+        if (labelRect.right() > w)
+            labelRect.moveRight(w);
+        p.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop, labels[i]);
+    }
+}
+
+StrengthBar::StrengthBar(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(18);
+}
+
+void StrengthBar::setScore(int score, bool empty)
+{
+    score_ = std::clamp(score, 0, 4);
+    empty_ = empty;
+    update();
+}
+
+QString StrengthBar::label() const
+{
+    return tx(QStringLiteral("reg.strength_") + QString::number(score_));
+}
+
+void StrengthBar::paintEvent(QPaintEvent*)
+{
+    if (empty_)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QFont font = AppFonts::text(12, QFont::Bold);
+    const qreal labelW = QFontMetricsF(font).horizontalAdvance(label()) + 1;
+    const qreal segmentsW = width() - labelW - 8;
+    const qreal seg = std::max<qreal>(4, (segmentsW - 4 * 5) / 4);
+    const QColor on = scoreColor(score_);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 4; ++i) {
+        const qreal start = i * (seg + 5);
+        const QRectF r(rtl ? width() - start - seg : start, (height() - 5) / 2.0, seg, 5);
+        p.setBrush(i < score_ ? on : QColor(AppColors::border));
+        p.drawRoundedRect(r, 3, 3);
+    }
+    p.setPen(on);
+    p.setFont(font);
+    const QRectF textRect(rtl ? 0 : width() - labelW, 0, labelW, height());
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignHCenter, label());
+}
+
+TypeCard::TypeCard(const Json& type, bool selected, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), selected_(selected), onTap_(std::move(onTap))
+{
+    key_ = JsonRead::str(type, "key");
+    label_ = JsonRead::str(type, "label");
+    QStringList devices;
+    if (type.contains("devices") && type["devices"].is_array()) {
+        for (const Json& d : type["devices"])
+            devices.append(JsonRead::text(d));
+    }
+    devices_ = devices.join(QStringLiteral(" · "));
+    setCursor(Qt::PointingHandCursor);
+    const QString url = JsonRead::str(type, "icon_url");
+    if (!url.isEmpty()) {
+        NetworkImage::instance().load(QUrl(url), this, [this](const QImage& img) {
+            image_ = img;
+            update();
+        });
+    }
+}
+
+void TypeCard::click()
+{
+    if (onTap_)
+        onTap_();
+}
+
+int TypeCard::heightForWidth(int width) const
+{
+    const QFontMetricsF label(AppFonts::text(13.5, QFont::Bold));
+    const qreal textW = width - 24;
+    const int lines = label.horizontalAdvance(label_) > textW ? 2 : 1;
+    int h = 12 + 42 + 8 + int(std::ceil(lines * label.height()));
+    if (!devices_.isEmpty())
+        h += int(std::ceil(QFontMetricsF(AppFonts::text(11.5)).height())) + 2;
+    return h + 12;
+}
+
+void TypeCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(selected_ ? 1 : 0.5, selected_ ? 1 : 0.5, selected_ ? -1 : -0.5,
+                                             selected_ ? -1 : -0.5);
+    p.setPen(QPen(QColor(selected_ ? AppColors::primary : AppColors::border), selected_ ? 2 : 1));
+    p.setBrush(QColor(selected_ ? AppColors::tint : AppColors::card));
+    p.drawRoundedRect(r, 18, 18);
+
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const qreal startX = rtl ? width() - 12 - 42 : 12;
+    const QRectF square(startX, 12, 42, 42);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(AppColors::page));
+    p.drawRoundedRect(square, 12, 12);
+    const QRectF inner = square.adjusted(7, 7, -7, -7);
+    if (!image_.isNull())
+        p.drawImage(inner, image_);
+    else
+        TvIcon::regular(0xE1E0).paint(p, inner, 24, QColor(AppColors::primary), layoutDirection());
+
+    const qreal textW = width() - 24;
+    QFont labelFont = AppFonts::text(13.5, QFont::Bold);
+    const QFontMetricsF lm(labelFont);
+    p.setFont(labelFont);
+    p.setPen(QColor(AppColors::ink));
+    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    qreal y = 12 + 42 + 8;
+    // Two lines at most, the second cut with an ellipsis.
+    QTextLayout layout(label_, labelFont);
+    layout.beginLayout();
+    QStringList lines;
+    for (int i = 0; i < 2; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(textW);
+        lines.append(label_.mid(line.textStart(), i == 1 ? -1 : line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString shown = lm.elidedText(lines.at(i), Qt::ElideRight, textW);
+        p.drawText(QRectF(12, y, textW, lm.height()), align | Qt::AlignVCenter, shown);
+        y += lm.height();
+    }
+    if (!devices_.isEmpty()) {
+        const QFont df = AppFonts::text(11.5);
+        p.setFont(df);
+        p.setPen(QColor(AppColors::muted));
+        const QFontMetricsF dm(df);
+        p.drawText(QRectF(12, y + 2, textW, dm.height()), align | Qt::AlignVCenter,
+                   dm.elidedText(devices_, Qt::ElideRight, textW));
+    }
+    if (selected_) {
+        const QRectF mark(rtl ? 8 : width() - 8 - 22, 8, 22, 22);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(AppColors::primary));
+        p.drawEllipse(mark);
+        kCheck.paint(p, mark, 13, QColor(AppColors::lime), layoutDirection());
+    }
+}
+
+void TypeCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        click();
+}
+
+TypeGrid::TypeGrid(QWidget* parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void TypeGrid::setCards(const QList<TypeCard*>& cards)
+{
+    qDeleteAll(cards_);
+    cards_ = cards;
+    QList<StaggerItem> items;
+    for (int i = 0; i < cards_.size(); ++i) {
+        cards_.at(i)->setParent(this);
+        cards_.at(i)->show();
+    }
+    place_(width(), true);
+    updateGeometry();
+}
+
+int TypeGrid::heightForWidth(int width) const
+{
+    return place_(width, false);
+}
+
+void TypeGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place_(width(), true);
+}
+
+int TypeGrid::place_(int width, bool apply) const
+{
+    const int n = columnsFor(width);
+    const int cardW = std::max(40, (width - (n - 1) * kGap) / n);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int y = 0;
+    for (int start = 0; start < cards_.size(); start += n) {
+        int rowH = 0;
+        for (int i = start; i < std::min<int>(start + n, cards_.size()); ++i)
+            rowH = std::max(rowH, cards_.at(i)->heightForWidth(cardW));
+        if (apply) {
+            for (int i = start; i < std::min<int>(start + n, cards_.size()); ++i) {
+                const int col = i - start;
+                const int x = rtl ? width - (col + 1) * cardW - col * kGap : col * (cardW + kGap);
+                cards_.at(i)->setGeometry(x, y, cardW, rowH);
+            }
+        }
+        y += rowH + kGap;
+    }
+    return std::max(0, y - kGap);
+}
+
+namespace {
+
+// Ten dots bursting out around the check circle.
+class Burst : public QWidget {
+public:
+    Burst() { setFixedSize(150, 150); }
+    void play()
+    {
+        if (!Motion::on())
+            return;
+        clock_.start();
+        auto* timer = new QTimer(this);
+        timer->setInterval(16);
+        connect(timer, &QTimer::timeout, this, [this, timer] {
+            update();
+            if (clock_.elapsed() > 1800)
+                timer->deleteLater();
+        });
+        timer->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qint64 ms = clock_.isValid() ? clock_.elapsed() : 100000;
+        const QPointF c = QRectF(rect()).center();
+        // The dots grow in from 300 ms, then fade out.
+        const qreal grow = QEasingCurve(QEasingCurve::OutBack).valueForProgress(std::clamp((ms - 300) / 500.0, 0.0, 1.0));
+        const qreal fade = 1 - std::clamp((ms - 800) / 900.0, 0.0, 1.0);
+        if (clock_.isValid() && fade > 0 && grow > 0) {
+            QColor lime = AppColors::lime;
+            lime.setAlphaF(fade);
+            p.setPen(Qt::NoPen);
+            p.setBrush(lime);
+            for (int i = 0; i < 10; ++i) {
+                const qreal a = qDegreesToRadians(36.0 * i);
+                p.drawEllipse(QPointF(c.x() + 62 * std::cos(a), c.y() + 62 * std::sin(a)), 4 * grow, 4 * grow);
+            }
+        }
+        const qreal s = 0.3 + 0.7 * QEasingCurve(QEasingCurve::OutElastic).valueForProgress(std::clamp(ms / 600.0, 0.0, 1.0));
+        const qreal d = 96 * s;
+        const QRectF circle(c.x() - d / 2, c.y() - d / 2, d, d);
+        ShadowPainter::paint(p, circle, d / 2, AppShadows::glow(AppColors::success));
+        QLinearGradient g(circle.topLeft(), circle.bottomRight());
+        g.setColorAt(0, QColor(AppColors::lime));
+        g.setColorAt(1, QColor(AppColors::success));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(circle);
+        kCheck.paint(p, circle, int(46 * s), Qt::white, layoutDirection());
+    }
+
+private:
+    QElapsedTimer clock_;
+};
+
+} // namespace
+
+RegisterSuccess::RegisterSuccess(std::function<void()> onStart, QWidget* parent) : QWidget(parent)
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    burst_ = new Burst;
+    col->addWidget(burst_, 0, Qt::AlignHCenter);
+    col->addSpacing(14);
+    QFont titleFont = AppTextStyles::style(TextRole::headlineSmall).font;
+    titleFont.setWeight(QFont::ExtraBold);
+    auto* title = new TextLine(tx(QStringLiteral("reg.success_title")), titleFont, AppColors::ink);
+    title->setAlignment(Qt::AlignHCenter);
+    wrappingText(title, 2);
+    col->addWidget(title);
+    col->addSpacing(8);
+    auto* text = new TextLine(tx(QStringLiteral("reg.success_text")), AppFonts::text(15), AppColors::muted);
+    text->setAlignment(Qt::AlignHCenter);
+    wrappingText(text, 3);
+    col->addWidget(text);
+    col->addSpacing(26);
+    auto* start = new AppButton(tx(QStringLiteral("reg.start")), std::move(onStart));
+    start->setKind(BtnKind::lime);
+    start->setExpand(true);
+    start->setIcon(TvIcon::regular(0xE06C));
+    start->setIconAfter(true);
+    start_ = start;
+    col->addWidget(start);
+    title_ = title;
+    text_ = text;
+}
+
+void RegisterSuccess::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (played_)
+        return;
+    played_ = true;
+    static_cast<Burst*>(burst_)->play();
+    StaggerEffect::play(this, {StaggerItem{title_, 200, 400, title_->sizeHint().height() * 0.2, 1.0},
+                               StaggerItem{text_, 300, 400, 0, 1.0},
+                               StaggerItem{start_, 450, 400, start_->sizeHint().height() * 0.3, 1.0}});
+}

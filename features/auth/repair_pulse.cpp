@@ -1,0 +1,179 @@
+#include "features/auth/repair_pulse.h"
+
+#include "app/theme/app_colors.h"
+#include "app/theme/motion.h"
+#include "core/widgets/paint/shadow_painter.h"
+
+#include <QEasingCurve>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kTicket = 0xFFF7FBF7;
+constexpr QRgb kInk = 0xFF12221C;
+constexpr QRgb kLine = 0xFFD5DFD8;
+
+QColor withAlpha(QColor c, qreal share)
+{
+    c.setAlphaF(c.alphaF() * share);
+    return c;
+}
+
+// The blur radius whose Gaussian deviation is 18 (sigma = 0.57735 × radius + 0.5).
+constexpr qreal kShadowBlur = (18 - 0.5) / 0.57735;
+
+} // namespace
+
+RepairPulse::RepairPulse(qreal size, QWidget* parent) : QWidget(parent), size_(size)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    motionSub_ = Motion::enabled().listen([this](bool) { syncMotion_(); });
+}
+
+RepairPulse::~RepairPulse()
+{
+    motionSub_.cancel();
+    if (controller_)
+        controller_->stop();
+}
+
+QSize RepairPulse::sizeHint() const
+{
+    return QSize(qCeil(size_ * 1.25), qCeil(size_));
+}
+
+bool RepairPulse::isRunning() const
+{
+    return controller_ && controller_->state() == QAbstractAnimation::Running;
+}
+
+void RepairPulse::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    syncMotion_();
+}
+
+void RepairPulse::syncMotion_()
+{
+    if (!Motion::on()) {
+        if (controller_)
+            controller_->pause();
+        return;
+    }
+    if (!controller_) {
+        controller_ = new QVariantAnimation(this);
+        controller_->setStartValue(0.0);
+        controller_->setEndValue(1.0);
+        controller_->setDuration(kPeriodMs);
+        controller_->setLoopCount(-1);
+        connect(controller_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            const qreal next = v.toReal();
+            if (next == progress_)
+                return;
+            progress_ = next;
+            update();
+        });
+    }
+    if (controller_->state() == QAbstractAnimation::Paused)
+        controller_->resume();
+    else if (controller_->state() == QAbstractAnimation::Stopped)
+        controller_->start();
+}
+
+qreal RepairPulse::scanShare(qreal t)
+{
+    const qreal v = t < 0.5 ? 2 * t : 2 - 2 * t;
+    return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(v);
+}
+
+void RepairPulse::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QSizeF area(size_ * 1.25, size_);
+    p.translate((width() - area.width()) / 2, (height() - area.height()) / 2);
+    paintPulse(p, area, progress_);
+}
+
+void RepairPulse::paintPulse(QPainter& p, const QSizeF& area, qreal t)
+{
+    const qreal W = area.width();
+    const qreal H = area.height();
+    const QRectF ticket(W * 0.19, H * 0.05, W * 0.62, H * 0.9);
+
+    p.save();
+    p.setPen(Qt::NoPen);
+    ShadowPainter::paint(p, ticket, 20, {BoxShadow{QColor(0, 0, 0, 89), QPointF(0, 10), kShadowBlur, 0}});
+    p.setBrush(QColor::fromRgba(kTicket));
+    p.drawRoundedRect(ticket, 20, 20);
+
+    const qreal L = ticket.left() + 18;
+    const qreal D = ticket.width() - 36;
+    p.setBrush(QColor::fromRgba(kInk));
+    p.drawRoundedRect(QRectF(L, ticket.top() + 22, 0.55 * D, 9), 4, 4);
+
+    p.setBrush(QColor::fromRgba(kLine));
+    const qreal widths[] = {1.0, 0.8, 0.6};
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(L, ticket.top() + 44 + 13 * i, widths[i] * D, 6), 3, 3);
+
+    // The code: solid corner blocks, the rest from a generator seeded the same on every paint.
+    const qreal G = 0.52 * D;
+    const qreal pitch = G / 9;
+    const qreal cell = pitch * 0.92;
+    const QPointF origin(ticket.center().x() - G / 2, ticket.top() + 89);
+    QRandomGenerator random(4);
+    p.setBrush(QColor::fromRgba(kInk));
+    for (int col = 0; col < 9; ++col) {
+        for (int row = 0; row < 9; ++row) {
+            const bool inCorner = (col <= 2 && row <= 2) || (col >= 6 && row <= 2) || (col <= 2 && row >= 6);
+            bool draw;
+            if (inCorner)
+                draw = !((col == 1 || col == 7) && (row == 1 || row == 7));
+            else
+                draw = random.bounded(2) == 0;
+            if (draw)
+                p.drawRect(QRectF(origin.x() + col * pitch, origin.y() + row * pitch, cell, cell));
+        }
+    }
+
+    // The status pill of a ready repair.
+    const QColor ready = AppColors::status(QStringLiteral("ready"));
+    const qreal pillTop = origin.y() + G + 14;
+    p.setBrush(withAlpha(ready, 0.15));
+    p.drawRoundedRect(QRectF(ticket.center().x() - 34, pillTop, 68, 16), 8, 8);
+    p.setBrush(ready);
+    p.drawEllipse(QPointF(ticket.center().x() - 22, pillTop + 8), 3.5, 3.5);
+
+    // The scan line, clipped to the ticket.
+    const QColor lime = AppColors::lime;
+    const qreal y = ticket.top() + ticket.height() * scanShare(t);
+    QPainterPath clip;
+    clip.addRoundedRect(ticket, 20, 20);
+    p.save();
+    p.setClipPath(clip);
+    QLinearGradient band(0, y - 26, 0, y);
+    band.setColorAt(0, withAlpha(lime, 0));
+    band.setColorAt(1, withAlpha(lime, 0.35));
+    p.setBrush(band);
+    p.drawRect(QRectF(ticket.left(), y - 26, ticket.width(), 26));
+    p.setBrush(lime);
+    p.drawRect(QRectF(ticket.left(), y - 1.5, ticket.width(), 3));
+    p.restore();
+
+    for (int i = 0; i < 3; ++i) {
+        const qreal angle = (i / 3.0 + t) * 2 * M_PI;
+        const QPointF c(W / 2 + std::cos(angle) * 0.48 * W, H / 2 + std::sin(angle) * 0.44 * H);
+        p.setBrush(withAlpha(lime, 0.9));
+        p.drawEllipse(c, 4, 4);
+        p.setBrush(withAlpha(lime, 0.12));
+        p.drawEllipse(c, 12, 12);
+    }
+    p.restore();
+}

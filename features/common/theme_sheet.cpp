@@ -1,0 +1,54 @@
+#include "features/common/theme_sheet.h"
+
+#include "app/theme/theme_service.h"
+#include "core/state/translation.h"
+#include "core/storage/app_storage.h"
+#include "core/widgets/app_overlay.h"
+#include "core/widgets/app_sheet.h"
+#include "features/common/language_sheet.h"
+
+#include <QVBoxLayout>
+
+const QStringList& kThemeModes()
+{
+    static const QStringList modes{QStringLiteral("light"), QStringLiteral("dark"), QStringLiteral("auto")};
+    return modes;
+}
+
+TvIcon themeIcon(const QString& mode)
+{
+    if (mode == QLatin1String("light"))
+        return TvIcon::regular(0xE472);
+    if (mode == QLatin1String("dark"))
+        return TvIcon::regular(0xE330);
+    return TvIcon::regular(0xE18C);
+}
+
+void applyThemeMode(const QString& mode)
+{
+    if (mode.isEmpty() || mode == AppStorage::themeMode())
+        return;
+    ThemeService::I().setMode(mode);
+}
+
+QCoro::Task<> showThemeSheet()
+{
+    const QString current = AppStorage::themeMode();
+    auto* holder = new QWidget;
+    QList<ChoiceRow*> rows;
+    for (const QString& mode : kThemeModes()) {
+        auto* row = new ChoiceRow(tx(QStringLiteral("ui_theme.") + mode), mode == current,
+                                  [holder, mode] { AppOverlay::close(holder, mode); });
+        row->setLeading(themeIcon(mode));
+        if (mode == QLatin1String("auto"))
+            row->setSubtitle(tx(QStringLiteral("ui_theme.auto_hint")));
+        rows.append(row);
+    }
+    auto* wrap = new QVBoxLayout(holder);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    wrap->addWidget(choiceSheetContent(tx(QStringLiteral("ui_theme.title")), rows));
+    auto shown = showAppSheet<QString>(holder);
+    const std::optional<QString> picked = co_await shown;
+    if (picked)
+        applyThemeMode(*picked);
+}

@@ -1,0 +1,76 @@
+// The two frames around the shell's content navigator: the wide frame (header, sidebar, content
+// panel) from 992 pixels up, the phone frame (top bar, content panel, floating bottom bar) below.
+// Each takes the navigator into its content panel; the shell moves it between them.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class Navigator;
+class ShellController;
+class Subscription;
+
+// The sidebar's width in a window `windowWidth` pixels wide.
+qreal sidebarWidth(int windowWidth);
+
+class ShellFrame : public QWidget {
+    Q_OBJECT
+public:
+    ~ShellFrame() override;
+    // Hands the navigator back so that the next frame can take it.
+    void release(QWidget* newParent);
+    virtual bool isWide() const = 0;
+
+protected:
+    ShellFrame(ShellController* controller, Navigator* content, QWidget* parent);
+    // Rebuilds what follows the profile or the section.
+    virtual void sync_() = 0;
+
+    QPointer<ShellController> controller_;
+    QPointer<Navigator> content_;
+
+private:
+    std::unique_ptr<Subscription> sectionSub_;
+    std::unique_ptr<Subscription> profileSub_;
+    friend class WideFrame;
+    friend class PhoneFrame;
+};
+
+class WideFrame : public ShellFrame {
+    Q_OBJECT
+public:
+    WideFrame(ShellController* controller, Navigator* content, QWidget* parent = nullptr);
+    bool isWide() const override { return true; }
+    QWidget* sidebar() const { return sidebar_; }
+
+protected:
+    void sync_() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitSidebar_();
+    QWidget* sidebar_ = nullptr;
+    QWidget* items_ = nullptr;
+    QWidget* header_ = nullptr;
+};
+
+class PhoneFrame : public ShellFrame {
+    Q_OBJECT
+public:
+    PhoneFrame(ShellController* controller, Navigator* content, QWidget* parent = nullptr);
+    bool isWide() const override { return false; }
+    QWidget* bottomBar() const { return bar_; }
+    QWidget* centreButton() const { return centre_; }
+
+protected:
+    void sync_() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place_();
+    QWidget* column_ = nullptr;
+    QWidget* bar_ = nullptr;
+    QWidget* centre_ = nullptr;
+};

@@ -1,0 +1,134 @@
+#include "features/shell/shell_page.h"
+
+#include "app/routes/shell_routes.h"
+#include "core/data/scoped.h"
+#include "core/session/session_service.h"
+#include "core/state/back_interceptor.h"
+#include "core/state/navigator.h"
+#include "core/state/obs.h"
+#include "core/widgets/aurora_background.h"
+#include "core/widgets/breakpoints.h"
+#include "features/shell/acting_bar.h"
+#include "features/shell/nav_items.h"
+#include "features/shell/section_observer.h"
+#include "features/shell/shell_controller.h"
+#include "features/shell/shell_frames.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+ShellPage::ShellPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("shellPage"));
+    registerNavLookup();
+    controller_ = Scoped::put<ShellController>([] { return std::make_unique<ShellController>(); });
+    observer_ = std::make_unique<SectionObserver>(controller_);
+
+    content_ = new Navigator(ShellRoutes::factory(), this);
+    content_->setObjectName(QStringLiteral("shellContent"));
+    content_->registerId(ShellRoutes::kNavigatorId);
+    content_->addObserver(observer_.get());
+    content_->start(controller_->section.get());
+
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    BackInterceptor::install(this, [this] { return back_(); });
+    if (SessionService* s = SessionService::I())
+        profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { syncActing_(); }));
+    syncActing_();
+    chooseFrame_();
+}
+
+ShellPage::~ShellPage()
+{
+    if (content_)
+        content_->removeObserver(observer_.get());
+}
+
+ShellController* ShellPage::controller() const
+{
+    return controller_;
+}
+
+ShellFrame* ShellPage::frame() const
+{
+    return frame_;
+}
+
+ActingBar* ShellPage::actingBar() const
+{
+    return acting_;
+}
+
+bool ShellPage::back_()
+{
+    if (controller_ && controller_->handleBack())
+        return true;
+    // The dashboard with nothing above it: the application is left; "/app" itself never pops.
+    if (QWidget* w = window(); w && w != this)
+        w->close();
+    return true;
+}
+
+void ShellPage::syncActing_()
+{
+    SessionService* s = SessionService::I();
+    const bool acting = s && s->isActing();
+    auto* col = static_cast<QVBoxLayout*>(layout());
+    if (acting && !acting_) {
+        acting_ = new ActingBar;
+        col->insertWidget(0, acting_);
+    } else if (!acting && acting_) {
+        acting_->deleteLater();
+        acting_ = nullptr;
+    }
+}
+
+void ShellPage::chooseFrame_()
+{
+    const bool wide = Breakpoints::isWide(window() == this ? width() : window()->width());
+    if (frame_ && frame_->isWide() == wide)
+        return;
+    auto* col = static_cast<QVBoxLayout*>(layout());
+    if (frame_) {
+        frame_->release(this);
+        QWidget* old = frame_->parentWidget();
+        old->hide();
+        old->deleteLater();
+        frame_ = nullptr;
+    }
+    ShellFrame* frame = wide ? static_cast<ShellFrame*>(new WideFrame(controller_, content_))
+                             : static_cast<ShellFrame*>(new PhoneFrame(controller_, content_));
+    frame_ = frame;
+    col->addWidget(new AuroraBackground(frame), 1);
+}
+
+void ShellPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    chooseFrame_();
+}
+
+void ShellPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (QWidget* w = window(); w != watchedWindow_) {
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = w;
+        if (w && w != this)
+            w->installEventFilter(this);
+    }
+    chooseFrame_();
+}
+
+bool ShellPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize)
+        chooseFrame_();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,67 @@
+// What the sign-in screen tests share: a root navigator over the real sign-in routes (every
+// other route a plain widget named after it), a session service and the look of the app.
+#pragma once
+
+#include "core/session/session_service.h"
+#include "core/state/locator.h"
+#include "core/state/navigator.h"
+#include "core/state/route_table.h"
+#include "features/auth/auth_routes.h"
+#include "tests/features/update/page_test_support.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace auth_test {
+
+inline RouteTable routes()
+{
+    const auto none = RouteTransition::None;
+    const std::chrono::milliseconds zero(0);
+    return RouteTable(
+        {
+            RouteDef{QStringLiteral("/login"), &AuthRoutes::loginPage, none, zero, zero, &AuthRoutes::loginBinding},
+            RouteDef{QStringLiteral("/forgot"), &AuthRoutes::forgotPage, none, zero, zero, &AuthRoutes::forgotBinding},
+            RouteDef{QStringLiteral("/register"), &AuthRoutes::registerPage, none, zero, zero,
+                     &AuthRoutes::registerBinding},
+        },
+        RouteDef{QStringLiteral("/404"), {}, none, zero, zero});
+}
+
+inline std::unique_ptr<Navigator> makeRoot(const QString& first, QSize size = QSize(800, 760))
+{
+    const RouteTable table = routes();
+    auto nav = std::make_unique<Navigator>([table](const RouteSettings& s) {
+        if (table.contains(s.name))
+            return table.make(s);
+        return PageRoute{page_test::placeholder(s.name), RouteTransition::None, std::chrono::milliseconds(0),
+                         std::chrono::milliseconds(0)};
+    });
+    nav->makeRoot();
+    nav->resize(size);
+    nav->start(first);
+    nav->show();
+    return nav;
+}
+
+template <class P>
+P* pageOf(Navigator* nav)
+{
+    return qobject_cast<P*>(nav->currentPage());
+}
+
+// Waits until `done` holds, at most `ms`.
+template <class F>
+bool waitUntil(F done, int ms = 5000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
+inline void ensureSession()
+{
+    if (!SessionService::I())
+        Locator::put(std::make_unique<SessionService>());
+}
+
+} // namespace auth_test
