@@ -6,6 +6,7 @@
 #include "core/widgets/paint/text_line.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,13 +28,14 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
+        // After the event: the action may close the page that holds the button.
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
+            QTimer::singleShot(0, this, onTap_);
     }
     void keyPressEvent(QKeyEvent* event) override
     {
         if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) && onTap_)
-            onTap_();
+            QTimer::singleShot(0, this, onTap_);
         else
             QWidget::keyPressEvent(event);
     }

@@ -256,12 +256,16 @@ void StoreStep::showChoices_()
     if (!form_)
         return;
     RegisterController* c = c_;
-    QList<TypeCard*> cards;
-    for (const Json& type : c->storeTypes.get()) {
-        const QString key = JsonRead::str(type, "key");
-        cards.append(new TypeCard(type, c->storeType.get() == key, [c, key] { c->pickType(key); }));
+    if (grid_->cards().size() != c->storeTypes.get().size()) {
+        QList<TypeCard*> cards;
+        for (const Json& type : c->storeTypes.get()) {
+            const QString key = JsonRead::str(type, "key");
+            cards.append(new TypeCard(type, false, [c, key] { c->pickType(key); }));
+        }
+        grid_->setCards(cards);
     }
-    grid_->setCards(cards);
+    for (TypeCard* card : grid_->cards())
+        card->setSelected(c->storeType.get() == card->key());
 
     const std::optional<Json>& country = c->country.get();
     if (country) {

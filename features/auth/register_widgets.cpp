@@ -212,6 +212,14 @@ void TypeCard::click()
         onTap_();
 }
 
+void TypeCard::setSelected(bool selected)
+{
+    if (selected == selected_)
+        return;
+    selected_ = selected;
+    update();
+}
+
 int TypeCard::heightForWidth(int width) const
 {
     const QFontMetricsF label(AppFonts::text(13.5, QFont::Bold));
@@ -288,8 +296,9 @@ void TypeCard::paintEvent(QPaintEvent*)
 
 void TypeCard::mouseReleaseEvent(QMouseEvent* event)
 {
+    // After the event: the choice may rebuild what holds this card.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        click();
+        QTimer::singleShot(0, this, [this] { click(); });
 }
 
 TypeGrid::TypeGrid(QWidget* parent) : QWidget(parent)
@@ -303,7 +312,6 @@ void TypeGrid::setCards(const QList<TypeCard*>& cards)
 {
     qDeleteAll(cards_);
     cards_ = cards;
-    QList<StaggerItem> items;
     for (int i = 0; i < cards_.size(); ++i) {
         cards_.at(i)->setParent(this);
         cards_.at(i)->show();

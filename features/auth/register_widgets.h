@@ -55,6 +55,7 @@ class TypeCard : public QWidget {
 public:
     TypeCard(const Json& type, bool selected, std::function<void()> onTap, QWidget* parent = nullptr);
     bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
     QString key() const { return key_; }
     void click();
 

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -222,8 +223,9 @@ void ChoiceRow::paintEvent(QPaintEvent*)
 
 void ChoiceRow::mouseReleaseEvent(QMouseEvent* event)
 {
+    // After the event: the choice closes the sheet that holds this row.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-        onTap_();
+        QTimer::singleShot(0, this, onTap_);
 }
 
 QWidget* choiceSheetContent(const QString& title, const QList<ChoiceRow*>& rows)

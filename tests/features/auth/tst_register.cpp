@@ -2,6 +2,7 @@
 // country, the phone as sent, field errors sent back to their step, success and the way out.
 #include "tests/features/auth/auth_test_support.h"
 
+#include "app/theme/motion.h"
 #include "core/api/api_client.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
@@ -186,6 +187,31 @@ private Q_SLOTS:
         QVERIFY(nav->handleBack());
         QCOMPARE(c->step.get(), 0);
         QCOMPARE(nav->routeNames(), QStringList{QStringLiteral("/register")});
+    }
+
+    void stepsSlideBothWaysWithMotionOn()
+    {
+        Motion::setReduceMotionProvider([] { return false; });
+        auto nav = auth_test::makeRoot(QStringLiteral("/register"));
+        auto* page = auth_test::pageOf<RegisterPage>(nav.get());
+        RegisterController* c = page->controller();
+        QVERIFY(auth_test::waitUntil([c] { return !c->optionsLoading.get(); }));
+        c->name.set(QStringLiteral("Ayla"));
+        c->email.set(QStringLiteral("ayla@example.org"));
+        c->password.set(QStringLiteral("secret12"));
+        page_test::click(page->nextButton());
+        QVERIFY(qobject_cast<StoreStep*>(page->stepView()));
+        QTest::qWait(RegisterPage::kSlideMs / 2);
+        auto* store = qobject_cast<StoreStep*>(page->stepView());
+        QVERIFY(store && !store->typeGrid()->cards().isEmpty());
+        store->typeGrid()->cards().first()->click();
+        QTest::qWait(20);
+        QVERIFY(store->typeGrid()->cards().first()->isSelected());
+        QVERIFY(nav->handleBack());
+        QVERIFY(qobject_cast<AccountStep*>(page->stepView()));
+        QTest::qWait(RegisterPage::kSlideMs + 100);
+        QCOMPARE(page->stepView()->graphicsEffect(), nullptr);
+        Motion::setReduceMotionProvider([] { return true; });
     }
 
     void successSignsInAndTheNewOwnerLandsInTheirOwnStore()
