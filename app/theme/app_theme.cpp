@@ -152,6 +152,13 @@ QString AppTheme::styleSheet()
              .arg(label.font.pixelSize())
              .arg(label.font.weight())
              .arg(css(AppColors::surface), css(AppColors::ink));
+    // Thin overlay-like scroll bars in the faint token, in place of the platform's boxed ones.
+    s += QStringLiteral("QScrollBar:vertical { width: 8px; background: transparent; margin: 2px; border: none; }\n"
+                        "QScrollBar:horizontal { height: 8px; background: transparent; margin: 2px; border: none; }\n"
+                        "QScrollBar::handle { background: %1; border-radius: 2px; min-height: 28px; min-width: 28px; }\n"
+                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
+                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
+             .arg(css(AppColors::faint.withOpacity(0.5)));
     // Tooltips read like the snack bar.
     s += QStringLiteral("QToolTip { background: %1; color: %2; border: none; font-size: %3px; }\n")
              .arg(css(snackBarBackground()), css(snackBarText()))
