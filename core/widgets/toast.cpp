@@ -5,6 +5,7 @@
 #include "core/api/api_exception.h"
 #include "core/state/navigator.h"
 #include "core/widgets/paint/shadow_caster.h"
+#include "core/widgets/paint/text_line.h"
 
 #include <QDebug>
 #include <QEasingCurve>
@@ -12,7 +13,6 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -97,27 +97,7 @@ ToastView::~ToastView() = default;
 
 QStringList ToastView::lines_(int textWidth) const
 {
-    const QFont font = textFont();
-    const QFontMetricsF fm(font);
-    QStringList lines;
-    QTextLayout layout(text_, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(1, textWidth));
-        if (lines.size() == kMaxLines - 1) {
-            lines << fm.elidedText(text_.mid(line.textStart()).simplified(), Qt::ElideRight, textWidth);
-            break;
-        }
-        lines << text_.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+    return wrapTextLines(text_, textFont(), textWidth, kMaxLines);
 }
 
 int ToastView::heightForWidth(int width) const

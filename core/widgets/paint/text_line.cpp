@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 TextLine::TextLine(const QString& text, const QFont& font, TvColor color, QWidget* parent)
@@ -68,13 +69,11 @@ qreal TextLine::lineStep_() const
     return lineHeight_ > 0 ? std::max(fm.height(), font_.pixelSize() * lineHeight_) : fm.height();
 }
 
-QStringList TextLine::linesFor(int width) const
+QStringList wrapTextLines(const QString& text, const QFont& font, int width, int maxLines)
 {
-    const QFontMetricsF fm(font_);
-    if (maxLines_ == 1 || width <= 0)
-        return {fm.elidedText(text_, Qt::ElideRight, width > 0 ? width : fm.horizontalAdvance(text_) + 1)};
+    const QFontMetricsF fm(font);
     QStringList lines;
-    QTextLayout layout(text_, font_);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -83,15 +82,24 @@ QStringList TextLine::linesFor(int width) const
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(width);
-        if (lines.size() == maxLines_ - 1) {
+        line.setLineWidth(std::max(1, width));
+        if (lines.size() == maxLines - 1) {
             // The last allowed line takes the rest of the text, cut with an ellipsis.
-            lines << fm.elidedText(text_.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            lines << fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
             break;
         }
-        lines << text_.mid(line.textStart(), line.textLength()).trimmed();
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
+    return lines;
+}
+
+QStringList TextLine::linesFor(int width) const
+{
+    const QFontMetricsF fm(font_);
+    if (maxLines_ == 1 || width <= 0)
+        return {fm.elidedText(text_, Qt::ElideRight, width > 0 ? width : fm.horizontalAdvance(text_) + 1)};
+    QStringList lines = wrapTextLines(text_, font_, width, maxLines_);
     if (lines.isEmpty())
         lines << QString();
     return lines;

@@ -5,7 +5,12 @@
 #include "app/theme/app_colors.h"
 
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
+
+// `text` wrapped at word boundaries into lines of `width`, at most `maxLines`; the last one
+// takes the rest of the text, cut with an ellipsis.
+QStringList wrapTextLines(const QString& text, const QFont& font, int width, int maxLines);
 
 class TextLine : public QWidget
 {
