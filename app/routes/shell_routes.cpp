@@ -3,6 +3,7 @@
 #include "app/build_error_view.h"
 #include "app/routes/nav_lookup.h"
 #include "features/common/coming_soon_page.h"
+#include "features/shell/more_page.h"
 
 #include <QList>
 
@@ -36,6 +37,11 @@ QWidget* soon(const QString& name, const Json&)
     return new ComingSoonPage(name);
 }
 
+QWidget* more(const QString&, const Json&)
+{
+    return new MorePage;
+}
+
 struct Row {
     const char* name;
     Arg arg;
@@ -47,7 +53,7 @@ const QList<Row>& rows()
 {
     static const QList<Row> table{
         {"/dashboard", Arg::None},
-        {"/more", Arg::None},
+        {"/more", Arg::None, more},
         {"/repairs", Arg::Unchanged},
         {"/repairs/detail", Arg::Id},
         {"/customers", Arg::None},

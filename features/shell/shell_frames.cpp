@@ -11,15 +11,20 @@
 #include "core/state/navigator.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
+#include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "core/version.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_card.h"
 #include "core/widgets/app_logo.h"
 #include "core/widgets/circle_btn.h"
+#include "core/widgets/kit_tween.h"
 #include "core/widgets/network_image.h"
 #include "core/widgets/notification_bell.h"
 #include "core/widgets/pressable.h"
+#include "features/common/language_sheet.h"
+#include "features/common/theme_sheet.h"
 #include "features/shell/nav_items.h"
 #include "features/shell/shell_controller.h"
 
@@ -37,7 +42,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "v2.1.2";
+constexpr const char* kVersion = "v" TOLVAREN_VERSION_TEXT;
 
 QLabel* label(const QString& text, qreal px, int weight, QColor color, QWidget* parent = nullptr)
 {
@@ -96,10 +101,21 @@ protected:
     {
         QPainterPath path;
         const QRectF r = rect();
-        path.addRoundedRect(r, radius_, radius_);
-        if (squareBottom_)
-            path.addRect(QRectF(r.left(), r.center().y(), r.width(), r.height() / 2));
-        return path.simplified();
+        if (!squareBottom_) {
+            path.addRoundedRect(r, radius_, radius_);
+            return path;
+        }
+        // One outline with rounded top corners only: a mask made of two overlapping shapes
+        // would lose their union.
+        const qreal d = 2.0 * radius_;
+        path.moveTo(r.bottomLeft());
+        path.lineTo(r.left(), r.top() + radius_);
+        path.arcTo(QRectF(r.left(), r.top(), d, d), 180, -90);
+        path.lineTo(r.right() - radius_, r.top());
+        path.arcTo(QRectF(r.right() - d, r.top(), d, d), 90, -90);
+        path.lineTo(r.bottomRight());
+        path.closeSubpath();
+        return path;
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -187,48 +203,97 @@ private:
     QImage image_;
 };
 
-// One sidebar entry: a pill that is lime while active and faintly lit under the pointer.
-class SideItem : public QWidget {
+QColor mix(const QColor& a, const QColor& b, qreal t)
+{
+    const auto lerp = [t](int x, int y) { return qRound(x + (y - x) * t); };
+    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
+                  lerp(a.alpha(), b.alpha()));
+}
+
+constexpr int kLookMs = 280;
+
+// A sidebar or bottom bar entry whose active look (and hover look) eases in and out.
+class NavEntry : public QWidget {
 public:
-    SideItem(const NavItem& item, bool active) : item_(item), active_(active)
+    NavEntry(const QString& route, bool active)
+        : active_(new KitTween(kLookMs, KitTween::emphasized(), this)),
+          hover_(new KitTween(kLookMs, KitTween::emphasized(), this))
     {
-        setObjectName(item.route);
+        setObjectName(route);
+        active_->jumpTo(active ? 1 : 0);
         setProperty("active", active);
-        setFixedHeight(46);
+        connect(active_, &KitTween::changed, this, qOverload<>(&QWidget::update));
+        connect(hover_, &KitTween::changed, this, qOverload<>(&QWidget::update));
         setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
     }
-    bool hovered() const { return hover_; }
+    void setActive(bool active)
+    {
+        setProperty("active", active);
+        if (parentWidget())
+            parentWidget()->setProperty("active", active);
+        active_->animateTo(active ? 1 : 0);
+    }
+    bool isActive() const { return active_->target() == 1; }
+    bool hovered() const { return hover_->target() == 1; }
 
 protected:
-    void enterEvent(QEnterEvent*) override { hover_ = true, update(); }
-    void leaveEvent(QEvent*) override { hover_ = false, update(); }
+    void enterEvent(QEnterEvent*) override { hover_->animateTo(1); }
+    void leaveEvent(QEvent*) override { hover_->animateTo(0); }
+    qreal activeness() const { return active_->value(); }
+    qreal hoverness() const { return hover_->value() * (1 - active_->value()); }
+
+private:
+    KitTween* active_;
+    KitTween* hover_;
+};
+
+// One sidebar entry: a pill that is lime while active and faintly lit under the pointer.
+class SideItem : public NavEntry {
+public:
+    SideItem(const NavItem& item, bool active) : NavEntry(item.route, active), item_(item)
+    {
+        setFixedHeight(46);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = rect();
-        QColor fg = QColor(AppColors::onDarkFaint);
-        if (active_) {
+        const qreal a = activeness();
+        const qreal h = hoverness();
+        if (h > 0) {
+            p.setBrush(QColor(255, 255, 255, qRound(18 * h)));
+            p.setPen(Qt::NoPen);
+            p.drawRoundedRect(r, 23, 23);
+        }
+        if (a > 0) {
+            p.save();
+            p.setOpacity(a);
+            // The glow: a soft lime halo under the pill.
+            for (int i = 3; i >= 1; --i) {
+                QColor glow = QColor(AppColors::lime);
+                glow.setAlpha(14);
+                p.setBrush(glow);
+                p.setPen(Qt::NoPen);
+                p.drawRoundedRect(r.adjusted(-i, -i + 1, i, i + 1), 23 + i, 23 + i);
+            }
             QLinearGradient g(r.topLeft(), r.topRight());
             g.setColorAt(0, QColor(AppColors::lime));
             g.setColorAt(1, QColor(AppColors::limeDeep));
             p.setBrush(g);
-            p.setPen(Qt::NoPen);
             p.drawRoundedRect(r, 23, 23);
-            fg = QColor(AppColors::darkFixed);
-        } else if (hover_) {
-            p.setBrush(QColor(255, 255, 255, 18));
-            p.setPen(Qt::NoPen);
-            p.drawRoundedRect(r, 23, 23);
-            fg = Qt::white;
+            p.restore();
         }
+        const QColor fg = mix(mix(QColor(AppColors::onDarkFaint), Qt::white, h), QColor(AppColors::darkFixed), a);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRect iconRect = QStyle::alignedRect(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, QSize(20, 20),
                                                    rect().adjusted(16, 0, -16, 0));
         item_.icon().paint(p, iconRect, 20, fg, layoutDirection());
         p.setPen(fg);
-        p.setFont(AppFonts::text(14.5, active_ ? QFont::Bold : QFont::Medium));
+        p.setFont(AppFonts::text(14.5, a >= 0.5 ? QFont::Bold : QFont::Medium));
         const QRect text = rtl ? QRect(16, 0, iconRect.left() - 12 - 16, height())
                                : QRect(iconRect.right() + 13, 0, width() - iconRect.right() - 13 - 16, height());
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeading,
@@ -237,19 +302,14 @@ protected:
 
 private:
     NavItem item_;
-    bool active_;
-    bool hover_ = false;
 };
 
 // One bottom bar entry: the icon in a pill that widens and tints while active, the label under it.
-class BarItem : public QWidget {
+class BarItem : public NavEntry {
 public:
     BarItem(const QString& route, TvIcon icon, QString text, bool active)
-        : icon_(icon), text_(std::move(text)), active_(active)
+        : NavEntry(route, active), icon_(icon), text_(std::move(text))
     {
-        setObjectName(route);
-        setProperty("active", active);
-        setCursor(Qt::PointingHandCursor);
     }
 
 protected:
@@ -257,28 +317,29 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const int pad = active_ ? 16 : 10;
-        QRect pill(0, 0, 22 + 2 * pad, 30);
-        pill.moveCenter(QPoint(width() / 2, 8 + 15));
-        if (active_) {
+        const qreal a = activeness();
+        const qreal pad = 10 + 6 * a;
+        QRectF pill(0, 0, 22 + 2 * pad, 30);
+        pill.moveCenter(QPointF(width() / 2.0, 8 + 15));
+        if (a > 0) {
             p.setPen(Qt::NoPen);
             QColor tint = QColor(AppColors::primary);
-            tint.setAlpha(30);
+            tint.setAlpha(qRound(30 * a));
             p.setBrush(tint);
             p.drawRoundedRect(pill, 15, 15);
         }
-        const QColor fg = active_ ? QColor(AppColors::primary) : QColor(AppColors::muted);
-        icon_.paint(p, QRect(pill.center().x() - 11, pill.center().y() - 11, 22, 22), 22, fg, layoutDirection());
+        const QColor fg = mix(QColor(AppColors::muted), QColor(AppColors::primary), a);
+        const QPoint c = pill.center().toPoint();
+        icon_.paint(p, QRect(c.x() - 11, c.y() - 11, 22, 22), 22, fg, layoutDirection());
         p.setPen(fg);
-        p.setFont(AppFonts::text(11, active_ ? QFont::Bold : QFont::Medium));
-        const QRect text(2, pill.bottom() + 3, width() - 4, 16);
+        p.setFont(AppFonts::text(11, a >= 0.5 ? QFont::Bold : QFont::Medium));
+        const QRect text(2, qRound(pill.bottom()) + 3, width() - 4, 16);
         p.drawText(text, Qt::AlignHCenter | Qt::AlignTop, p.fontMetrics().elidedText(text_, Qt::ElideRight, text.width()));
     }
 
 private:
     TvIcon icon_;
     QString text_;
-    bool active_;
 };
 
 QWidget* pressable(QWidget* face, std::function<void()> tap, bool haptic)
@@ -325,6 +386,17 @@ QWidget* userMenu(ShellController* controller)
                 detached(session->logout());
     });
     return face;
+}
+
+// The appearance button of the header.
+QWidget* motionButton()
+{
+    auto* button = new CircleBtn(themeIcon(AppStorage::themeMode()), [] { detached(showThemeSheet()); });
+    button->setObjectName(QStringLiteral("appearanceButton"));
+    button->setSize(38);
+    button->setGlass(true);
+    button->setTooltip(tx(QStringLiteral("ui_theme.title")));
+    return button;
 }
 
 QWidget* supportCard()
@@ -405,6 +477,8 @@ WideFrame::WideFrame(ShellController* controller, Navigator* content, QWidget* p
     auto* bell = new NotificationBell(true, 38);
     bell->setOnTap([] { detached(AppNav::to(QStringLiteral("/notifications"))); });
     head->addWidget(bell);
+    head->addWidget(new LanguagePill);
+    head->addWidget(motionButton());
     head->addWidget(userMenu(controller));
     col->addWidget(header_);
 
@@ -464,16 +538,31 @@ WideFrame::WideFrame(ShellController* controller, Navigator* content, QWidget* p
 
 void WideFrame::sync_()
 {
-    auto* list = static_cast<QVBoxLayout*>(items_->layout());
-    clearLayout(list);
     SessionService* s = SessionService::I();
     if (!s || !controller_)
         return;
     const QString current = controller_->section.get();
+    const QList<NavItem> items = visibleNav(*s);
+    QStringList key;
+    for (const NavItem& item : items)
+        key << item.route + QLatin1Char('=') + tx(item.labelKey);
+    // Same entries: only the active look moves, so that it can ease from one entry to the next.
+    if (key == shownKey_) {
+        for (const QPointer<QWidget>& entry : std::as_const(entries_))
+            if (entry)
+                static_cast<NavEntry*>(entry.data())->setActive(entry->objectName() == current);
+        return;
+    }
+    shownKey_ = key;
+    auto* list = static_cast<QVBoxLayout*>(items_->layout());
+    clearLayout(list);
+    entries_.clear();
     QPointer<ShellController> ctl(controller_);
-    for (const NavItem& item : visibleNav(*s)) {
+    for (const NavItem& item : items) {
         const QString route = item.route;
-        list->addWidget(pressable(new SideItem(item, current == route), [ctl, route] {
+        auto* entry = new SideItem(item, current == route);
+        entries_ << entry;
+        list->addWidget(pressable(entry, [ctl, route] {
             if (ctl)
                 ctl->go(route);
         }, false));
@@ -517,6 +606,7 @@ PhoneFrame::PhoneFrame(ShellController* controller, Navigator* content, QWidget*
     auto* bell = new NotificationBell(true, 38);
     bell->setOnTap([] { detached(AppNav::to(QStringLiteral("/notifications"))); });
     topRow->addWidget(bell);
+    topRow->addWidget(new LanguagePill);
     col->addWidget(top);
     auto* panelHost = new QWidget;
     auto* pad = new QVBoxLayout(panelHost);
@@ -572,38 +662,55 @@ public:
 
 void PhoneFrame::sync_()
 {
+    SessionService* s = SessionService::I();
+    if (!s || !controller_)
+        return;
+    const QString current = controller_->section.get();
+    const QList<NavItem> bar = barSections(*s);
+    const bool adds = s->can(QStringLiteral("repairs_add"));
+    bool onBar = false;
+    QStringList key{adds ? QStringLiteral("+") : QStringLiteral("scan")};
+    for (const NavItem& item : bar) {
+        onBar = onBar || current == item.route;
+        key << item.route + QLatin1Char('=') + tx(item.labelKey);
+    }
+    const auto activeFor = [&](const QString& route) {
+        return route == QLatin1String("/more") ? !onBar : current == route;
+    };
+    if (key == shownKey_) {
+        for (const QPointer<QWidget>& entry : std::as_const(entries_))
+            if (entry)
+                static_cast<NavEntry*>(entry.data())->setActive(activeFor(entry->objectName()));
+        return;
+    }
+    shownKey_ = key;
     auto* row = static_cast<QHBoxLayout*>(bar_->layout());
     clearLayout(row);
     if (centre_) {
         centre_->deleteLater();
         centre_ = nullptr;
     }
-    SessionService* s = SessionService::I();
-    if (!s || !controller_)
-        return;
     static BarPainter painter;
     bar_->removeEventFilter(this);
     bar_->installEventFilter(&painter);
-    const QString current = controller_->section.get();
     QPointer<ShellController> ctl(controller_);
-    const QList<NavItem> bar = barSections(*s);
-    const auto add = [&](const QString& route, TvIcon icon, const QString& text, bool active) {
-        row->addWidget(pressable(new BarItem(route, icon, text, active), [ctl, route] {
+    entries_.clear();
+    const auto add = [&](const QString& route, TvIcon icon, const QString& text) {
+        auto* entry = new BarItem(route, icon, text, activeFor(route));
+        entries_ << entry;
+        row->addWidget(pressable(entry, [ctl, route] {
             if (ctl)
                 ctl->go(route);
         }, true), 1);
     };
-    bool onBar = false;
     for (int i = 0; i < bar.size(); ++i) {
         const NavItem& item = bar.at(i);
-        onBar = onBar || current == item.route;
-        add(item.route, item.icon(), tx(item.labelKey), current == item.route);
+        add(item.route, item.icon(), tx(item.labelKey));
         if (i == 1)
             row->addSpacing(76);
     }
-    add(QStringLiteral("/more"), TvIcon::regular(0xE464), tx(QStringLiteral("nav.more")), !onBar);
+    add(QStringLiteral("/more"), TvIcon::regular(0xE464), tx(QStringLiteral("nav.more")));
 
-    const bool adds = s->can(QStringLiteral("repairs_add"));
     auto* face = new IconLabel(adds ? TvIcon::bold(0xE3D4) : TvIcon::regular(0xE3E6), 26, AppColors::lime);
     face->setFixedSize(62, 62);
     face->installEventFilter(&painter);

@@ -3,7 +3,9 @@
 // Each takes the navigator into its content panel; the shell moves it between them.
 #pragma once
 
+#include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -30,6 +32,9 @@ protected:
 
     QPointer<ShellController> controller_;
     QPointer<Navigator> content_;
+    // The entries shown and what they were built from: rebuilt only when that changes.
+    QList<QPointer<QWidget>> entries_;
+    QStringList shownKey_;
 
 private:
     std::unique_ptr<Subscription> sectionSub_;

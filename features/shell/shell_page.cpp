@@ -6,6 +6,7 @@
 #include "core/state/back_interceptor.h"
 #include "core/state/navigator.h"
 #include "core/state/obs.h"
+#include "core/state/translation.h"
 #include "core/widgets/aurora_background.h"
 #include "core/widgets/breakpoints.h"
 #include "features/shell/acting_bar.h"
@@ -41,6 +42,16 @@ ShellPage::ShellPage(QWidget* parent) : QWidget(parent)
         profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { syncActing_(); }));
     syncActing_();
     chooseFrame_();
+    // The frames read their texts when built; a new language builds them again around the same
+    // content navigator, so the open pages stay.
+    connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
+        if (acting_) {
+            acting_->deleteLater();
+            acting_ = nullptr;
+            syncActing_();
+        }
+        chooseFrame_(true);
+    });
 }
 
 ShellPage::~ShellPage()
@@ -88,10 +99,10 @@ void ShellPage::syncActing_()
     }
 }
 
-void ShellPage::chooseFrame_()
+void ShellPage::chooseFrame_(bool rebuild)
 {
     const bool wide = Breakpoints::isWide(window() == this ? width() : window()->width());
-    if (frame_ && frame_->isWide() == wide)
+    if (frame_ && frame_->isWide() == wide && !rebuild)
         return;
     auto* col = static_cast<QVBoxLayout*>(layout());
     if (frame_) {

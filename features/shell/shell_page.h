@@ -31,7 +31,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void chooseFrame_();
+    void chooseFrame_(bool rebuild = false);
     void syncActing_();
     // The back request that reaches "/app": the shell's own, then leaving the application.
     bool back_();

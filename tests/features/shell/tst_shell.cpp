@@ -9,6 +9,7 @@
 #include "core/storage/app_storage.h"
 #include "core/widgets/app_button.h"
 #include "testing/backoffice/request_log.h"
+#include "features/common/language_sheet.h"
 #include "features/shell/acting_bar.h"
 #include "features/shell/nav_items.h"
 #include "features/shell/shell_controller.h"
@@ -16,9 +17,9 @@
 #include "features/shell/shell_page.h"
 #include "features/shell/site_card.h"
 #include "tests/features/update/page_test_support.h"
-#include "tests/support/backoffice_fixture.h"
+#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
-#include "tests/support/temp_store.h"
 
 #include <QtTest/QtTest>
 
@@ -37,31 +38,17 @@ QStringList routesOf(const QList<NavItem>& items)
 class TstShell : public QObject {
     Q_OBJECT
 
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    SignedInFixture f_;
+    BackofficeFixture& bo_ = f_.bo();
     SessionService* session_ = nullptr;
     std::unique_ptr<Navigator> root_;
 
-    void signIn(const QString& role)
-    {
-        AppStorage::setToken(bo_.tokenFor(role));
-        QVERIFY(runTask(session_->refreshMe()).value.has_value());
-    }
+    void signIn(const QString& role) { QVERIFY(f_.signIn(role)); }
 
     ShellPage* openShell(int width)
     {
-        root_ = std::make_unique<Navigator>([](const RouteSettings& s) {
-            QWidget* page = s.name == QLatin1String("/app") ? static_cast<QWidget*>(new ShellPage) : page_test::placeholder(s.name);
-            return PageRoute{page, RouteTransition::None, std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
-        });
-        root_->makeRoot();
-        root_->resize(width, 760);
-        root_->start(QStringLiteral("/app"));
-        root_->show();
-        if (!QTest::qWaitForWindowExposed(root_.get()))
-            return nullptr;
-        QTest::qWait(30);
-        return qobject_cast<ShellPage*>(root_->currentPage());
+        root_ = shell_test::openShell(width);
+        return root_ ? qobject_cast<ShellPage*>(root_->currentPage()) : nullptr;
     }
 
     static Navigator* content() { return ShellController::content(); }
@@ -71,21 +58,14 @@ private Q_SLOTS:
 
     void init()
     {
-        store_ = std::make_unique<TempStore>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
-        session_ = Locator::put(std::make_unique<SessionService>(), {}, true);
-        session_->setRestartHook([] {});
-        session_->setSignedOutHook([] {});
+        f_.setUp();
+        session_ = f_.session();
     }
 
     void cleanup()
     {
         root_.reset();
-        Scoped::clear();
-        Locator::reset();
-        store_.reset();
+        f_.tearDown();
     }
 
     void sectionOfRoutes_data()
@@ -292,6 +272,81 @@ private Q_SLOTS:
         QVERIFY(runTask(session_->refreshMe()).value.has_value());
         QCOMPARE(session_->role(), QStringLiteral("admin"));
         QVERIFY(!shell->actingBar());
+    }
+
+    void centreButtonFollowsTheRepairRight_data()
+    {
+        QTest::addColumn<QString>("permissions");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("may add repairs") << R"({"repairs_add":true})" << "/repairs/add";
+        QTest::newRow("may not") << "{}" << "/scan";
+        QTest::newRow("text true") << R"({"repairs_add":"true"})" << "/scan";
+    }
+    void centreButtonFollowsTheRepairRight()
+    {
+        QFETCH(QString, permissions);
+        QFETCH(QString, target);
+        signIn(QStringLiteral("cashier"));
+        Json profile = session_->profile.get();
+        profile["permissions"] = Json::parse(permissions.toStdString());
+        session_->profile.set(profile);
+        ShellPage* shell = openShell(800);
+        auto* phone = static_cast<PhoneFrame*>(shell->frame());
+        QCOMPARE(phone->centreButton()->property("target").toString(), target);
+        QVERIFY(phone->bottomBar()->findChild<QWidget*>(QStringLiteral("/settings")));
+    }
+
+    void framesHoldTheirOwnControls()
+    {
+        signIn(QStringLiteral("admin"));
+        ShellPage* shell = openShell(1280);
+        QWidget* wide = shell->frame();
+        QVERIFY(wide->findChild<QWidget*>(QStringLiteral("userMenu")));
+        QVERIFY(wide->findChild<QWidget*>(QStringLiteral("appearanceButton")));
+        QVERIFY(wide->findChild<QWidget*>(QStringLiteral("supportCard")));
+        QVERIFY(wide->findChild<LanguagePill*>());
+        QVERIFY(wide->findChild<QWidget*>(QStringLiteral("rolePill")));
+        QVERIFY(!wide->findChild<QWidget*>(QStringLiteral("scanButton")));
+        QVERIFY(!wide->findChild<QWidget*>(QStringLiteral("centreButton")));
+
+        root_->resize(800, 760);
+        QTest::qWait(30);
+        QWidget* phone = shell->frame();
+        QVERIFY(phone->findChild<QWidget*>(QStringLiteral("scanButton")));
+        QVERIFY(phone->findChild<LanguagePill*>());
+        QVERIFY(!phone->findChild<QWidget*>(QStringLiteral("userMenu")));
+        QVERIFY(!phone->findChild<QWidget*>(QStringLiteral("supportCard")));
+        QVERIFY(!phone->findChild<QWidget*>(QStringLiteral("rolePill")));
+    }
+
+    void activeEntryFollowsTheSection()
+    {
+        signIn(QStringLiteral("admin"));
+        ShellPage* shell = openShell(800);
+        ShellController* ctl = shell->controller();
+        auto* phone = static_cast<PhoneFrame*>(shell->frame());
+        const auto active = [](QWidget* holder, const char* route) {
+            return holder->findChild<QWidget*>(QLatin1String(route))->property("active").toBool();
+        };
+        QWidget* more = phone->bottomBar()->findChild<QWidget*>(QStringLiteral("/more"));
+        ctl->go(QStringLiteral("/more"));
+        QVERIFY(active(phone->bottomBar(), "/more"));
+        QVERIFY(!active(phone->bottomBar(), "/dashboard"));
+        ctl->go(QStringLiteral("/guide"));
+        QVERIFY(active(phone->bottomBar(), "/more"));
+        ctl->go(QStringLiteral("/repairs"));
+        QVERIFY(active(phone->bottomBar(), "/repairs"));
+        QVERIFY(!active(phone->bottomBar(), "/more"));
+        // The same entries change their look rather than being made again.
+        QCOMPARE(phone->bottomBar()->findChild<QWidget*>(QStringLiteral("/more")), more);
+
+        ctl->go(QStringLiteral("/more"));
+        root_->resize(1280, 760);
+        QTest::qWait(30);
+        auto* wide = static_cast<WideFrame*>(shell->frame());
+        for (QWidget* entry : wide->sidebar()->findChildren<QWidget*>())
+            if (entry->objectName().startsWith(QLatin1Char('/')))
+                QVERIFY2(!entry->property("active").toBool(), qPrintable(entry->objectName()));
     }
 
     void gallery()

@@ -1,0 +1,39 @@
+// An on/off switch: a rounded track with a knob that slides to the end side while on.
+#pragma once
+
+#include <QWidget>
+
+class KitTween;
+
+class ToggleSwitch : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 46;
+    static constexpr int kHeight = 28;
+    static constexpr int kSlideMs = 200;
+
+    explicit ToggleSwitch(bool checked = false, QWidget* parent = nullptr);
+
+    bool isChecked() const { return checked_; }
+    // Shows `checked` without telling anyone (the owner already knows).
+    void setChecked(bool checked);
+
+    QSize sizeHint() const override { return {kWidth, kHeight}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    // The user flipped it; the switch already shows the new state.
+    void toggled(bool checked);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void flip_();
+
+    bool checked_;
+    KitTween* knob_;
+};

@@ -1,0 +1,114 @@
+#include "features/repairs/photos/pick_repair_photo.h"
+
+#include "core/platform/file_selector_plugin.h"
+#include "core/platform/plugin_registry.h"
+#include "core/state/translation.h"
+#include "core/widgets/toast.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+// The image kinds offered, as far as this Qt build can read them.
+QStringList readableExtensions()
+{
+    static const QStringList wanted{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                    QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("gif"),
+                                    QStringLiteral("heic")};
+    const QList<QByteArray> supported = QImageReader::supportedImageFormats();
+    QStringList out;
+    for (const QString& ext : wanted) {
+        if (supported.contains(ext.toLatin1()))
+            out.append(ext);
+    }
+    return out;
+}
+
+// The picture as it is meant to be seen (turned as its EXIF orientation says), fitted into
+// the square of kMaxSide, never enlarged. Null when the file is no readable image.
+QImage readReduced(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // The bound is a square, so it fits the stored orientation as well as the shown one;
+    // letting the decoder scale spares decoding a camera photo at full size.
+    const QSize stored = reader.size();
+    if (stored.isValid() && (stored.width() > RepairPhoto::kMaxSide || stored.height() > RepairPhoto::kMaxSide))
+        reader.setScaledSize(stored.scaled(RepairPhoto::kMaxSide, RepairPhoto::kMaxSide, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    if (image.width() > RepairPhoto::kMaxSide || image.height() > RepairPhoto::kMaxSide)
+        image = image.scaled(RepairPhoto::kMaxSide, RepairPhoto::kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (image.hasAlphaChannel()) {
+        // JPEG has no transparency: see-through parts turn white rather than black.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter p(&flat);
+        p.drawImage(0, 0, image);
+        p.end();
+        image = flat;
+    }
+    return image;
+}
+
+// The path of a new JPEG file holding `image`, or none when it cannot be written.
+std::optional<QString> writeJpeg(const QImage& image)
+{
+    const QString dir = RepairPhoto::folder();
+    if (!QDir().mkpath(dir))
+        return std::nullopt;
+    QTemporaryFile file(QDir(dir).filePath(QStringLiteral("photo_XXXXXX.jpg")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return std::nullopt;
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(RepairPhoto::kQuality);
+    const bool written = writer.write(image) && file.flush();
+    file.close();
+    if (!written) {
+        file.remove();
+        return std::nullopt;
+    }
+    return file.fileName();
+}
+
+} // namespace
+
+QString RepairPhoto::folder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("photos"));
+}
+
+QCoro::Task<std::optional<QString>> pickRepairPhoto()
+{
+    PluginRegistry* registry = PluginRegistry::instance();
+    FileSelectorPlugin* picker = registry ? registry->find<FileSelectorPlugin>() : nullptr;
+    if (!picker) {
+        Toast::error(tx(QStringLiteral("err.generic")));
+        co_return std::nullopt;
+    }
+    FileSelectorPlugin::Options options;
+    options.title = tx(QStringLiteral("repair_photo.gallery"));
+    options.initialDirectory = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    options.acceptedTypes = {{tx(QStringLiteral("prod.photos")), readableExtensions()}};
+    const std::optional<QString> picked = picker->openFile(options);
+    if (!picked || picked->isEmpty())
+        co_return std::nullopt;
+
+    const QImage image = readReduced(*picked);
+    if (image.isNull()) {
+        Toast::error(tx(QStringLiteral("repair_photo.errors_invalid")));
+        co_return std::nullopt;
+    }
+    const std::optional<QString> written = writeJpeg(image);
+    if (!written)
+        Toast::error(tx(QStringLiteral("err.generic")));
+    co_return written;
+}

@@ -1,0 +1,39 @@
+// Switching the signed-in session to another branch of the shop, and the bottom sheet that
+// offers it in one tap from outside the settings (the More page opens it).
+#pragma once
+
+#include "app/theme/tv_icon.h"
+#include "core/utils/json.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class BranchTile;
+class QAbstractButton;
+
+// Switches to `branch` (a branch object with its `s_code`) and tells the user how it went.
+// The session restarts the application on success; a failure leaves the session as it was.
+QCoro::Task<> switchBranch(Json branch);
+
+// Opens the switcher over the session's branches; ends when the sheet closes.
+QCoro::Task<> showBranchSwitcher();
+
+// The switcher's content: the session's branches as they were when it opened, and the way
+// to the branches page.
+class BranchSwitcherSheet : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr TvIcon kManageIcon = TvIcon::regular(0xE270);
+    static constexpr char kBranchesRoute[] = "/settings/branches";
+
+    explicit BranchSwitcherSheet(QWidget* parent = nullptr);
+
+    const QList<BranchTile*>& tiles() const { return tiles_; }
+    QAbstractButton* manageButton() const { return manage_; }
+
+private:
+    QList<BranchTile*> tiles_;
+    QAbstractButton* manage_ = nullptr;
+};

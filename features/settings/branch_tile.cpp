@@ -1,0 +1,109 @@
+#include "features/settings/branch_tile.h"
+
+#include "app/theme/app_colors.h"
+#include "app/theme/app_fonts.h"
+#include "app/theme/icon_label.h"
+#include "core/state/translation.h"
+#include "core/utils/json_read.h"
+#include "core/widgets/network_image.h"
+#include "core/widgets/paint/text_line.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPadding = 12;
+constexpr int kStoreIconSize = 22;
+constexpr int kSwapIconSize = 22;
+
+// A colour token with its alpha replaced, for marks drawn lighter than the token itself.
+constexpr TvColor faded(TvColor token, quint32 alpha)
+{
+    return TvColor((token.light() & 0x00FFFFFFu) | (alpha << 24), (token.dark() & 0x00FFFFFFu) | (alpha << 24));
+}
+
+// The store's logo covering a rounded tinted square, or the store sign while there is none.
+class BranchLogo : public QWidget {
+public:
+    explicit BranchLogo(const QString& url, QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setFixedSize(BranchTile::kLogoSize, BranchTile::kLogoSize);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (!url.isEmpty()) {
+            NetworkImage::instance().load(QUrl(url), this, [this](const QImage& image) {
+                logo_ = image;
+                update();
+            });
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF r(rect());
+        QPainterPath clip;
+        clip.addRoundedRect(r, BranchTile::kLogoRadius, BranchTile::kLogoRadius);
+        p.fillPath(clip, AppColors::tint.color());
+        if (logo_.isNull()) {
+            BranchTile::kStoreIcon.paint(p, r, kStoreIconSize, AppColors::primary, layoutDirection());
+            return;
+        }
+        const QSizeF cover = QSizeF(logo_.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
+        p.setClipPath(clip);
+        p.drawImage(QRectF(r.center().x() - cover.width() / 2, r.center().y() - cover.height() / 2, cover.width(),
+                           cover.height()),
+                    logo_);
+    }
+
+private:
+    QImage logo_;
+};
+
+} // namespace
+
+BranchTile::BranchTile(Json branch, std::function<void()> onTap, QWidget* trailing, QWidget* parent)
+    : Pressable(nullptr, parent), branch_(std::move(branch)), current_(JsonRead::boolv(branch_, "current")),
+      trailing_(trailing)
+{
+    setScale(kCardScale);
+    const bool tappable = bool(onTap);
+
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    row->setSpacing(12);
+    row->addWidget(new BranchLogo(JsonRead::str(branch_, "logo_url")), 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new TextLine(JsonRead::str(branch_, "name"), AppFonts::text(15, QFont::Bold), AppColors::ink));
+    if (current_)
+        texts->addWidget(new TextLine(tx(QStringLiteral("branches.here")), AppFonts::text(12, QFont::Bold),
+                                      AppColors::primary));
+    row->addLayout(texts, 1);
+
+    if (!current_ && tappable)
+        row->addWidget(new IconLabel(kSwapIcon, kSwapIconSize, faded(AppColors::primary, 0xCC)), 0, Qt::AlignVCenter);
+    if (trailing)
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+
+    setChild(content);
+    setOnTap(std::move(onTap));
+}
+
+void BranchTile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(current_ ? AppColors::primary.withOpacity(0.25) : AppColors::border.color(), 1));
+    p.setBrush(current_ ? AppColors::tint.color() : AppColors::card.color());
+    p.drawRoundedRect(r, kRadius, kRadius);
+}

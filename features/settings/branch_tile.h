@@ -1,0 +1,38 @@
+// The row of one branch of the shop's branch group, shown by the branches page and by the
+// branch switcher: the store's logo, its name, a mark on the store the session is in, and a
+// swap sign on the stores a tap switches to.
+#pragma once
+
+#include "app/theme/tv_icon.h"
+#include "core/utils/json.h"
+#include "core/widgets/pressable.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class BranchTile : public Pressable {
+    Q_OBJECT
+public:
+    static constexpr int kLogoSize = 44;
+    static constexpr int kLogoRadius = 12;
+    static constexpr int kRadius = 14;
+    static constexpr TvIcon kStoreIcon = TvIcon::regular(0xE470);
+    static constexpr TvIcon kSwapIcon = TvIcon::regular(0xE0A0);
+
+    // `trailing` (taken over) stands at the end of the row; without `onTap` the row is inert.
+    explicit BranchTile(Json branch, std::function<void()> onTap = {}, QWidget* trailing = nullptr,
+                        QWidget* parent = nullptr);
+
+    const Json& branch() const { return branch_; }
+    bool isCurrent() const { return current_; }
+    QWidget* trailing() const { return trailing_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Json branch_;
+    bool current_ = false;
+    QPointer<QWidget> trailing_;
+};

@@ -1,0 +1,374 @@
+#include "features/shell/more_page.h"
+
+#include "app/routes/app_nav.h"
+#include "app/theme/app_colors.h"
+#include "app/theme/app_fonts.h"
+#include "app/theme/icon_label.h"
+#include "app/theme/motion.h"
+#include "app/theme/tv_icon.h"
+#include "core/platform/launch.h"
+#include "core/platform/support_contact.h"
+#include "core/session/session_service.h"
+#include "core/state/obs.h"
+#include "core/state/translation.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
+#include "core/version.h"
+#include "core/widgets/app_button.h"
+#include "core/widgets/app_card.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/enter.h"
+#include "core/widgets/paint/text_line.h"
+#include "core/widgets/toggle_switch.h"
+#include "core/widgets/web_dashboard_note.h"
+#include "features/common/language_sheet.h"
+#include "features/common/theme_sheet.h"
+#include "features/settings/branch_switcher.h"
+#include "features/shell/my_photo.h"
+#include "features/shell/nav_items.h"
+#include "features/shell/section_tiles.h"
+#include "features/shell/shell_controller.h"
+#include "features/shell/site_card.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kChevron = 0xE13A;
+constexpr char32_t kSwap = 0xE0A0;
+
+// One preference or action: icon, title, and a chevron, a text or a control at the end.
+class MoreRow : public QWidget {
+public:
+    MoreRow(const QString& name, TvIcon icon, const QString& title, bool danger, std::function<void()> onTap)
+        : onTap_(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("row.") + name);
+        setMinimumHeight(54);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        row_ = new QHBoxLayout(this);
+        row_->setContentsMargins(16, 6, 16, 6);
+        row_->setSpacing(14);
+        const TvColor tone = danger ? AppColors::danger : AppColors::primary;
+        icon_ = new IconLabel(icon, 22, tone);
+        icon_->setFixedSize(26, 26);
+        row_->addWidget(icon_);
+        auto* titleLine = new TextLine(title, AppFonts::text(14.5, QFont::DemiBold), danger ? AppColors::danger : AppColors::ink);
+        row_->addWidget(titleLine, 1);
+    }
+
+    IconLabel* icon() const { return icon_; }
+
+    void setTrailing(QWidget* trailing) { row_->addWidget(trailing, 0, Qt::AlignVCenter); }
+    void setTrailingText(const QString& text)
+    {
+        auto* line = new TextLine(text, AppFonts::text(13, QFont::Medium), AppColors::muted);
+        line->setObjectName(QStringLiteral("trailing"));
+        line->setMaximumWidth(180);
+        setTrailing(line);
+        setTrailing(chevron());
+    }
+    static QWidget* chevron() { return new IconLabel(TvIcon::regular(kChevron), 16, AppColors::faint); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+            onTap_();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!underMouse())
+            return;
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 8));
+    }
+
+private:
+    std::function<void()> onTap_;
+    QHBoxLayout* row_;
+    IconLabel* icon_;
+};
+
+// The hairline between rows, starting 56 pixels in from the start side.
+class RowDivider : public QWidget {
+public:
+    RowDivider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRect line = rtl ? QRect(0, 0, width() - 56, 1) : QRect(56, 0, width() - 56, 1);
+        p.fillRect(line, AppColors::border.color());
+    }
+};
+
+QString languageName(const QString& code)
+{
+    for (const auto& [c, name] : kLanguages())
+        if (c == code)
+            return name;
+    return {};
+}
+
+TvIcon motionIconFor(bool on)
+{
+    return TvIcon::regular(on ? 0xE39E : 0xE3D0);
+}
+
+QWidget* spacer(int px)
+{
+    auto* w = new QWidget;
+    w->setFixedHeight(px);
+    return w;
+}
+
+} // namespace
+
+MorePage::MorePage(QWidget* parent) : PageScaffold(tx(QStringLiteral("nav.more")), nullptr, parent)
+{
+    setObjectName(QStringLiteral("morePage"));
+    setCanBack(false);
+    setScroll(true);
+    // One card per visit: rebuilding the page keeps it and its one request.
+    site_ = new SiteCard;
+    if (SessionService* s = SessionService::I()) {
+        profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { syncProfile_(); }));
+    }
+    motionSub_ = std::make_unique<Subscription>(Motion::enabled().listen([this](const bool&) { syncMotion_(); }));
+    connect(&Translation::instance(), &Translation::languageChanged, this, [this] { rebuild_(); });
+    rebuild_();
+}
+
+MorePage::~MorePage()
+{
+    // The card may sit in no body between rebuilds.
+    if (site_ && !site_->parent())
+        delete site_;
+}
+
+void MorePage::rebuild_()
+{
+    setTitle(tx(QStringLiteral("nav.more")));
+    if (site_)
+        site_->setParent(nullptr);
+    SessionService* s = SessionService::I();
+
+    auto* body = new QWidget;
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(Enter::enter(userCard_(), 0));
+    col->addWidget(spacer(18));
+    if (s && s->role() == QLatin1String("admin") && site_)
+        col->addWidget(site_);
+
+    auto* grid = new TileGrid;
+    tiles_ = grid;
+    if (s) {
+        QStringList onBar;
+        for (const NavItem& item : barSections(*s))
+            onBar << item.route;
+        int i = 0;
+        for (const NavItem& item : visibleNav(*s)) {
+            if (onBar.contains(item.route))
+                continue;
+            const QString route = item.route;
+            QWidget* tile = sectionTile(route, item.icon(), tx(item.labelKey), [route] {
+                if (ShellController* ctl = ShellController::I())
+                    ctl->go(route);
+            });
+            grid->addTile(Enter::enter(tile, ++i));
+        }
+    }
+    col->addWidget(grid);
+    col->addWidget(spacer(18));
+    col->addWidget(Enter::enter(preferences_(), 6));
+    col->addWidget(spacer(14));
+    col->addWidget(Enter::enter(new WebDashboardNote, 7));
+    col->addWidget(spacer(14));
+    auto* version = new TextLine(QStringLiteral("Tolvaren v" TOLVAREN_VERSION_TEXT), AppFonts::text(12), AppColors::muted);
+    version->setObjectName(QStringLiteral("versionLine"));
+    version->setAlignment(Qt::AlignHCenter);
+    col->addWidget(version);
+    col->addStretch(1);
+    setBody(body);
+    syncProfile_();
+}
+
+QWidget* MorePage::userCard_()
+{
+    SessionService* s = SessionService::I();
+    const Json user = s ? s->user() : Json::object();
+    auto* inner = new QWidget;
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    photo_ = new MyPhoto(JsonRead::str(user, "name"), s ? s->photoUrl() : QString());
+    row->addWidget(photo_, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto* name = new TextLine(JsonRead::str(user, "name"), AppFonts::text(17, QFont::Bold), AppColors::ink);
+    name->setObjectName(QStringLiteral("userName"));
+    texts->addWidget(name);
+    const QString role = tx(QStringLiteral("role.") + (s ? s->role() : QString()));
+    auto* line = new TextLine(role + QStringLiteral(" · ") + (s ? s->storeName() : QString()), AppFonts::text(13),
+                              AppColors::muted);
+    line->setObjectName(QStringLiteral("roleLine"));
+    texts->addWidget(line);
+    row->addLayout(texts, 1);
+    auto* slot = new QWidget;
+    auto* slotLay = new QHBoxLayout(slot);
+    slotLay->setContentsMargins(0, 0, 0, 0);
+    branchSlot_ = slot;
+    branch_ = nullptr;
+    row->addWidget(slot, 0, Qt::AlignVCenter);
+    auto* card = new AppCard(inner);
+    card->setObjectName(QStringLiteral("userCard"));
+    card->setPadding(18);
+    card->setRadius(22);
+    return card;
+}
+
+void MorePage::syncProfile_()
+{
+    SessionService* s = SessionService::I();
+    if (!s)
+        return;
+    if (photo_)
+        photo_->setUser(JsonRead::str(s->user(), "name"), s->photoUrl());
+    if (!branchSlot_)
+        return;
+    const bool wanted = !s->branches().isEmpty();
+    if (wanted && !branch_) {
+        auto* button = new AppButton(tx(QStringLiteral("branches.title")), [] { detached(showBranchSwitcher()); });
+        button->setObjectName(QStringLiteral("branchButton"));
+        button->setKind(BtnKind::outline);
+        button->setSmall(true);
+        button->setIcon(TvIcon::regular(kSwap));
+        branchSlot_->layout()->addWidget(button);
+        branch_ = button;
+    } else if (!wanted && branch_) {
+        branch_->deleteLater();
+        branch_ = nullptr;
+    }
+}
+
+void MorePage::syncMotion_()
+{
+    const bool on = Motion::enabled().get();
+    if (motion_)
+        motion_->setChecked(on);
+    if (auto* icon = qobject_cast<IconLabel*>(motionIcon_.data()))
+        icon->setIcon(motionIconFor(on));
+}
+
+QWidget* MorePage::preferences_()
+{
+    auto* inner = new QWidget;
+    auto* col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    const auto add = [&](MoreRow* row) {
+        if (col->count() > 0)
+            col->addWidget(new RowDivider);
+        col->addWidget(row);
+        return row;
+    };
+
+    add(new MoreRow(QStringLiteral("notifications"), TvIcon::regular(0xE0CE), tx(QStringLiteral("notif.title")), false,
+                    [] { detached(AppNav::to(QStringLiteral("/notifications"))); }))
+        ->setTrailing(MoreRow::chevron());
+    add(new MoreRow(QStringLiteral("language"), TvIcon::regular(0xE288), tx(QStringLiteral("common.language")), false,
+                    [] { detached(showLanguageSheet()); }))
+        ->setTrailingText(languageName(currentLanguage()));
+    const QString mode = AppStorage::themeMode();
+    add(new MoreRow(QStringLiteral("appearance"), themeIcon(mode), tx(QStringLiteral("ui_theme.title")), false,
+                    [] { detached(showThemeSheet()); }))
+        ->setTrailingText(tx(QStringLiteral("ui_theme.") + mode));
+    MoreRow* motion = add(new MoreRow(QStringLiteral("animations"), motionIconFor(Motion::enabled().get()),
+                                      tx(QStringLiteral("common.animations")), false, [] { Motion::toggle(); }));
+    auto* toggle = new ToggleSwitch(Motion::enabled().get());
+    toggle->setObjectName(QStringLiteral("animationsSwitch"));
+    connect(toggle, &ToggleSwitch::toggled, this, [](bool checked) {
+        if (checked != Motion::enabled().get())
+            Motion::toggle();
+    });
+    motion->setTrailing(toggle);
+    motion_ = toggle;
+    motionIcon_ = motion->icon();
+    const std::optional<QString> wa = AppStorage::waMode();
+    QPointer<MorePage> self(this);
+    add(new MoreRow(QStringLiteral("whatsapp"), TvIcon::regular(0xE5D0), tx(QStringLiteral("wa.setting")), false, [self] {
+        detached([](QPointer<MorePage> page) -> QCoro::Task<> {
+            co_await Launch::chooseWhatsApp();
+            if (page)
+                page->rebuild_();
+        }(self));
+    }))->setTrailingText(wa ? tx(QStringLiteral("wa.") + *wa) : tx(QStringLiteral("wa.ask")));
+    add(new MoreRow(QStringLiteral("support"), TvIcon::regular(0xE5D0), tx(QStringLiteral("support.title")), false,
+                    [] { detached(contactSupport()); }))
+        ->setTrailing(MoreRow::chevron());
+    add(new MoreRow(QStringLiteral("logout"), TvIcon::regular(0xE42A), tx(QStringLiteral("auth.logout")), true,
+                    [] { detached(confirmLogout()); }))
+        ->setTrailing(MoreRow::chevron());
+
+    auto* card = new AppCard(inner);
+    card->setObjectName(QStringLiteral("preferences"));
+    card->setPadding(QMargins(0, 6, 0, 6));
+    card->setRadius(22);
+    prefs_ = card;
+    return card;
+}
+
+MyPhoto* MorePage::photo() const
+{
+    return photo_;
+}
+
+SiteCard* MorePage::siteCard() const
+{
+    return site_;
+}
+
+TileGrid* MorePage::tiles() const
+{
+    return tiles_;
+}
+
+ToggleSwitch* MorePage::animationsSwitch() const
+{
+    return motion_;
+}
+
+QWidget* MorePage::row(const QString& name) const
+{
+    return prefs_ ? prefs_->findChild<QWidget*>(QStringLiteral("row.") + name) : nullptr;
+}
+
+QString MorePage::trailingText(const QString& name) const
+{
+    QWidget* r = row(name);
+    auto* line = r ? r->findChild<TextLine*>(QStringLiteral("trailing")) : nullptr;
+    return line ? line->text() : QString();
+}
+
+QCoro::Task<> MorePage::confirmLogout()
+{
+    ConfirmOptions options;
+    options.text = tx(QStringLiteral("auth.logout_confirm"));
+    options.ok = tx(QStringLiteral("auth.logout"));
+    options.danger = true;
+    const bool yes = co_await confirmDialog(tx(QStringLiteral("auth.logout")), options);
+    if (!yes)
+        co_return;
+    if (SessionService* s = SessionService::I())
+        co_await s->logout();
+}

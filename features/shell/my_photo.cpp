@@ -1,0 +1,155 @@
+#include "features/shell/my_photo.h"
+
+#include "app/theme/app_colors.h"
+#include "app/theme/tv_icon.h"
+#include "core/api/api_client.h"
+#include "core/api/api_exception.h"
+#include "core/session/session_service.h"
+#include "core/state/translation.h"
+#include "core/utils/detached.h"
+#include "core/widgets/paint/spinner_painter.h"
+#include "core/widgets/toast.h"
+#include "core/widgets/user_avatar.h"
+#include "features/repairs/photos/pick_repair_photo.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+// The camera badge, or the spinner while the photo is being changed.
+class Badge : public QWidget {
+public:
+    Badge(const MyPhoto* owner, QWidget* parent) : QWidget(parent), owner_(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        clock_.start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        p.setPen(QPen(AppColors::card.color(), 2));
+        p.setBrush(AppColors::primary.color());
+        p.drawEllipse(r);
+        if (owner_->busy())
+            SpinnerPainter::paint(p, r.adjusted(4, 4, -4, -4), 1.6, Qt::white, clock_.elapsed());
+        else
+            TvIcon::regular(0xE10E).paint(p, r.adjusted(4, 4, -4, -4).toRect(), 11, Qt::white, layoutDirection());
+    }
+
+private:
+    const MyPhoto* owner_;
+    QElapsedTimer clock_;
+};
+
+} // namespace
+
+MyPhoto::MyPhoto(const QString& name, const QString& url, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("myPhoto"));
+    setFixedSize(kSize, kSize);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setToolTip(tx(QStringLiteral("staff_photo.mine")));
+    spin_ = new QTimer(this);
+    spin_->setInterval(16);
+    setUser(name, url);
+    badge_ = new Badge(this, this);
+    connect(spin_, &QTimer::timeout, badge_, qOverload<>(&QWidget::update));
+    place_();
+}
+
+void MyPhoto::setUser(const QString& name, const QString& url)
+{
+    if (avatar_ && name == name_ && url == url_)
+        return;
+    name_ = name;
+    url_ = url;
+    delete avatar_;
+    avatar_ = new UserAvatar(name, url, kSize, AppColors::primary, std::nullopt, this);
+    avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    avatar_->setGeometry(0, 0, kSize, kSize);
+    avatar_->show();
+    if (badge_)
+        badge_->raise();
+}
+
+void MyPhoto::place_()
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // At the bottom end, just inside the circle's box.
+    badge_->setGeometry(rtl ? 0 : kSize - kBadge, kSize - kBadge, kBadge, kBadge);
+    badge_->raise();
+}
+
+void MyPhoto::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place_();
+}
+
+void MyPhoto::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        tap_();
+    event->accept();
+}
+
+void MyPhoto::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        tap_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MyPhoto::tap_()
+{
+    if (busy_)
+        return;
+    detached(change_(QPointer<MyPhoto>(this)));
+}
+
+void MyPhoto::setBusy_(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        spin_->start();
+    else
+        spin_->stop();
+    badge_->update();
+    Q_EMIT busyChanged(busy);
+}
+
+QCoro::Task<> MyPhoto::change_(QPointer<MyPhoto> self)
+{
+    const std::optional<QString> file = co_await pickRepairPhoto();
+    if (!file || !self)
+        co_return;
+    self->setBusy_(true);
+    try {
+        co_await ApiClient::I().upload(QStringLiteral("users_photo"), *file, QStringLiteral("photo"));
+        if (SessionService* session = SessionService::I())
+            co_await session->refreshMe();
+        Toast::success(tx(QStringLiteral("staff_photo.saved")));
+    } catch (const ApiException& error) {
+        Toast::error(error);
+    } catch (const std::exception& error) {
+        Toast::error(error);
+    }
+    // The picked copy was made for this upload alone.
+    QFile::remove(*file);
+    if (self)
+        self->setBusy_(false);
+}

@@ -1,0 +1,44 @@
+#include "tests/support/signed_in_fixture.h"
+
+#include "core/api/api_client.h"
+#include "core/data/scoped.h"
+#include "core/session/session_service.h"
+#include "core/state/locator.h"
+#include "core/storage/app_storage.h"
+#include "core/widgets/toast.h"
+#include "tests/support/task_runner.h"
+
+void SignedInFixture::setUp()
+{
+    store_ = std::make_unique<TempStore>();
+    bo_.reset();
+    ApiClient::I().setApiBase(bo_.baseUrl().toString());
+    ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
+    session_ = Locator::put(std::make_unique<SessionService>(), {}, true);
+    restarts_ = 0;
+    signOuts_ = 0;
+    session_->setRestartHook([this] { ++restarts_; });
+    session_->setSignedOutHook([this] { ++signOuts_; });
+}
+
+void SignedInFixture::tearDown()
+{
+    Toast::hide();
+    Scoped::clear();
+    Locator::reset();
+    session_ = nullptr;
+    store_.reset();
+}
+
+bool SignedInFixture::signIn(const QString& role, std::optional<Json> permissions)
+{
+    AppStorage::setToken(bo_.tokenFor(role));
+    if (!runTask(session_->refreshMe()).value.has_value())
+        return false;
+    if (permissions) {
+        Json profile = session_->profile.get();
+        profile["permissions"] = *permissions;
+        session_->profile.set(profile);
+    }
+    return true;
+}
