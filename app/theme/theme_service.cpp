@@ -39,8 +39,11 @@ void ThemeService::init()
 
 void ThemeService::setMode(const QString& mode)
 {
+    const bool changed = mode != AppStorage::themeMode();
     AppStorage::setThemeMode(mode);
     apply_();
+    if (changed)
+        Q_EMIT modeChanged(mode);
 }
 
 QString ThemeService::mode() const

@@ -41,6 +41,8 @@ public:
 
 Q_SIGNALS:
     void darkChanged(bool dark);
+    // The stored mode changed (with or without a flip of the dark flag).
+    void modeChanged(const QString& mode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

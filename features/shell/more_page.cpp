@@ -5,6 +5,7 @@
 #include "app/theme/app_fonts.h"
 #include "app/theme/icon_label.h"
 #include "app/theme/motion.h"
+#include "app/theme/theme_service.h"
 #include "app/theme/tv_icon.h"
 #include "core/platform/launch.h"
 #include "core/platform/support_contact.h"
@@ -143,7 +144,8 @@ MorePage::MorePage(QWidget* parent) : PageScaffold(tx(QStringLiteral("nav.more")
         profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { syncProfile_(); }));
     }
     motionSub_ = std::make_unique<Subscription>(Motion::enabled().listen([this](const bool&) { syncMotion_(); }));
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] { rebuild_(); });
+    connect(&Translation::instance(), &Translation::languageChanged, this, [this] { requestRebuild_(); });
+    connect(&ThemeService::I(), &ThemeService::modeChanged, this, [this] { requestRebuild_(); });
     rebuild_();
 }
 
@@ -152,6 +154,18 @@ MorePage::~MorePage()
     // The card may sit in no body between rebuilds.
     if (site_ && !site_->parent())
         delete site_;
+}
+
+void MorePage::requestRebuild_()
+{
+    // Queued: the request may come from inside a handler of a row that the rebuild deletes.
+    if (rebuildQueued_)
+        return;
+    rebuildQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        rebuildQueued_ = false;
+        rebuild_();
+    }, Qt::QueuedConnection);
 }
 
 void MorePage::rebuild_()
@@ -310,7 +324,7 @@ QWidget* MorePage::preferences_()
         detached([](QPointer<MorePage> page) -> QCoro::Task<> {
             co_await Launch::chooseWhatsApp();
             if (page)
-                page->rebuild_();
+                page->requestRebuild_();
         }(self));
     }))->setTrailingText(wa ? tx(QStringLiteral("wa.") + *wa) : tx(QStringLiteral("wa.ask")));
     add(new MoreRow(QStringLiteral("support"), TvIcon::regular(0xE5D0), tx(QStringLiteral("support.title")), false,

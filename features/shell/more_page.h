@@ -38,6 +38,7 @@ public:
 
 private:
     void rebuild_();
+    void requestRebuild_();
     void syncProfile_();
     void syncMotion_();
     QWidget* userCard_();
@@ -53,4 +54,5 @@ private:
     QPointer<QWidget> prefs_;
     std::unique_ptr<Subscription> profileSub_;
     std::unique_ptr<Subscription> motionSub_;
+    bool rebuildQueued_ = false;
 };

@@ -5,6 +5,7 @@
 #include "app/theme/app_fonts.h"
 #include "app/theme/app_shadows.h"
 #include "app/theme/icon_label.h"
+#include "app/theme/theme_service.h"
 #include "app/theme/tv_icon.h"
 #include "core/platform/support_contact.h"
 #include "core/session/session_service.h"
@@ -396,6 +397,8 @@ QWidget* motionButton()
     button->setSize(38);
     button->setGlass(true);
     button->setTooltip(tx(QStringLiteral("ui_theme.title")));
+    QObject::connect(&ThemeService::I(), &ThemeService::modeChanged, button,
+                     [button](const QString& mode) { button->setIcon(themeIcon(mode)); });
     return button;
 }
 

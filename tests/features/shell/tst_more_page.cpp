@@ -272,6 +272,17 @@ private Q_SLOTS:
         QCOMPARE(page->trailingText(QStringLiteral("appearance")), appearance);
     }
 
+    void appearanceFollowsTheMode()
+    {
+        signIn(QStringLiteral("technician"));
+        MorePage* page = openMore();
+        QVERIFY(page);
+        QCOMPARE(page->trailingText(QStringLiteral("appearance")), QStringLiteral("Auto"));
+        // Light over a light system: the colours stay, so only the page itself can show the choice.
+        ThemeService::I().setMode(QStringLiteral("light"));
+        QTRY_COMPARE(page->trailingText(QStringLiteral("appearance")), QStringLiteral("Light"));
+    }
+
     void whatsAppChoiceShowsAtOnce()
     {
         signIn(QStringLiteral("technician"));
