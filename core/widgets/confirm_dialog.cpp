@@ -6,66 +6,15 @@
 #include "core/state/translation.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/paint/text_line.h"
+#include "core/widgets/text_button.h"
 
 #include <QAbstractButton>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
 constexpr int kPadding = 24;
-
-// A flat text button of a dialog's action row.
-class DialogTextButton : public QAbstractButton
-{
-public:
-    DialogTextButton(const QString& text, TvColor color, int weight, QWidget* parent)
-        : QAbstractButton(parent), color_(color), weight_(weight)
-    {
-        setText(text);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-    TvColor color() const { return color_; }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF fm(font_());
-        return QSize(int(std::ceil(fm.horizontalAdvance(text()))) + 24, 40);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || isDown() || hasFocus()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(color_.withOpacity(isDown() ? 0.12 : 0.08));
-            p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        }
-        p.setFont(font_());
-        p.setPen(color_.color());
-        p.drawText(rect(), Qt::AlignCenter, text());
-    }
-
-private:
-    QFont font_() const
-    {
-        QFont f = AppTextStyles::style(TextRole::labelLarge).font;
-        f.setWeight(QFont::Weight(weight_));
-        return f;
-    }
-
-    TvColor color_;
-    int weight_;
-};
 
 } // namespace
 
@@ -90,10 +39,12 @@ ConfirmDialogView::ConfirmDialogView(const QString& title, const ConfirmOptions&
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    cancel_ = new DialogTextButton(tx(QStringLiteral("common.cancel")), AppColors::primary, QFont::Medium, this);
+    cancel_ = new TextButton(tx(QStringLiteral("common.cancel")), AppColors::primary, this);
     const QString okText = options.ok ? *options.ok
                                       : tx(QLatin1String(options.danger ? "common.delete" : "common.ok"));
-    confirm_ = new DialogTextButton(okText, options.danger ? AppColors::danger : AppColors::primary, QFont::Bold, this);
+    auto* confirm = new TextButton(okText, options.danger ? AppColors::danger : AppColors::primary, this);
+    confirm->setWeight(QFont::Bold);
+    confirm_ = confirm;
     actions->addWidget(cancel_);
     actions->addWidget(confirm_);
     column->addLayout(actions);
@@ -110,7 +61,7 @@ QString ConfirmDialogView::confirmText() const
 
 QColor ConfirmDialogView::confirmColor() const
 {
-    return static_cast<DialogTextButton*>(confirm_)->color().color();
+    return static_cast<TextButton*>(confirm_)->color().color();
 }
 
 QCoro::Task<bool> confirmDialog(QString title, ConfirmOptions options)

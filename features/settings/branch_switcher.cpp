@@ -10,72 +10,12 @@
 #include "core/utils/json_read.h"
 #include "core/widgets/app_sheet.h"
 #include "core/widgets/paint/text_line.h"
+#include "core/widgets/text_button.h"
 #include "core/widgets/toast.h"
 #include "features/settings/branch_tile.h"
 
 #include <QAbstractButton>
-#include <QFontMetricsF>
-#include <QPainter>
 #include <QVBoxLayout>
-
-#include <cmath>
-
-namespace {
-
-constexpr int kIconSize = 18;
-constexpr int kIconGap = 8;
-constexpr int kButtonHeight = 40;
-constexpr int kButtonPadding = 12;
-
-// A flat button of an icon and a label in the primary colour.
-class IconTextButton : public QAbstractButton {
-public:
-    IconTextButton(TvIcon icon, const QString& text, QWidget* parent = nullptr) : QAbstractButton(parent), icon_(icon)
-    {
-        setText(text);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::StrongFocus);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF fm(font_());
-        return QSize(int(std::ceil(kButtonPadding * 2 + kIconSize + kIconGap + fm.horizontalAdvance(text()))),
-                     kButtonHeight);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || isDown() || hasFocus()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(AppColors::primary.withOpacity(isDown() ? 0.12 : 0.08));
-            p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        }
-        const QFontMetricsF fm(font_());
-        const qreal textWidth = fm.horizontalAdvance(text());
-        const qreal start = (width() - (kIconSize + kIconGap + textWidth)) / 2.0;
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF iconRect(rtl ? width() - start - kIconSize : start, (height() - kIconSize) / 2.0, kIconSize,
-                              kIconSize);
-        const QRectF textRect(rtl ? start : start + kIconSize + kIconGap, 0, textWidth + 1, height());
-        icon_.paint(p, iconRect, kIconSize, AppColors::primary, layoutDirection());
-        p.setFont(font_());
-        p.setPen(AppColors::primary.color());
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignHCenter, text());
-    }
-
-private:
-    static QFont font_() { return AppFonts::text(14, QFont::DemiBold); }
-
-    TvIcon icon_;
-};
-
-} // namespace
 
 QCoro::Task<> switchBranch(Json branch)
 {
@@ -131,7 +71,11 @@ BranchSwitcherSheet::BranchSwitcherSheet(QWidget* parent) : QWidget(parent)
     }
 
     column->addSpacing(8);
-    manage_ = new IconTextButton(kManageIcon, tx(QStringLiteral("branches.manage")), this);
+    auto* manage = new TextButton(tx(QStringLiteral("branches.manage")), AppColors::primary, this);
+    manage->setGlyph(kManageIcon);
+    manage->setLabelFont(AppFonts::text(14, QFont::DemiBold));
+    manage->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    manage_ = manage;
     column->addWidget(manage_, 0, Qt::AlignHCenter);
     connect(manage_, &QAbstractButton::clicked, this, [] {
         AppNav::close();

@@ -7,56 +7,17 @@
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/paint/text_line.h"
+#include "core/widgets/text_button.h"
 #include "features/common/wrapping_text.h"
 
-#include <QAbstractButton>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
 enum class Answer { Later, Now };
 
 constexpr int kPadding = 24;
-
-// The flat "Later" choice: only its text, with a faint pill under the pointer.
-class FlatButton : public QAbstractButton {
-public:
-    explicit FlatButton(const QString& text)
-    {
-        setText(text);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-    QSize sizeHint() const override
-    {
-        return QSize(int(std::ceil(QFontMetricsF(font_()).horizontalAdvance(text()))) + 32, AppButton::kSmallHeight);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || isDown() || hasFocus()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(AppColors::primary.withOpacity(isDown() ? 0.12 : 0.07));
-            p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        }
-        p.setFont(font_());
-        p.setPen(AppColors::muted.color());
-        p.drawText(rect(), Qt::AlignCenter, text());
-    }
-
-private:
-    static QFont font_() { return AppTextStyles::style(TextRole::labelLarge).font; }
-};
 
 } // namespace
 
@@ -82,7 +43,11 @@ UpdateOfferDialog::UpdateOfferDialog(UpdateOffer offer, QWidget* parent) : QWidg
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    later_ = new FlatButton(tx(QStringLiteral("upd.later")));
+    // The quiet choice: muted text over the primary pill, a little wider than a dialog's usual.
+    auto* later = new TextButton(tx(QStringLiteral("upd.later")), AppColors::muted);
+    later->setFillColor(AppColors::primary);
+    later->setHorizontalPadding(16);
+    later_ = later;
     now_ = new AppButton(tx(QStringLiteral("upd.now")), [this] { AppOverlay::close(this, Answer::Now); });
     now_->setSmall(true);
     actions->addWidget(later_);
