@@ -448,7 +448,7 @@ qreal sidebarWidth(int windowWidth)
     return std::clamp(windowWidth * 0.1667, 236.0, 290.0);
 }
 
-ShellFrame::ShellFrame(ShellController* controller, Navigator* content, QWidget* parent)
+ShellFrame::ShellFrame(ShellController* controller, QWidget* content, QWidget* parent)
     : QWidget(parent), controller_(controller), content_(content)
 {
 }
@@ -463,7 +463,7 @@ void ShellFrame::release(QWidget* newParent)
 
 // ---- wide
 
-WideFrame::WideFrame(ShellController* controller, Navigator* content, QWidget* parent)
+WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* parent)
     : ShellFrame(controller, content, parent)
 {
     auto* col = new QVBoxLayout(this);
@@ -586,7 +586,7 @@ void WideFrame::resizeEvent(QResizeEvent* event)
 
 // ---- phone
 
-PhoneFrame::PhoneFrame(ShellController* controller, Navigator* content, QWidget* parent)
+PhoneFrame::PhoneFrame(ShellController* controller, QWidget* content, QWidget* parent)
     : ShellFrame(controller, content, parent)
 {
     column_ = new QWidget(this);

@@ -1,6 +1,7 @@
 // The two frames around the shell's content navigator: the wide frame (header, sidebar, content
 // panel) from 992 pixels up, the phone frame (top bar, content panel, floating bottom bar) below.
-// Each takes the navigator into its content panel; the shell moves it between them.
+// Each takes the content (the navigator in its shell marker) into its content panel; the shell
+// moves it between them.
 #pragma once
 
 #include <QList>
@@ -26,12 +27,13 @@ public:
     virtual bool isWide() const = 0;
 
 protected:
-    ShellFrame(ShellController* controller, Navigator* content, QWidget* parent);
+    ShellFrame(ShellController* controller, QWidget* content, QWidget* parent);
     // Rebuilds what follows the profile or the section.
     virtual void sync_() = 0;
 
     QPointer<ShellController> controller_;
-    QPointer<Navigator> content_;
+    // The content navigator inside its shell marker.
+    QPointer<QWidget> content_;
     // The entries shown and what they were built from: rebuilt only when that changes.
     QList<QPointer<QWidget>> entries_;
     QStringList shownKey_;
@@ -46,7 +48,7 @@ private:
 class WideFrame : public ShellFrame {
     Q_OBJECT
 public:
-    WideFrame(ShellController* controller, Navigator* content, QWidget* parent = nullptr);
+    WideFrame(ShellController* controller, QWidget* content, QWidget* parent = nullptr);
     bool isWide() const override { return true; }
     QWidget* sidebar() const { return sidebar_; }
 
@@ -64,7 +66,7 @@ private:
 class PhoneFrame : public ShellFrame {
     Q_OBJECT
 public:
-    PhoneFrame(ShellController* controller, Navigator* content, QWidget* parent = nullptr);
+    PhoneFrame(ShellController* controller, QWidget* content, QWidget* parent = nullptr);
     bool isWide() const override { return false; }
     QWidget* bottomBar() const { return bar_; }
     QWidget* centreButton() const { return centre_; }

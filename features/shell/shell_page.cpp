@@ -9,6 +9,7 @@
 #include "core/state/translation.h"
 #include "core/widgets/aurora_background.h"
 #include "core/widgets/breakpoints.h"
+#include "core/widgets/sheet_scope.h"
 #include "features/shell/acting_bar.h"
 #include "features/shell/nav_items.h"
 #include "features/shell/section_observer.h"
@@ -32,6 +33,8 @@ ShellPage::ShellPage(QWidget* parent) : QWidget(parent)
     content_->registerId(ShellRoutes::kNavigatorId);
     content_->addObserver(observer_.get());
     content_->start(controller_->section.get());
+    // Pages below the marker lay themselves out for the shell.
+    scope_ = new SheetScope(content_, this);
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -112,8 +115,8 @@ void ShellPage::chooseFrame_(bool rebuild)
         old->deleteLater();
         frame_ = nullptr;
     }
-    ShellFrame* frame = wide ? static_cast<ShellFrame*>(new WideFrame(controller_, content_))
-                             : static_cast<ShellFrame*>(new PhoneFrame(controller_, content_));
+    ShellFrame* frame = wide ? static_cast<ShellFrame*>(new WideFrame(controller_, scope_))
+                             : static_cast<ShellFrame*>(new PhoneFrame(controller_, scope_));
     frame_ = frame;
     col->addWidget(new AuroraBackground(frame), 1);
 }

@@ -38,6 +38,7 @@ private:
 
     QPointer<ShellController> controller_;
     Navigator* content_ = nullptr;
+    QWidget* scope_ = nullptr;
     std::unique_ptr<SectionObserver> observer_;
     QPointer<ShellFrame> frame_;
     QPointer<ActingBar> acting_;

@@ -8,6 +8,7 @@
 #include "core/state/navigator.h"
 #include "core/storage/app_storage.h"
 #include "core/widgets/app_button.h"
+#include "core/widgets/page_scaffold.h"
 #include "testing/backoffice/request_log.h"
 #include "features/common/language_sheet.h"
 #include "features/shell/acting_bar.h"
@@ -308,6 +309,10 @@ private Q_SLOTS:
         QVERIFY(wide->findChild<QWidget*>(QStringLiteral("rolePill")));
         QVERIFY(!wide->findChild<QWidget*>(QStringLiteral("scanButton")));
         QVERIFY(!wide->findChild<QWidget*>(QStringLiteral("centreButton")));
+        // Section pages know they sit in the shell and lay themselves out for its frame.
+        auto* page = qobject_cast<PageScaffold*>(content()->currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->place(), PageScaffold::Place::WideShell);
 
         root_->resize(800, 760);
         QTest::qWait(30);
@@ -317,6 +322,8 @@ private Q_SLOTS:
         QVERIFY(!phone->findChild<QWidget*>(QStringLiteral("userMenu")));
         QVERIFY(!phone->findChild<QWidget*>(QStringLiteral("supportCard")));
         QVERIFY(!phone->findChild<QWidget*>(QStringLiteral("rolePill")));
+        QTRY_COMPARE(page->place(), PageScaffold::Place::PhoneShell);
+        QCOMPARE(page->bodyPadding().bottom() >= PageScaffold::kBottomBarLift, true);
     }
 
     void activeEntryFollowsTheSection()
