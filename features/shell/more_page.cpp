@@ -72,7 +72,6 @@ public:
         line->setObjectName(QStringLiteral("trailing"));
         line->setMaximumWidth(180);
         setTrailing(line);
-        setTrailing(chevron());
     }
     static QWidget* chevron() { return new IconLabel(TvIcon::regular(kChevron), 16, AppColors::faint); }
 
@@ -138,8 +137,13 @@ MorePage::MorePage(QWidget* parent) : PageScaffold(tx(QStringLiteral("nav.more")
     setObjectName(QStringLiteral("morePage"));
     setCanBack(false);
     setScroll(true);
-    // One card per visit: rebuilding the page keeps it and its one request.
+    // One card per visit: rebuilding the page keeps it and its one request; the photo is kept
+    // too, so that a rebuild during an upload keeps its busy flag.
     site_ = new SiteCard;
+    {
+        SessionService* s = SessionService::I();
+        photo_ = new MyPhoto(s ? JsonRead::str(s->user(), "name") : QString(), s ? s->photoUrl() : QString());
+    }
     if (SessionService* s = SessionService::I()) {
         profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { syncProfile_(); }));
     }
@@ -151,9 +155,11 @@ MorePage::MorePage(QWidget* parent) : PageScaffold(tx(QStringLiteral("nav.more")
 
 MorePage::~MorePage()
 {
-    // The card may sit in no body between rebuilds.
+    // The kept views may sit in no body between rebuilds.
     if (site_ && !site_->parent())
         delete site_;
+    if (photo_ && !photo_->parent())
+        delete photo_;
 }
 
 void MorePage::requestRebuild_()
@@ -171,8 +177,9 @@ void MorePage::requestRebuild_()
 void MorePage::rebuild_()
 {
     setTitle(tx(QStringLiteral("nav.more")));
-    if (site_)
-        site_->setParent(nullptr);
+    for (QWidget* kept : {static_cast<QWidget*>(site_.data()), static_cast<QWidget*>(photo_.data())})
+        if (kept)
+            kept->setParent(nullptr);
     SessionService* s = SessionService::I();
 
     auto* body = new QWidget;
@@ -225,8 +232,8 @@ QWidget* MorePage::userCard_()
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    photo_ = new MyPhoto(JsonRead::str(user, "name"), s ? s->photoUrl() : QString());
-    row->addWidget(photo_, 0, Qt::AlignVCenter);
+    if (photo_)
+        row->addWidget(photo_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto* name = new TextLine(JsonRead::str(user, "name"), AppFonts::text(17, QFont::Bold), AppColors::ink);

@@ -135,8 +135,12 @@ void MyPhoto::setBusy_(bool busy)
 QCoro::Task<> MyPhoto::change_(QPointer<MyPhoto> self)
 {
     const std::optional<QString> file = co_await pickRepairPhoto();
-    if (!file || !self)
+    if (!file)
         co_return;
+    if (!self) {
+        QFile::remove(*file);
+        co_return;
+    }
     self->setBusy_(true);
     try {
         co_await ApiClient::I().upload(QStringLiteral("users_photo"), *file, QStringLiteral("photo"));

@@ -28,6 +28,7 @@
 #include "testing/backoffice/request_log.h"
 #include "tests/features/update/page_test_support.h"
 #include "tests/features/shell/shell_test_support.h"
+#include "tests/support/scripted_picker.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 
@@ -39,21 +40,6 @@
 #include <QtTest/QtTest>
 
 namespace {
-
-// The platform's file dialog: answers with the file it was given, or cancels.
-class ScriptedPicker : public FileSelectorPlugin {
-public:
-    std::optional<QString> next;
-    int opened = 0;
-    std::optional<QString> openFile(const Options&) override
-    {
-        ++opened;
-        return next;
-    }
-    QStringList openFiles(const Options&) override { return {}; }
-    std::optional<QString> saveFile(const Options&) override { return std::nullopt; }
-    std::optional<QString> directory(const Options&) override { return std::nullopt; }
-};
 
 QStringList tileRoutes(const MorePage* page)
 {
@@ -119,8 +105,8 @@ private Q_SLOTS:
     {
         f_.setUp();
         session_ = f_.session();
-        picker_.next.reset();
-        picker_.opened = 0;
+        picker_.answer.reset();
+        picker_.calls = 0;
     }
 
     void cleanup()
@@ -270,6 +256,9 @@ private Q_SLOTS:
                  waText.isEmpty() ? tx(QStringLiteral("wa.") + waMode) : waText);
         // Nothing stored: the mode follows the system.
         QCOMPARE(page->trailingText(QStringLiteral("appearance")), appearance);
+        // A row ends in its text or in a chevron, never both.
+        QCOMPARE(page->row(QStringLiteral("language"))->findChildren<IconLabel*>().size(), 1);
+        QCOMPARE(page->row(QStringLiteral("notifications"))->findChildren<IconLabel*>().size(), 2);
     }
 
     void appearanceFollowsTheMode()
@@ -337,14 +326,14 @@ private Q_SLOTS:
         QVERIFY(page);
         const QString before = session_->photoUrl();
         if (pick)
-            picker_.next = imageFile(QStringLiteral("me.png"));
+            picker_.answer = imageFile(QStringLiteral("me.png"));
         if (status)
             bo_.server().answerJson(QStringLiteral("users_photo"), status, Json{{"success", false}, {"error", "server"}});
         bo_.server().delay(QStringLiteral("users_photo"), 300);
         bo_.log().clear();
 
         page_test::click(page->photo());
-        QCOMPARE(picker_.opened, 1);
+        QCOMPARE(picker_.calls, 1);
         if (!pick) {
             QTest::qWait(100);
             QVERIFY(!page->photo()->busy());
@@ -353,15 +342,25 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(page->photo()->busy());
-        // Taps while the upload runs open nothing and send nothing.
+        // Taps while the upload runs open nothing and send nothing, also after the page was
+        // rebuilt for a new language meanwhile.
         page_test::click(page->photo());
-        QCOMPARE(picker_.opened, 1);
+        Translation::instance().setLanguage(QStringLiteral("fr"));
+        QTest::qWait(30);
+        QVERIFY(page->photo()->busy());
+        page_test::click(page->photo());
+        Translation::instance().setLanguage(QStringLiteral("en"));
+        QCOMPARE(picker_.calls, 1);
         QTRY_VERIFY_WITH_TIMEOUT(!page->photo()->busy(), 5000);
         QCOMPARE(int(bo_.log().count(QStringLiteral("users_photo"))), 1);
         const HttpRequest upload = bo_.log().last(QStringLiteral("users_photo"));
         QCOMPARE(upload.files.size(), 1);
         QCOMPARE(upload.files.first().field, QStringLiteral("photo"));
+        QVERIFY(upload.body.empty());
         QVERIFY(Toast::current());
+        QCOMPARE(Toast::current()->color(), saved ? AppColors::success : AppColors::danger);
+        if (saved)
+            QCOMPARE(Toast::current()->text(), QStringLiteral("Photo saved"));
         if (saved) {
             QCOMPARE(int(bo_.log().count(QStringLiteral("auth_me"))), 1);
             QVERIFY(session_->photoUrl() != before);

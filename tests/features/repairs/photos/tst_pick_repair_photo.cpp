@@ -7,6 +7,7 @@
 #include "core/widgets/toast.h"
 #include "features/repairs/photos/pick_repair_photo.h"
 #include "tests/features/update/page_test_support.h"
+#include "tests/support/scripted_picker.h"
 #include "tests/support/task_runner.h"
 
 #include <QBuffer>
@@ -21,24 +22,6 @@
 #include <QtTest/QtTest>
 
 namespace {
-
-// Answers every open dialog with what the test put in `answer`, and remembers what it was asked.
-class ScriptedPicker : public FileSelectorPlugin {
-public:
-    std::optional<QString> answer;
-    int calls = 0;
-    Options asked;
-
-    std::optional<QString> openFile(const Options& options) override
-    {
-        ++calls;
-        asked = options;
-        return answer;
-    }
-    QStringList openFiles(const Options&) override { return {}; }
-    std::optional<QString> saveFile(const Options&) override { return std::nullopt; }
-    std::optional<QString> directory(const Options&) override { return std::nullopt; }
-};
 
 // Left half red, right half blue: shows whether a result was scaled, cut or turned.
 QImage halves(int w, int h)
@@ -106,16 +89,17 @@ class TstPickRepairPhoto : public QObject {
         return path;
     }
 
-    // The picker's answer, or none when it finished without one (a coroutine left hanging fails too).
+    // The picker's answer, or none when it gave none. `clean_` tells whether it finished without
+    // throwing, so that a hanging or throwing task never passes for "none".
     std::optional<QString> pick()
     {
         auto outcome = runTask(pickRepairPhoto());
-        if (!outcome.finished || outcome.error || !outcome.value) {
-            qWarning("pickRepairPhoto did not finish cleanly");
+        clean_ = outcome.finished && !outcome.error && outcome.value;
+        if (!clean_)
             return std::nullopt;
-        }
         return *outcome.value;
     }
+    bool clean_ = false;
 
 private Q_SLOTS:
     void initTestCase()
@@ -246,6 +230,7 @@ private Q_SLOTS:
         }
 
         QVERIFY(!pick());
+        QVERIFY(clean_);
         if (toastKey.isEmpty()) {
             QVERIFY(!Toast::current());
         } else {
