@@ -206,6 +206,17 @@ private Q_SLOTS:
         QCOMPARE(page->siteCard()->isVisible(), requests > 0);
         QCOMPARE(int(bo_.log().count(QStringLiteral("site_info"))), requests);
         QCOMPARE(page->trailingText(QStringLiteral("language")), QStringLiteral("Deutsch"));
+
+        // A new visit is a new card with its own request.
+        ShellController::I()->go(QStringLiteral("/dashboard"));
+        ShellController::I()->go(QStringLiteral("/more"));
+        auto* again = qobject_cast<MorePage*>(ShellController::content()->currentPage());
+        QVERIFY(again && again != page);
+        if (requests)
+            QTRY_VERIFY(again->siteCard()->isVisible());
+        else
+            QTest::qWait(100);
+        QCOMPARE(int(bo_.log().count(QStringLiteral("site_info"))), 2 * requests);
     }
 
     void branchButtonFollowsTheProfile()
@@ -327,9 +338,11 @@ private Q_SLOTS:
         const QString before = session_->photoUrl();
         if (pick)
             picker_.answer = imageFile(QStringLiteral("me.png"));
+        ReplyOverride slow;
+        slow.delayMs = 300;
         if (status)
-            bo_.server().answerJson(QStringLiteral("users_photo"), status, Json{{"success", false}, {"error", "server"}});
-        bo_.server().delay(QStringLiteral("users_photo"), 300);
+            slow.response = HttpResponse::json(status, Json{{"success", false}, {"error", "server"}});
+        bo_.server().addOverride(QStringLiteral("users_photo"), slow);
         bo_.log().clear();
 
         page_test::click(page->photo());
