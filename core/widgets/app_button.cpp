@@ -1,6 +1,7 @@
 #include "core/widgets/app_button.h"
 
 #include "app/theme/app_fonts.h"
+#include "app/theme/color_mix.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_service.h"
 #include "core/widgets/paint/shadow_caster.h"
@@ -21,12 +22,6 @@ constexpr int kIconGap = 8;
 constexpr int kSpinnerSide = 20;
 constexpr qreal kSpinnerStroke = 2.4;
 constexpr qreal kBorderWidth = 1.4;
-
-QColor mix(const QColor& a, const QColor& b, qreal t)
-{
-    auto ch = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
-    return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()), ch(a.alpha(), b.alpha()));
-}
 
 } // namespace
 
@@ -322,10 +317,10 @@ void AppButton::paintEvent(QPaintEvent*)
     Look now = resolve_();
     const qreal t = from_ ? lookT_ : 1.0;
     if (from_ && t < 1.0) {
-        now.fg = mix(from_->fg, now.fg, t);
-        now.border = mix(from_->border, now.border, t);
+        now.fg = mixColor(from_->fg, now.fg, t);
+        now.border = mixColor(from_->border, now.border, t);
         if (!from_->gradient && !now.gradient)
-            now.bg = mix(from_->bg, now.bg, t);
+            now.bg = mixColor(from_->bg, now.bg, t);
     }
     const qreal radius = box.height() / 2.0;
     if (style.gradient) {

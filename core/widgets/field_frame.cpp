@@ -2,6 +2,7 @@
 
 #include "app/theme/app_colors.h"
 #include "app/theme/app_theme.h"
+#include "app/theme/color_mix.h"
 #include "core/widgets/kit_tween.h"
 
 #include <QEvent>
@@ -11,12 +12,6 @@
 #include <QStyle>
 
 namespace {
-
-QColor mix(const QColor& a, const QColor& b, qreal t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
 
 constexpr int kIconGap = 10;
 constexpr int kIconStart = 14;
@@ -180,7 +175,7 @@ void FieldFrame::paintEvent(QPaintEvent*)
 
     if (!icon_.isNull()) {
         const QColor rest = iconFollowsFocus_ ? AppColors::faint.color() : AppColors::muted.color();
-        const QColor c = iconFollowsFocus_ ? mix(rest, AppColors::primary.color(), iconFade_->value()) : rest;
+        const QColor c = iconFollowsFocus_ ? mixColor(rest, AppColors::primary.color(), iconFade_->value()) : rest;
         const QRect logical(boxRect().left() + kIconStart, boxRect().top(), iconSize_, boxRect().height());
         const QRect target = QStyle::visualRect(layoutDirection(), rect(), logical);
         icon_.paint(p, target, iconSize_, c, layoutDirection());

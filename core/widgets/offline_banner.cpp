@@ -2,6 +2,7 @@
 
 #include "app/theme/app_colors.h"
 #include "app/theme/app_fonts.h"
+#include "app/theme/color_mix.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_service.h"
 #include "app/theme/tv_icon.h"
@@ -36,13 +37,6 @@ QList<BoxShadow> pillShadow()
 {
     const QColor c = ThemeService::isDark() ? QColor::fromRgba(0x73000000) : QColor::fromRgba(0x1F102820);
     return {BoxShadow{c, QPointF(0, 10), 28, 0}};
-}
-
-QColor mix(const QColor& a, const QColor& b, qreal f)
-{
-    auto m = [f](float x, float y) { return float(x + (y - x) * f); };
-    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
-                            m(a.alphaF(), b.alphaF()));
 }
 
 } // namespace
@@ -175,7 +169,7 @@ void OfflineBanner::paintEvent(QPaintEvent*)
     const qreal r = pill.height() / 2;
     const qreal back = look_->value();
     ShadowPainter::paint(p, pill, r, pillShadow());
-    const QColor fill = mix(AppColors::darker.color(), AppColors::success.color(), back);
+    const QColor fill = mixColor(AppColors::darker.color(), AppColors::success.color(), back);
     QColor border = AppColors::white12.color();
     border.setAlphaF(float(border.alphaF() * (1.0 - back)));
     p.setBrush(fill);

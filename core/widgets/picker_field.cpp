@@ -3,6 +3,7 @@
 #include "app/theme/app_colors.h"
 #include "app/theme/app_text_styles.h"
 #include "app/theme/app_theme.h"
+#include "app/theme/color_mix.h"
 #include "core/widgets/ink_ripple.h"
 #include "core/widgets/kit_tween.h"
 
@@ -42,13 +43,6 @@ QFont valueFont()
 QFont errorFont()
 {
     return AppTextStyles::style(TextRole::bodySmall).font;
-}
-
-QColor mix(const QColor& a, const QColor& b, qreal f)
-{
-    auto m = [f](float x, float y) { return float(x + (y - x) * f); };
-    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
-                            m(a.alphaF(), b.alphaF()));
 }
 
 } // namespace
@@ -211,7 +205,7 @@ void PickerField::paintEvent(QPaintEvent*)
     if (hasFocus())
         p.fillPath(shape, AppColors::ink.withOpacity(0.04));
     ripple_->paint(p, shape, AppColors::ink.withOpacity(0.07));
-    p.setPen(QPen(mix(AppColors::border.color(), AppColors::danger.color(), outline_->value()), ow));
+    p.setPen(QPen(mixColor(AppColors::border.color(), AppColors::danger.color(), outline_->value()), ow));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
 

@@ -1,6 +1,7 @@
 #include "core/widgets/pill_tabs.h"
 
 #include "app/theme/app_fonts.h"
+#include "app/theme/color_mix.h"
 #include "core/utils/fmt.h"
 #include "core/widgets/kit_tween.h"
 #include "core/widgets/paint/shadow_painter.h"
@@ -29,12 +30,6 @@ QFont labelFont()
 QFont badgeFont()
 {
     return AppFonts::text(11.5, QFont::ExtraBold);
-}
-
-QColor mix(const QColor& a, const QColor& b, qreal t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
 } // namespace
@@ -119,13 +114,13 @@ protected:
                 sc.setAlphaF(0.28);
                 ShadowPainter::paint(p, box, radius, {BoxShadow{sc, QPointF(0, 5), 14, 0}}, s);
             }
-            p.setPen(QPen(mix(AppColors::border.color(), c, s), 1));
-            p.setBrush(mix(AppColors::card.color(), c, s));
+            p.setPen(QPen(mixColor(AppColors::border.color(), c, s), 1));
+            p.setBrush(mixColor(AppColors::card.color(), c, s));
             p.drawRoundedRect(box, radius, radius);
 
             // Contents in reading order, from the pill's start edge.
-            const QColor fg = mix(AppColors::ink.color(), Qt::white, s);
-            const QColor iconColor = mix(c, Qt::white, s);
+            const QColor fg = mixColor(AppColors::ink.color(), Qt::white, s);
+            const QColor iconColor = mixColor(c, Qt::white, s);
             int x = kPadH;
             const auto place = [&](int w, int h) {
                 const QRect logical(r.left() + x, r.top() + (r.height() - h) / 2, w, h);
@@ -145,13 +140,13 @@ protected:
                 const QString n = Fmt::number(*pill.count);
                 const int bw = badgeWidth_(n);
                 const QRectF b = place(bw, kBadgeHeight);
-                QColor bg = mix(c, Qt::white, s);
+                QColor bg = mixColor(c, Qt::white, s);
                 bg.setAlphaF(0.10 + (0.22 - 0.10) * s);
                 p.setPen(Qt::NoPen);
                 p.setBrush(bg);
                 p.drawRoundedRect(b, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
                 p.setFont(badgeFont());
-                p.setPen(mix(c, Qt::white, s));
+                p.setPen(mixColor(c, Qt::white, s));
                 p.drawText(b, Qt::AlignCenter | Qt::TextSingleLine, n);
             }
         }

@@ -3,6 +3,7 @@
 #include "app/theme/app_colors.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/app_icons.h"
+#include "app/theme/color_mix.h"
 #include "core/state/translation.h"
 #include "core/widgets/kit_tween.h"
 
@@ -28,13 +29,6 @@ struct Metrics
 Metrics metricsFor(bool small)
 {
     return small ? Metrics{9, 3, 13, 11.5} : Metrics{12, 5, 15, 12.5};
-}
-
-QColor mix(const QColor& a, const QColor& b, double f)
-{
-    auto m = [f](float x, float y) { return float(x + (y - x) * f); };
-    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
-                            m(a.alphaF(), b.alphaF()));
 }
 
 QColor withAlpha(QColor c, double a)
@@ -73,7 +67,7 @@ StatusChip::Look StatusChip::shown_() const
     const double f = tween_->value();
     if (f >= 1.0)
         return to;
-    return Look{mix(from_.color, to.color, f), from_.padH + (to.padH - from_.padH) * f,
+    return Look{mixColor(from_.color, to.color, f), from_.padH + (to.padH - from_.padH) * f,
                 from_.padV + (to.padV - from_.padV) * f};
 }
 

@@ -1,6 +1,7 @@
 #include "core/widgets/toggle_switch.h"
 
 #include "app/theme/app_colors.h"
+#include "app/theme/color_mix.h"
 #include "core/widgets/kit_tween.h"
 
 #include <QKeyEvent>
@@ -54,8 +55,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const qreal t = knob_->value();
     const QColor off = AppColors::border.color();
     const QColor on = AppColors::primary.color();
-    const auto lerp = [t](int a, int b) { return qRound(a + (b - a) * t); };
-    const QColor track(lerp(off.red(), on.red()), lerp(off.green(), on.green()), lerp(off.blue(), on.blue()));
+    const QColor track = mixColor(off, on, t);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     p.setPen(hasFocus() ? QPen(on, 1.5) : Qt::NoPen);
     p.setBrush(track);
