@@ -1,15 +1,56 @@
 // The band above the shell while the owner works inside a staff account, with the way back.
 #pragma once
 
+#include "core/widgets/pressable.h"
+
+#include <QElapsedTimer>
 #include <QWidget>
 
-class AppButton;
+class QTimer;
+class TextLine;
+
+// The bar's compact dark button: an undo icon and a bold label; while busy the icon turns
+// into a spinner and the button takes no taps.
+class BackToOwnerButton : public Pressable {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 34;
+    static constexpr int kPadding = 12;
+    static constexpr int kIconSize = 18;
+    static constexpr int kSpinnerSize = 14;
+    static constexpr int kGap = 6;
+
+    explicit BackToOwnerButton(const QString& label, QWidget* parent = nullptr);
+
+    void setBusy(bool busy);
+    bool busy() const { return busy_; }
+    // Where the icon, or the spinner in its place, is drawn.
+    QRect iconRect() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QFont labelFont_() const;
+    void syncSpin_();
+
+    QString label_;
+    bool busy_ = false;
+    QTimer* spin_ = nullptr;
+    QElapsedTimer spinClock_;
+};
 
 class ActingBar : public QWidget {
     Q_OBJECT
 public:
     explicit ActingBar(QWidget* parent = nullptr);
-    AppButton* backButton() const { return back_; }
+    BackToOwnerButton* backButton() const { return back_; }
+    TextLine* text() const { return text_; }
     bool busy() const { return busy_; }
 
 protected:
@@ -17,6 +58,8 @@ protected:
 
 private:
     void backToOwner_();
-    AppButton* back_ = nullptr;
+    void setBusy_(bool busy);
+    BackToOwnerButton* back_ = nullptr;
+    TextLine* text_ = nullptr;
     bool busy_ = false;
 };

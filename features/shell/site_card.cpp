@@ -12,27 +12,65 @@
 #include "core/utils/detached.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/circle_btn.h"
+#include "core/widgets/paint/text_line.h"
 #include "core/widgets/toast.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 
-QLabel* text(const QString& value, qreal px, int weight, QColor color)
-{
-    auto* l = new QLabel(value);
-    l->setFont(AppFonts::text(px, weight));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
-}
+// Bright enough to read on the card's dark green in either theme.
+constexpr TvColor kPublished{0xFF3CC48A};
+constexpr TvColor kUnpublished{0xFFE0A23A};
+constexpr TvColor kBadge{0xFFE5484D};
+
+// A rounded fill with an optional hairline border, holding its own layout. A negative radius
+// makes a pill.
+class Box : public QWidget {
+public:
+    Box(QColor fill, qreal radius, QColor border = Qt::transparent) : fill_(fill), border_(border), radius_(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = radius_ < 0 ? r.height() / 2.0 : radius_;
+        p.setPen(border_.alpha() ? QPen(border_, 1.0) : QPen(Qt::NoPen));
+        p.setBrush(fill_);
+        p.drawRoundedRect(r, radius, radius);
+    }
+
+private:
+    QColor fill_;
+    QColor border_;
+    qreal radius_;
+};
+
+class Dot : public QWidget {
+public:
+    static constexpr int kSize = 7;
+    explicit Dot(TvColor color) : color_(color) { setFixedSize(kSize, kSize); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color_.color());
+        p.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    TvColor color_;
+};
 
 QCoro::Task<> load(QPointer<SiteCard> card, std::function<void(const SiteInfo&)> apply)
 {
@@ -74,45 +112,52 @@ void SiteCard::show_(const SiteInfo& info)
 
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
-    auto* globe = new IconLabel(TvIcon::regular(0xE288), 22, AppColors::lime);
+    auto* globe = new Box(QColor(255, 255, 255, 20), 13);
+    globe->setObjectName(QStringLiteral("siteGlobe"));
     globe->setFixedSize(42, 42);
-    head->addWidget(globe);
+    auto* globeIn = new QHBoxLayout(globe);
+    globeIn->setContentsMargins(0, 0, 0, 0);
+    globeIn->addWidget(new IconLabel(TvIcon::regular(0xE288), 22, AppColors::lime), 0, Qt::AlignCenter);
+    head->addWidget(globe, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(text(tx(QStringLiteral("site.title")), 15, QFont::Bold, Qt::white));
-    auto* status = text(QStringLiteral("● ") + tx(info.published ? QStringLiteral("site.published")
-                                                                 : QStringLiteral("site.unpublished")),
-                        12, QFont::Medium, info.published ? QColor(0xFF3CC48A) : QColor(0xFFE0A23A));
+    titles->setSpacing(3);
+    titles->addWidget(new TextLine(tx(QStringLiteral("site.title")), AppFonts::text(15, QFont::Bold), AppColors::white));
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setSpacing(6);
+    const TvColor statusColor = info.published ? kPublished : kUnpublished;
+    auto* dot = new Dot(statusColor);
+    dot->setObjectName(QStringLiteral("siteDot"));
+    statusRow->addWidget(dot, 0, Qt::AlignVCenter);
+    auto* status = new TextLine(tx(info.published ? QStringLiteral("site.published") : QStringLiteral("site.unpublished")),
+                                AppFonts::text(12, QFont::Medium), statusColor);
     status->setObjectName(QStringLiteral("siteStatus"));
-    titles->addWidget(status);
+    statusRow->addWidget(status, 1);
+    titles->addLayout(statusRow);
     head->addLayout(titles, 1);
     if (info.newBookings > 0) {
-        auto* badge = text(tx(QStringLiteral("site.new_bookings"), {{QStringLiteral("n"), QString::number(info.newBookings)}}),
-                           11.5, QFont::Bold, Qt::white);
+        auto* badge = new Box(kBadge.color(), -1);
         badge->setObjectName(QStringLiteral("siteBookings"));
-        badge->setContentsMargins(10, 3, 10, 3);
-        badge->setStyleSheet(QStringLiteral("QLabel#siteBookings{background:#E5484D;border-radius:11px;}"));
-        head->addWidget(badge);
+        auto* badgeIn = new QHBoxLayout(badge);
+        badgeIn->setContentsMargins(10, 4, 10, 4);
+        badgeIn->addWidget(new TextLine(tx(QStringLiteral("site.new_bookings"),
+                                           {{QStringLiteral("n"), QString::number(info.newBookings)}}),
+                                        AppFonts::text(11.5, QFont::Bold), AppColors::white));
+        badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        head->addWidget(badge, 0, Qt::AlignVCenter);
     }
     col->addLayout(head);
 
     const QString url = info.url;
-    auto* address = new QWidget;
+    auto* address = new Box(QColor(255, 255, 255, 15), 12, AppColors::white12.color());
     address->setObjectName(QStringLiteral("siteAddressRow"));
-    address->setStyleSheet(QStringLiteral("QWidget#siteAddressRow{background:rgba(255,255,255,20);border:1px solid "
-                                          "rgba(255,255,255,40);border-radius:12px;}"));
     auto* addressRow = new QHBoxLayout(address);
     addressRow->setContentsMargins(12, 4, 4, 4);
-    auto* shown = text(info.shownAddress(), 13, QFont::Medium, Qt::white);
+    addressRow->setSpacing(4);
+    auto* shown = new TextLine(info.shownAddress(), AppFonts::text(13, QFont::Medium), AppColors::white);
     shown->setObjectName(QStringLiteral("siteAddress"));
     // An address reads left to right also in Arabic.
-    shown->setLayoutDirection(Qt::LeftToRight);
-    shown->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setText(QChar(0x202A) + info.shownAddress() + QChar(0x202C));
-    shown->setMinimumWidth(10);
-    shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    addressRow->addWidget(shown, 1);
+    shown->setForceLtr(true);
+    addressRow->addWidget(shown, 1, Qt::AlignVCenter);
     auto* copy = new CircleBtn(TvIcon::regular(0xE1CA), [url] {
         QGuiApplication::clipboard()->setText(url);
         Toast::success(tx(QStringLiteral("common.copied")));

@@ -17,7 +17,7 @@ SiteInfo SiteInfo::from(const Json& answer)
     // A count that is no number shows no badge.
     const auto n = answer.find("new_bookings");
     if (n != answer.end() && n->is_number())
-        info.newBookings = n->is_number_float() ? qint64(n->get<double>()) : n->get<qint64>();
+        info.newBookings = JsonRead::intv(answer, "new_bookings");
     return info;
 }
 
