@@ -4,6 +4,7 @@
 #include "app/theme/app_colors.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/app_shadows.h"
+#include "app/theme/color_mix.h"
 #include "app/theme/icon_label.h"
 #include "app/theme/theme_service.h"
 #include "app/theme/tv_icon.h"
@@ -23,6 +24,8 @@
 #include "core/widgets/kit_tween.h"
 #include "core/widgets/network_image.h"
 #include "core/widgets/notification_bell.h"
+#include "core/widgets/paint/shadow_caster.h"
+#include "core/widgets/paint/text_line.h"
 #include "core/widgets/pressable.h"
 #include "features/common/language_sheet.h"
 #include "features/common/theme_sheet.h"
@@ -38,6 +41,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -45,48 +49,31 @@ namespace {
 
 constexpr const char* kVersion = "v" TOLVAREN_VERSION_TEXT;
 
-QLabel* label(const QString& text, qreal px, int weight, QColor color, QWidget* parent = nullptr)
+// The outline of a panel in `r`: all corners rounded, or only the top ones. `closed` false
+// leaves the square bottom open, for a ring that should not run along it.
+QPainterPath panelOutline(const QRectF& r, qreal radius, bool squareBottom, bool closed = true)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(AppFonts::text(px, weight));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
+    QPainterPath path;
+    if (!squareBottom) {
+        path.addRoundedRect(r, radius, radius);
+        return path;
+    }
+    // One outline: a mask made of two overlapping shapes would lose their union.
+    const qreal d = 2.0 * radius;
+    path.moveTo(r.bottomLeft());
+    path.lineTo(r.left(), r.top() + radius);
+    path.arcTo(QRectF(r.left(), r.top(), d, d), 180, -90);
+    path.lineTo(r.right() - radius, r.top());
+    path.arcTo(QRectF(r.right() - d, r.top(), d, d), 90, -90);
+    path.lineTo(r.bottomRight());
+    if (closed)
+        path.closeSubpath();
+    return path;
 }
 
-// Text elided to the label's width on every resize.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(const QString& text, qreal px, int weight, QColor color, int maxWidth)
-        : full_(text)
-    {
-        setFont(AppFonts::text(px, weight));
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, color);
-        setPalette(p);
-        setMaximumWidth(maxWidth);
-        setMinimumWidth(20);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setText(full_);
-    }
-    QSize sizeHint() const override
-    {
-        return {std::min(maximumWidth(), fontMetrics().horizontalAdvance(full_) + 2), fontMetrics().height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-    }
-
-private:
-    QString full_;
-};
-
-// The content panel: the page colour with rounded corners, its content clipped to them.
+// The content panel: the page colour with rounded corners, its content clipped to them. A mask
+// is the only clip that holds for child widgets, and it is aliased: it stays one pixel inside the
+// outline, and the backdrop under the panel paints the smooth edge, the ring and the shadow.
 class Sheet : public QWidget {
 public:
     Sheet(QWidget* content, int radius, bool squareBottom) : radius_(radius), squareBottom_(squareBottom)
@@ -96,44 +83,114 @@ public:
         lay->addWidget(content);
         content->show();
     }
+    int radius() const { return radius_; }
+    bool squareBottom() const { return squareBottom_; }
 
 protected:
-    QPainterPath shape_() const
-    {
-        QPainterPath path;
-        const QRectF r = rect();
-        if (!squareBottom_) {
-            path.addRoundedRect(r, radius_, radius_);
-            return path;
-        }
-        // One outline with rounded top corners only: a mask made of two overlapping shapes
-        // would lose their union.
-        const qreal d = 2.0 * radius_;
-        path.moveTo(r.bottomLeft());
-        path.lineTo(r.left(), r.top() + radius_);
-        path.arcTo(QRectF(r.left(), r.top(), d, d), 180, -90);
-        path.lineTo(r.right() - radius_, r.top());
-        path.arcTo(QRectF(r.right() - d, r.top(), d, d), 90, -90);
-        path.lineTo(r.bottomRight());
-        path.closeSubpath();
-        return path;
-    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(shape_(), QColor(AppColors::page));
-        p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-        p.drawPath(shape_());
+        p.fillRect(rect(), QColor(AppColors::page));
     }
-    void resizeEvent(QResizeEvent*) override { setMask(QRegion(shape_().toFillPolygon().toPolygon())); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        // The mask takes whole pixels: along the corners it keeps a little further in than along
+        // the sides, so that no pixel of the ring or of the smooth edge lies under it.
+        const QRectF inner = QRectF(rect()).adjusted(1, 1, -1, squareBottom_ ? 0 : -1);
+        setMask(QRegion(panelOutline(inner, radius_ + 1, squareBottom_).toFillPolygon().toPolygon()));
+    }
 
 private:
     int radius_;
     bool squareBottom_;
 };
 
-// The store's logo (or the app logo), its name and, in the wide header, the role pill.
+QList<BoxShadow> sheetShadow()
+{
+    return {BoxShadow{QColor(0, 0, 0, ThemeService::isDark() ? 110 : 70), QPointF(0, 12), 34, 0}};
+}
+
+// Under the content panel: its soft drop shadow, then its antialiased edge and faint light ring.
+class SheetBackdrop : public ShadowCaster {
+public:
+    explicit SheetBackdrop(Sheet* sheet) : ShadowCaster(sheet, &sheetShadow, sheet->radius()), sheet_(sheet) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ShadowCaster::paintEvent(event);
+        if (!sheet_)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(QPointF(sheet_->mapTo(parentWidget(), QPoint(0, 0)) - geometry().topLeft()));
+        const QRectF r = QRectF(sheet_->rect());
+        const bool square = sheet_->squareBottom();
+        p.fillPath(panelOutline(r, sheet_->radius(), square), QColor(AppColors::page));
+        p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(panelOutline(r.adjusted(0.5, 0.5, -0.5, square ? 0 : -0.5), sheet_->radius() - 0.5, square, false));
+    }
+
+private:
+    QPointer<Sheet> sheet_;
+};
+
+// A 1-pixel line along the bottom (the wide header) or the end side (the sidebar) of a part of
+// the dark frame; the part's layout keeps that pixel free.
+class EdgeLined : public QWidget {
+public:
+    enum class Edge { Bottom, End };
+    explicit EdgeLined(Edge edge) : edge_(edge) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QColor line(AppColors::white12);
+        if (edge_ == Edge::Bottom)
+            p.fillRect(QRect(0, height() - 1, width(), 1), line);
+        else
+            p.fillRect(QRect(layoutDirection() == Qt::RightToLeft ? 0 : width() - 1, 0, 1, height()), line);
+    }
+
+private:
+    Edge edge_;
+};
+
+// An icon of the icon font on a filled circle, with an optional white ring.
+class IconDisc : public IconLabel {
+public:
+    using Fill = std::function<QBrush(const QRectF&)>;
+    IconDisc(TvIcon icon, int iconSize, TvColor color, int diameter, Fill fill, qreal ring = 0)
+        : IconLabel(icon, iconSize, color), fill_(std::move(fill)), ring_(ring)
+    {
+        setFixedSize(diameter, diameter);
+    }
+    QSize sizeHint() const override { return size(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            const qreal inset = ring_ > 0 ? ring_ / 2.0 : 0.0;
+            const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+            p.setPen(ring_ > 0 ? QPen(Qt::white, ring_) : QPen(Qt::NoPen));
+            p.setBrush(fill_(r));
+            p.drawEllipse(r);
+        }
+        IconLabel::paintEvent(event);
+    }
+
+private:
+    Fill fill_;
+    qreal ring_;
+};
+
+// The store's logo (or the app logo), its name and, in the wide header, the role pill; all of it
+// follows the profile.
 class StoreBadge : public QWidget {
 public:
     explicit StoreBadge(bool compact)
@@ -146,33 +203,30 @@ public:
         logo_->setFixedSize(d, d);
         auto* inner = new QVBoxLayout(logo_);
         inner->setContentsMargins(3, 3, 3, 3);
-        inner->addWidget(new AppLogo(34, false, true, QColor(AppColors::primary)), 0, Qt::AlignCenter);
+        appLogo_ = new AppLogo(34, false, true, QColor(AppColors::primary));
+        inner->addWidget(appLogo_, 0, Qt::AlignCenter);
         logo_->installEventFilter(this);
         row->addWidget(logo_);
-        SessionService* s = SessionService::I();
-        row->addWidget(new ElidedLabel(s ? s->storeName() : QString(), compact ? 15 : 17, QFont::Bold, Qt::white,
-                                       compact ? 150 : 260));
+        name_ = new TextLine(QString(), AppFonts::text(compact ? 15 : 17, QFont::Bold), AppColors::white);
+        name_->setObjectName(QStringLiteral("storeName"));
+        name_->setMaximumWidth(compact ? 150 : 260);
+        row->addWidget(name_);
         if (!compact) {
-            auto* pill = label(tx(QStringLiteral("role.") + (s ? s->role() : QString())), 12, QFont::DemiBold,
-                               QColor(AppColors::lime));
-            pill->setObjectName(QStringLiteral("rolePill"));
-            pill->setContentsMargins(10, 3, 10, 3);
-            pill->setStyleSheet(QStringLiteral("QLabel#rolePill{background:rgba(212,244,121,30);border-radius:11px;}"));
-            pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            row->addWidget(pill, 0, Qt::AlignVCenter);
+            pill_ = new QLabel;
+            pill_->setObjectName(QStringLiteral("rolePill"));
+            pill_->setFont(AppFonts::text(12, QFont::DemiBold));
+            QPalette p = pill_->palette();
+            p.setColor(QPalette::WindowText, QColor(AppColors::lime));
+            pill_->setPalette(p);
+            pill_->setContentsMargins(10, 3, 10, 3);
+            pill_->setStyleSheet(QStringLiteral("QLabel#rolePill{background:rgba(212,244,121,30);border-radius:11px;}"));
+            pill_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            row->addWidget(pill_, 0, Qt::AlignVCenter);
         }
         row->addStretch(1);
-        if (s && s->logoUrl()) {
-            QPointer<StoreBadge> self(this);
-            NetworkImage::instance().load(QUrl(*s->logoUrl()), this, [self](const QImage& image) {
-                if (!self || image.isNull())
-                    return;
-                self->image_ = image;
-                for (QWidget* child : self->logo_->findChildren<QWidget*>())
-                    child->hide();
-                self->logo_->update();
-            });
-        }
+        sync_();
+        if (SessionService* s = SessionService::I())
+            profileSub_ = s->profile.listen([this](const Json&) { sync_(); });
     }
 
 protected:
@@ -200,16 +254,42 @@ protected:
     }
 
 private:
-    QWidget* logo_ = nullptr;
-    QImage image_;
-};
+    void sync_()
+    {
+        SessionService* s = SessionService::I();
+        name_->setText(s ? s->storeName() : QString());
+        if (pill_) {
+            pill_->setText(tx(QStringLiteral("role.") + (s ? s->role() : QString())));
+        }
+        const std::optional<QString> url = s ? s->logoUrl() : std::nullopt;
+        const QString wanted = url.value_or(QString());
+        if (wanted == logoUrl_)
+            return;
+        // The app logo stands in until the new picture arrives, and stays when it cannot be had.
+        logoUrl_ = wanted;
+        image_ = QImage();
+        appLogo_->show();
+        logo_->update();
+        if (wanted.isEmpty())
+            return;
+        NetworkImage::instance().load(QUrl(wanted), this, [this, wanted](const QImage& image) {
+            // A picture for a logo that has been replaced meanwhile is not shown.
+            if (wanted != logoUrl_ || image.isNull())
+                return;
+            image_ = image;
+            appLogo_->hide();
+            logo_->update();
+        });
+    }
 
-QColor mix(const QColor& a, const QColor& b, qreal t)
-{
-    const auto lerp = [t](int x, int y) { return qRound(x + (y - x) * t); };
-    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
-                  lerp(a.alpha(), b.alpha()));
-}
+    QWidget* logo_ = nullptr;
+    AppLogo* appLogo_ = nullptr;
+    TextLine* name_ = nullptr;
+    QLabel* pill_ = nullptr;
+    QString logoUrl_;
+    QImage image_;
+    Subscription profileSub_;
+};
 
 constexpr int kLookMs = 280;
 
@@ -288,7 +368,7 @@ protected:
             p.drawRoundedRect(r, 23, 23);
             p.restore();
         }
-        const QColor fg = mix(mix(QColor(AppColors::onDarkFaint), Qt::white, h), QColor(AppColors::darkFixed), a);
+        const QColor fg = mixColor(mixColor(QColor(AppColors::onDarkFaint), Qt::white, h), QColor(AppColors::darkFixed), a);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRect iconRect = QStyle::alignedRect(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, QSize(20, 20),
                                                    rect().adjusted(16, 0, -16, 0));
@@ -329,7 +409,7 @@ protected:
             p.setBrush(tint);
             p.drawRoundedRect(pill, 15, 15);
         }
-        const QColor fg = mix(QColor(AppColors::muted), QColor(AppColors::primary), a);
+        const QColor fg = mixColor(QColor(AppColors::muted), QColor(AppColors::primary), a);
         const QPoint c = pill.center().toPoint();
         icon_.paint(p, QRect(c.x() - 11, c.y() - 11, 22, 22), 22, fg, layoutDirection());
         p.setPen(fg);
@@ -353,6 +433,112 @@ QWidget* pressable(QWidget* face, std::function<void()> tap, bool haptic)
     return press;
 }
 
+// One entry of the user menu. The menu itself follows the pointer and the keys over its entries
+// and triggers them, so the row takes no input; it only lights up while it is the menu's
+// current entry and can be chosen.
+class MenuRow : public QWidget {
+public:
+    MenuRow(QMenu* menu, QAction* action, TvIcon icon, const QString& text, bool bold, TvColor color)
+        : menu_(menu), action_(action)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedHeight(48);
+        setMinimumWidth(200);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 0, 16, 0);
+        row->setSpacing(12);
+        if (!icon.isNull())
+            row->addWidget(new IconLabel(icon, 20, color));
+        auto* line = new TextLine(text, AppFonts::text(14, bold ? QFont::Bold : QFont::Medium), color);
+        line->setMaximumWidth(240);
+        row->addWidget(line, 1);
+        connect(menu, &QMenu::hovered, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!action_->isEnabled() || menu_->activeAction() != action_)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(AppColors::tint));
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+
+private:
+    QMenu* menu_;
+    QAction* action_;
+};
+
+// The user menu's popup: a card with corners of 16 (the window is see-through around them).
+class UserMenuPopup : public QMenu {
+public:
+    UserMenuPopup()
+    {
+        setObjectName(QStringLiteral("userMenuPopup"));
+        setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+        // The application's menu rule would add its own border and square window.
+        setStyleSheet(QStringLiteral("QMenu{background:transparent;border:none;padding:6px;}"));
+    }
+
+    QAction* addRow(const QString& name, TvIcon icon, const QString& text, bool bold, TvColor color)
+    {
+        auto* action = new QWidgetAction(this);
+        action->setObjectName(name);
+        action->setText(text);
+        action->setDefaultWidget(new MenuRow(this, action, icon, text, bold, color));
+        addAction(action);
+        return action;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(AppColors::border), 1));
+        p.setBrush(QColor(AppColors::card));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    }
+};
+
+// Opens the user menu 48 pixels below `face`, aligned to its end side. The menu is not modal and
+// not a child of the face: the shell can go while it is open (a sign-out elsewhere, a restart, a
+// branch switch), and the menu then closes with it; its entries hold only guarded pointers.
+void openUserMenu(QWidget* face, const QPointer<ShellController>& ctl, const QString& name)
+{
+    auto* menu = new UserMenuPopup;
+    menu->setLayoutDirection(face->layoutDirection());
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    QObject::connect(face, &QObject::destroyed, menu, [menu] {
+        menu->hide();
+        menu->deleteLater();
+    });
+
+    menu->addRow(QStringLiteral("name"), TvIcon(), name, true, AppColors::ink)->setEnabled(false);
+    QAction* settings = menu->addRow(QStringLiteral("settings"), TvIcon::regular(0xE270),
+                                     tx(QStringLiteral("nav.settings")), false, AppColors::ink);
+    QObject::connect(settings, &QAction::triggered, menu, [ctl] {
+        if (ctl)
+            ctl->go(QStringLiteral("/settings"));
+    });
+    QAction* logout = menu->addRow(QStringLiteral("logout"), TvIcon::regular(0xE42A),
+                                   tx(QStringLiteral("auth.logout")), false, AppColors::danger);
+    // No confirmation; while acting as a staff account this returns to the owner's account.
+    QObject::connect(logout, &QAction::triggered, menu, [] {
+        if (SessionService* session = SessionService::I())
+            detached(session->logout());
+    });
+
+    const QSize size = menu->sizeHint();
+    const QRect at(face->mapToGlobal(QPoint(0, 0)), face->size());
+    const int x = face->layoutDirection() == Qt::RightToLeft ? at.left() : at.right() + 1 - size.width();
+    menu->popup(QPoint(x, at.top() + 48));
+}
+
 // The header's user menu: the signed-in user's name, settings, sign-out.
 QWidget* userMenu(ShellController* controller)
 {
@@ -363,29 +549,9 @@ QWidget* userMenu(ShellController* controller)
     face->setSize(38);
     face->setGlass(true);
     face->setTooltip(name);
-    QPointer<CircleBtn> guard(face);
     QPointer<ShellController> ctl(controller);
-    face->setOnTap([guard, ctl, name] {
-        if (!guard)
-            return;
-        QMenu menu(guard);
-        menu.setStyleSheet(QStringLiteral("QMenu{border-radius:16px;padding:6px;}"));
-        QAction* title = menu.addAction(name);
-        QFont bold = AppFonts::text(14, QFont::Bold);
-        title->setFont(bold);
-        title->setEnabled(false);
-        QAction* settings = menu.addAction(tx(QStringLiteral("nav.settings")));
-        settings->setIcon(QIcon(TvIcon::regular(0xE270).pixmap(18, QColor(AppColors::ink))));
-        QAction* logout = menu.addAction(tx(QStringLiteral("auth.logout")));
-        logout->setIcon(QIcon(TvIcon::regular(0xE42A).pixmap(18, QColor(AppColors::danger))));
-        const QPoint at = guard->mapToGlobal(QPoint(0, 48));
-        QAction* chosen = menu.exec(at);
-        if (chosen == settings && ctl)
-            ctl->go(QStringLiteral("/settings"));
-        else if (chosen == logout)
-            if (SessionService* session = SessionService::I())
-                detached(session->logout());
-    });
+    // The handler lives in the face, so the face is there whenever it runs.
+    face->setOnTap([face, ctl, name] { openUserMenu(face, ctl, name); });
     return face;
 }
 
@@ -410,13 +576,14 @@ QWidget* supportCard()
     col->setSpacing(8);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(new IconLabel(TvIcon::regular(0xE584), 18, AppColors::primary));
+    top->addWidget(new IconDisc(TvIcon::regular(0xE584), 18, AppColors::primary, 34,
+                                [](const QRectF&) { return QBrush(QColor(AppColors::tint)); }));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(label(tx(QStringLiteral("support.title")), 13.5, QFont::Bold, QColor(AppColors::ink)));
-    auto* text = label(tx(QStringLiteral("support.text")), 12, QFont::Normal, QColor(AppColors::muted));
-    text->setWordWrap(true);
-    text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
+    texts->addWidget(new TextLine(tx(QStringLiteral("support.title")), AppFonts::text(13.5, QFont::Bold), AppColors::ink));
+    auto* text = new TextLine(tx(QStringLiteral("support.text")), AppFonts::text(12), AppColors::muted);
+    text->setObjectName(QStringLiteral("supportText"));
+    text->setMaxLines(2);
     texts->addWidget(text);
     top->addLayout(texts, 1);
     col->addLayout(top);
@@ -431,6 +598,54 @@ QWidget* supportCard()
     card->setObjectName(QStringLiteral("supportCard"));
     return card;
 }
+
+// The floating bar's card: it starts kTop below the top of the bar's space, which the centre
+// button rises into.
+class BarCard : public QWidget {
+public:
+    static constexpr int kTop = 8;
+    static constexpr int kRadius = 24;
+    using QWidget::QWidget;
+
+    static QRectF card(const QRect& rect) { return QRectF(rect).adjusted(0, kTop, 0, 0); }
+    static QList<BoxShadow> shadow()
+    {
+        if (ThemeService::isDark())
+            return {BoxShadow{QColor(0, 0, 0, 110), QPointF(0, 10), 26, 0}};
+        return {BoxShadow{QColor::fromRgba(0x24102820), QPointF(0, 10), 26, 0}};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(AppColors::border), 1));
+        p.setBrush(QColor(AppColors::card));
+        p.drawRoundedRect(card(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    }
+};
+
+// The centre button of the phone frame, with a glow that shrinks along with it when pressed.
+class CentreButton : public Pressable {
+public:
+    CentreButton(QWidget* face, QWidget* parent) : Pressable(face, parent)
+    {
+        glow_ = new ShadowCaster(this, [] { return AppShadows::glow(AppColors::primary); }, 29);
+        glow_->setBox([this] { return QRectF(rect()).adjusted(2, 2, -2, -2); });
+    }
+
+protected:
+    void scaleChanged(qreal scale) override
+    {
+        Pressable::scaleChanged(scale);
+        if (glow_)
+            glow_->setScale(scale);
+    }
+
+private:
+    QPointer<ShadowCaster> glow_;
+};
 
 void clearLayout(QLayout* layout)
 {
@@ -470,7 +685,7 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    header_ = new QWidget;
+    header_ = new EdgeLined(EdgeLined::Edge::Bottom);
     header_->setObjectName(QStringLiteral("wideHeader"));
     header_->setFixedHeight(64);
     auto* head = new QHBoxLayout(header_);
@@ -488,7 +703,7 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    sidebar_ = new QWidget;
+    sidebar_ = new EdgeLined(EdgeLined::Edge::End);
     sidebar_->setObjectName(QStringLiteral("sidebar"));
     auto* side = new QVBoxLayout(sidebar_);
     side->setContentsMargins(0, 0, 1, 0);
@@ -517,19 +732,22 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     supportPad->setContentsMargins(14, 0, 14, 10);
     supportPad->addWidget(supportCard());
     side->addWidget(support);
-    auto* version = label(QString::fromLatin1(kVersion), 12, QFont::Normal, QColor(AppColors::onDarkFaint));
-    version->setAlignment(Qt::AlignCenter);
-    version->setContentsMargins(0, 0, 0, 14);
+    auto* version = new TextLine(QString::fromLatin1(kVersion), AppFonts::text(12), AppColors::onDarkFaint);
+    version->setAlignment(Qt::AlignHCenter);
     side->addWidget(version);
+    side->addSpacing(14);
     row->addWidget(sidebar_);
 
     auto* panelHost = new QWidget;
     auto* panelPad = new QVBoxLayout(panelHost);
     // Start 4, top 8, end 18, bottom 22; layouts mirror start and end in right to left.
     panelPad->setContentsMargins(4, 8, 18, 22);
-    panelPad->addWidget(new Sheet(content, 26, false));
+    auto* sheet = new Sheet(content, 26, false);
+    panelPad->addWidget(sheet);
     row->addWidget(panelHost, 1);
     col->addLayout(row, 1);
+    // Made once the panel sits in the frame, so that the shadow is not cut at the panel's host.
+    new SheetBackdrop(sheet);
 
     sync_();
     if (controller_)
@@ -614,14 +832,17 @@ PhoneFrame::PhoneFrame(ShellController* controller, QWidget* content, QWidget* p
     auto* panelHost = new QWidget;
     auto* pad = new QVBoxLayout(panelHost);
     pad->setContentsMargins(6, 0, 6, 0);
-    pad->addWidget(new Sheet(content, 26, true));
+    auto* sheet = new Sheet(content, 26, true);
+    pad->addWidget(sheet);
     col->addWidget(panelHost, 1);
+    new SheetBackdrop(sheet);
 
-    bar_ = new QWidget(this);
+    bar_ = new BarCard(this);
     bar_->setObjectName(QStringLiteral("bottomBar"));
-    bar_->installEventFilter(this);
+    auto* barShadow = new ShadowCaster(bar_, &BarCard::shadow, BarCard::kRadius);
+    barShadow->setBox([bar = bar_] { return BarCard::card(bar->rect()); });
     auto* barRow = new QHBoxLayout(bar_);
-    barRow->setContentsMargins(6, 8, 6, 0);
+    barRow->setContentsMargins(6, BarCard::kTop, 6, 0);
     barRow->setSpacing(0);
     sync_();
     if (controller_)
@@ -629,39 +850,6 @@ PhoneFrame::PhoneFrame(ShellController* controller, QWidget* content, QWidget* p
     if (SessionService* s = SessionService::I())
         profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { sync_(); }));
 }
-
-namespace {
-
-// The bar's card and the centre button's circle, painted behind their entries.
-class BarPainter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* w = static_cast<QWidget*>(watched);
-        if (event->type() != QEvent::Paint)
-            return false;
-        QPainter p(w);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (w->objectName() == QLatin1String("bottomBar")) {
-            const QRectF r = QRectF(w->rect()).adjusted(0.5, 8.5, -0.5, -0.5);
-            p.setPen(QPen(QColor(AppColors::border), 1));
-            p.setBrush(QColor(AppColors::card));
-            p.drawRoundedRect(r, 24, 24);
-        } else {
-            const QRectF r = QRectF(w->rect()).adjusted(2, 2, -2, -2);
-            p.setPen(QPen(Qt::white, 4));
-            QLinearGradient g(r.topLeft(), r.bottomRight());
-            g.setColorAt(0, QColor(AppColors::primary));
-            g.setColorAt(1, QColor(AppColors::dark));
-            p.setBrush(g);
-            p.drawEllipse(r);
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 void PhoneFrame::sync_()
 {
@@ -693,9 +881,6 @@ void PhoneFrame::sync_()
         centre_->deleteLater();
         centre_ = nullptr;
     }
-    static BarPainter painter;
-    bar_->removeEventFilter(this);
-    bar_->installEventFilter(&painter);
     QPointer<ShellController> ctl(controller_);
     entries_.clear();
     const auto add = [&](const QString& route, TvIcon icon, const QString& text) {
@@ -714,12 +899,16 @@ void PhoneFrame::sync_()
     }
     add(QStringLiteral("/more"), TvIcon::regular(0xE464), tx(QStringLiteral("nav.more")));
 
-    auto* face = new IconLabel(adds ? TvIcon::bold(0xE3D4) : TvIcon::regular(0xE3E6), 26, AppColors::lime);
-    face->setFixedSize(62, 62);
-    face->installEventFilter(&painter);
+    auto* face = new IconDisc(adds ? TvIcon::bold(0xE3D4) : TvIcon::regular(0xE3E6), 26, AppColors::lime, 62,
+                              [](const QRectF& r) {
+                                  QLinearGradient g(r.topLeft(), r.bottomRight());
+                                  g.setColorAt(0, QColor(AppColors::primary));
+                                  g.setColorAt(1, QColor(AppColors::dark));
+                                  return QBrush(g);
+                              }, 4);
     face->setObjectName(QStringLiteral("centreFace"));
     const QString target = adds ? QStringLiteral("/repairs/add") : QStringLiteral("/scan");
-    auto* centre = new Pressable(face, this);
+    auto* centre = new CentreButton(face, this);
     centre->setHaptic(true);
     centre->setOnTap([target] { detached(AppNav::full(target)); });
     centre->setObjectName(QStringLiteral("centreButton"));
@@ -736,7 +925,8 @@ void PhoneFrame::place_()
     bar_->setGeometry(barRect);
     bar_->raise();
     if (centre_) {
-        centre_->setGeometry(QRect(width() / 2 - 31, barRect.top() + 8 - 10, 62, 62));
+        // Centred over the gap (the middle of the bar), rising 10 above the card.
+        centre_->setGeometry(QRect(width() / 2 - 31, barRect.top() + BarCard::kTop - 10, 62, 62));
         centre_->raise();
     }
 }

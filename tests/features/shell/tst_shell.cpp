@@ -1,14 +1,20 @@
 // The shell over real HTTP against the test back office: which sections a user sees, the frame
 // by window width, moving between sections, the back request, the site card and the acting bar.
 #include "app/routes/shell_routes.h"
+#include "app/theme/app_colors.h"
+#include "app/theme/icon_label.h"
 #include "core/api/api_client.h"
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/state/navigator.h"
 #include "core/storage/app_storage.h"
+#include "core/state/translation.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/page_scaffold.h"
+#include "core/widgets/paint/text_line.h"
 #include "testing/backoffice/request_log.h"
 #include "features/common/language_sheet.h"
 #include "features/shell/acting_bar.h"
@@ -22,7 +28,13 @@
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QWidgetAction>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -53,6 +65,43 @@ class TstShell : public QObject {
     }
 
     static Navigator* content() { return ShellController::content(); }
+
+    // The user menu's face, with the window moved so that the face (and the menu under it) lies
+    // on the offscreen screen, which is narrower than a wide window: a menu that does not fit is
+    // pushed back onto the screen.
+    QWidget* userMenuOnScreen_(ShellPage* shell)
+    {
+        QWidget* face = shell->frame()->findChild<QWidget*>(QStringLiteral("userMenu"));
+        const QRect screen = root_->screen()->geometry();
+        root_->move(root_->pos() + QPoint(screen.center().x() - face->mapToGlobal(face->rect().center()).x(), 0));
+        QTest::qWait(10);
+        return face;
+    }
+
+    // Taps the face of the user menu and runs `act` on the open menu from the event loop, as the
+    // user's next step would come (the menu would keep its own loop if it were modal).
+    static bool whileUserMenuOpen_(QWidget* face, const std::function<void(QMenu*)>& act)
+    {
+        auto ran = std::make_shared<int>(0);
+        QTimer::singleShot(0, [ran, act] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            *ran = menu ? 1 : -1;
+            if (!menu)
+                return;
+            QPointer<QMenu> guard(menu);
+            act(menu);
+            // A failed step must not leave a modal menu waiting for a choice.
+            if (QTest::currentTestFailed() && guard)
+                guard->close();
+        });
+        page_test::click(face);
+        return QTest::qWaitFor([ran] { return *ran != 0; }, 2000) && *ran == 1;
+    }
+
+    struct DirectionScope {
+        explicit DirectionScope(bool rtl) { QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight); }
+        ~DirectionScope() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    };
 
 private Q_SLOTS:
     void initTestCase() { page_test::setUpLook(false); }
@@ -354,6 +403,112 @@ private Q_SLOTS:
         for (QWidget* entry : wide->sidebar()->findChildren<QWidget*>())
             if (entry->objectName().startsWith(QLatin1Char('/')))
                 QVERIFY2(!entry->property("active").toBool(), qPrintable(entry->objectName()));
+    }
+
+    void storeBadgeFollowsTheProfile()
+    {
+        signIn(QStringLiteral("admin"));
+        ShellPage* shell = openShell(1280);
+        const auto badgeName = [&] { return shell->frame()->findChild<TextLine*>(QStringLiteral("storeName"))->text(); };
+        const auto rolePill = [&] { return shell->frame()->findChild<QLabel*>(QStringLiteral("rolePill"))->text(); };
+        QCOMPARE(badgeName(), session_->storeName());
+        QCOMPARE(rolePill(), tx(QStringLiteral("role.admin")));
+        Json profile = session_->profile.get();
+        profile["store"]["name"] = "Harbour Fix";
+        profile["user"]["role"] = "cashier";
+        session_->profile.set(profile);
+        QCOMPARE(badgeName(), QStringLiteral("Harbour Fix"));
+        QCOMPARE(rolePill(), tx(QStringLiteral("role.cashier")));
+        root_->resize(800, 760);
+        QTest::qWait(30);
+        profile["store"]["name"] = "Harbour Fix Two";
+        session_->profile.set(profile);
+        QCOMPARE(badgeName(), QStringLiteral("Harbour Fix Two"));
+    }
+
+    void userMenuEntriesAndPlace_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void userMenuEntriesAndPlace()
+    {
+        QFETCH(bool, rtl);
+        const DirectionScope direction(rtl);
+        signIn(QStringLiteral("admin"));
+        ShellPage* shell = openShell(1280);
+        QWidget* face = userMenuOnScreen_(shell);
+        const QRect faceRect(face->mapToGlobal(QPoint(0, 0)), face->size());
+        QString section;
+        QVERIFY(whileUserMenuOpen_(face, [&](QMenu* menu) {
+            QCOMPARE(menu->geometry().top(), faceRect.top() + 48);
+            if (rtl)
+                QCOMPARE(menu->geometry().left(), faceRect.left());
+            else
+                QCOMPARE(menu->geometry().right(), faceRect.right());
+            const QList<QAction*> actions = menu->actions();
+            QStringList names;
+            for (QAction* a : actions)
+                names << a->objectName();
+            QCOMPARE(names, (QStringList{"name", "settings", "logout"}));
+            // The name: bold and in the ink colour rather than greyed, 48 high, and not selectable.
+            const auto text = [&](int i) { return menu->findChildren<TextLine*>().at(i); };
+            QCOMPARE(text(0)->text(), JsonRead::str(session_->user(), "name"));
+            QVERIFY(text(0)->textFont().bold());
+            QCOMPARE(text(0)->color(), AppColors::ink);
+            QCOMPARE(menu->actionGeometry(actions.at(0)).height(), 48);
+            QCOMPARE(text(2)->color(), AppColors::danger);
+            auto* logoutIcon = static_cast<QWidgetAction*>(actions.at(2))->defaultWidget()->findChild<IconLabel*>();
+            QCOMPARE(logoutIcon->color(), AppColors::danger);
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(actions.at(0)).center());
+            QVERIFY(QApplication::activePopupWidget() == menu);
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(actions.at(1)).center());
+        }));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(shell->controller()->section.get(), QStringLiteral("/settings"));
+    }
+
+    // The shell can go while its user menu is open (a sign-out elsewhere, a restart, a branch
+    // switch): the menu goes with it.
+    void userMenuOpenWhileTheShellGoes_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("a new shell in its place") << true;
+        QTest::newRow("the window closed") << false;
+    }
+    void userMenuOpenWhileTheShellGoes()
+    {
+        QFETCH(bool, replace);
+        signIn(QStringLiteral("admin"));
+        ShellPage* shell = openShell(1280);
+        QPointer<QWidget> face = userMenuOnScreen_(shell);
+        QPointer<QMenu> open;
+        QVERIFY(whileUserMenuOpen_(face, [&](QMenu* menu) {
+            open = menu;
+            if (replace)
+                detached(root_->offAll(QStringLiteral("/app")));
+            else
+                root_.reset();
+        }));
+        QTRY_VERIFY(!face);
+        QTRY_VERIFY(!open);
+        QVERIFY(!QApplication::activePopupWidget());
+        if (replace)
+            QVERIFY(qobject_cast<ShellPage*>(root_->currentPage()));
+    }
+
+    void userMenuLogoutWhileActingReturnsToTheOwner()
+    {
+        signIn(QStringLiteral("admin"));
+        QVERIFY(runTask(session_->enterStaff(2)).value.has_value());
+        ShellPage* shell = openShell(1280);
+        QVERIFY(whileUserMenuOpen_(userMenuOnScreen_(shell), [&](QMenu* menu) {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().at(2)).center());
+        }));
+        QVERIFY(QTest::qWaitFor([&] { return !session_->isActing(); }, 3000));
+        QCOMPARE(bo_.log().count(QStringLiteral("staff_login_back")), 1);
+        QCOMPARE(f_.signOuts(), 0);
     }
 
     void gallery()
