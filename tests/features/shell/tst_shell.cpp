@@ -511,6 +511,29 @@ private Q_SLOTS:
         QCOMPARE(f_.signOuts(), 0);
     }
 
+    void entriesFollowThePermissions()
+    {
+        signIn(QStringLiteral("cashier"));
+        ShellPage* shell = openShell(1280);
+        auto* wide = static_cast<WideFrame*>(shell->frame());
+        const auto setPermissions = [this](const Json& permissions) {
+            Json profile = session_->profile.get();
+            profile["permissions"] = permissions;
+            session_->profile.set(profile);
+        };
+        setPermissions(Json::object());
+        QTRY_VERIFY(!wide->sidebar()->findChild<QWidget*>(QStringLiteral("/sales")));
+        setPermissions(Json{{"sales", true}});
+        QVERIFY(wide->sidebar()->findChild<QWidget*>(QStringLiteral("/sales")));
+        root_->resize(800, 760);
+        QTest::qWait(30);
+        auto* phone = static_cast<PhoneFrame*>(shell->frame());
+        QVERIFY(phone->bottomBar()->findChild<QWidget*>(QStringLiteral("/settings")));
+        setPermissions(Json{{"customers", true}});
+        QVERIFY(phone->bottomBar()->findChild<QWidget*>(QStringLiteral("/customers")));
+        QTRY_VERIFY(!phone->bottomBar()->findChild<QWidget*>(QStringLiteral("/settings")));
+    }
+
     void gallery()
     {
         for (const char* mode : {"light", "dark"}) {
