@@ -9,6 +9,7 @@
 #include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/hairline.h"
 #include "core/widgets/paint/text_line.h"
 #include "features/auth/auth_bits.h"
 #include "features/auth/auth_layout.h"
@@ -41,23 +42,15 @@ protected:
     }
 };
 
-class Divider : public QWidget {
-public:
-    Divider() { setFixedHeight(1); setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(AppColors::border)); }
-};
-
 QWidget* orRow()
 {
     auto* row = new QWidget;
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
-    l->addWidget(new Divider, 1, Qt::AlignVCenter);
+    l->addWidget(new Hairline, 1, Qt::AlignVCenter);
     l->addWidget(new TextLine(tx(QStringLiteral("auth.no_account")), AppFonts::text(12.5), AppColors::muted));
-    l->addWidget(new Divider, 1, Qt::AlignVCenter);
+    l->addWidget(new Hairline, 1, Qt::AlignVCenter);
     return row;
 }
 

@@ -20,6 +20,7 @@
 #include "core/widgets/app_card.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/enter.h"
+#include "core/widgets/hairline.h"
 #include "core/widgets/paint/text_line.h"
 #include "core/widgets/toggle_switch.h"
 #include "core/widgets/web_dashboard_note.h"
@@ -93,21 +94,6 @@ private:
     std::function<void()> onTap_;
     QHBoxLayout* row_;
     IconLabel* icon_;
-};
-
-// The hairline between rows, starting 56 pixels in from the start side.
-class RowDivider : public QWidget {
-public:
-    RowDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRect line = rtl ? QRect(0, 0, width() - 56, 1) : QRect(56, 0, width() - 56, 1);
-        p.fillRect(line, AppColors::border.color());
-    }
 };
 
 QString languageName(const QString& code)
@@ -299,7 +285,7 @@ QWidget* MorePage::preferences_()
     col->setSpacing(0);
     const auto add = [&](MoreRow* row) {
         if (col->count() > 0)
-            col->addWidget(new RowDivider);
+            col->addWidget(new Hairline(56));
         col->addWidget(row);
         return row;
     };

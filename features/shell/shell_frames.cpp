@@ -539,16 +539,42 @@ void openUserMenu(QWidget* face, const QPointer<ShellController>& ctl, const QSt
     menu->popup(QPoint(x, at.top() + 48));
 }
 
+// The round glass buttons of the header and the top bar.
+CircleBtn* glassButton(TvIcon icon, const char* name, const QString& tooltip, std::function<void()> onTap = {})
+{
+    auto* button = new CircleBtn(icon, std::move(onTap));
+    button->setObjectName(QLatin1String(name));
+    button->setSize(38);
+    button->setGlass(true);
+    button->setTooltip(tooltip);
+    return button;
+}
+
+QWidget* notificationBell()
+{
+    auto* bell = new NotificationBell(true, 38);
+    bell->setOnTap([] { detached(AppNav::to(QStringLiteral("/notifications"))); });
+    return bell;
+}
+
+// The content panel inside its padding; its backdrop is made by the caller once the host sits
+// in the frame, so that the shadow is not cut at the host.
+QWidget* contentPanel(QWidget* content, const QMargins& padding, bool squareBottom, Sheet** sheet)
+{
+    auto* host = new QWidget;
+    auto* pad = new QVBoxLayout(host);
+    pad->setContentsMargins(padding);
+    *sheet = new Sheet(content, 26, squareBottom);
+    pad->addWidget(*sheet);
+    return host;
+}
+
 // The header's user menu: the signed-in user's name, settings, sign-out.
 QWidget* userMenu(ShellController* controller)
 {
     SessionService* s = SessionService::I();
     const QString name = s ? JsonRead::str(s->user(), "name") : QString();
-    auto* face = new CircleBtn(TvIcon::regular(0xE4C2));
-    face->setObjectName(QStringLiteral("userMenu"));
-    face->setSize(38);
-    face->setGlass(true);
-    face->setTooltip(name);
+    CircleBtn* face = glassButton(TvIcon::regular(0xE4C2), "userMenu", name);
     QPointer<ShellController> ctl(controller);
     // The handler lives in the face, so the face is there whenever it runs.
     face->setOnTap([face, ctl, name] { openUserMenu(face, ctl, name); });
@@ -558,11 +584,8 @@ QWidget* userMenu(ShellController* controller)
 // The appearance button of the header.
 QWidget* motionButton()
 {
-    auto* button = new CircleBtn(themeIcon(AppStorage::themeMode()), [] { detached(showThemeSheet()); });
-    button->setObjectName(QStringLiteral("appearanceButton"));
-    button->setSize(38);
-    button->setGlass(true);
-    button->setTooltip(tx(QStringLiteral("ui_theme.title")));
+    CircleBtn* button = glassButton(themeIcon(AppStorage::themeMode()), "appearanceButton",
+                                    tx(QStringLiteral("ui_theme.title")), [] { detached(showThemeSheet()); });
     QObject::connect(&ThemeService::I(), &ThemeService::modeChanged, button,
                      [button](const QString& mode) { button->setIcon(themeIcon(mode)); });
     return button;
@@ -670,6 +693,15 @@ ShellFrame::ShellFrame(ShellController* controller, QWidget* content, QWidget* p
 
 ShellFrame::~ShellFrame() = default;
 
+void ShellFrame::follow_()
+{
+    sync_();
+    if (controller_)
+        sectionSub_ = std::make_unique<Subscription>(controller_->section.listen([this](const QString&) { sync_(); }));
+    if (SessionService* s = SessionService::I())
+        profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { sync_(); }));
+}
+
 void ShellFrame::release(QWidget* newParent)
 {
     if (content_)
@@ -692,9 +724,7 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     head->setContentsMargins(22, 0, 22, 1);
     head->setSpacing(10);
     head->addWidget(new StoreBadge(false), 1);
-    auto* bell = new NotificationBell(true, 38);
-    bell->setOnTap([] { detached(AppNav::to(QStringLiteral("/notifications"))); });
-    head->addWidget(bell);
+    head->addWidget(notificationBell());
     head->addWidget(new LanguagePill);
     head->addWidget(motionButton());
     head->addWidget(userMenu(controller));
@@ -738,22 +768,13 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     side->addSpacing(14);
     row->addWidget(sidebar_);
 
-    auto* panelHost = new QWidget;
-    auto* panelPad = new QVBoxLayout(panelHost);
+    Sheet* sheet = nullptr;
     // Start 4, top 8, end 18, bottom 22; layouts mirror start and end in right to left.
-    panelPad->setContentsMargins(4, 8, 18, 22);
-    auto* sheet = new Sheet(content, 26, false);
-    panelPad->addWidget(sheet);
-    row->addWidget(panelHost, 1);
+    row->addWidget(contentPanel(content, QMargins(4, 8, 18, 22), false, &sheet), 1);
     col->addLayout(row, 1);
-    // Made once the panel sits in the frame, so that the shadow is not cut at the panel's host.
     new SheetBackdrop(sheet);
 
-    sync_();
-    if (controller_)
-        sectionSub_ = std::make_unique<Subscription>(controller_->section.listen([this](const QString&) { sync_(); }));
-    if (SessionService* s = SessionService::I())
-        profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { sync_(); }));
+    follow_();
     fitSidebar_();
 }
 
@@ -818,23 +839,13 @@ PhoneFrame::PhoneFrame(ShellController* controller, QWidget* content, QWidget* p
     topRow->setContentsMargins(14, 0, 14, 0);
     topRow->setSpacing(8);
     topRow->addWidget(new StoreBadge(true), 1);
-    auto* scan = new CircleBtn(TvIcon::regular(0xE3E6), [] { detached(AppNav::full(QStringLiteral("/scan"))); });
-    scan->setObjectName(QStringLiteral("scanButton"));
-    scan->setSize(38);
-    scan->setGlass(true);
-    scan->setTooltip(tx(QStringLiteral("scan.title")));
-    topRow->addWidget(scan);
-    auto* bell = new NotificationBell(true, 38);
-    bell->setOnTap([] { detached(AppNav::to(QStringLiteral("/notifications"))); });
-    topRow->addWidget(bell);
+    topRow->addWidget(glassButton(TvIcon::regular(0xE3E6), "scanButton", tx(QStringLiteral("scan.title")),
+                                  [] { detached(AppNav::full(QStringLiteral("/scan"))); }));
+    topRow->addWidget(notificationBell());
     topRow->addWidget(new LanguagePill);
     col->addWidget(top);
-    auto* panelHost = new QWidget;
-    auto* pad = new QVBoxLayout(panelHost);
-    pad->setContentsMargins(6, 0, 6, 0);
-    auto* sheet = new Sheet(content, 26, true);
-    pad->addWidget(sheet);
-    col->addWidget(panelHost, 1);
+    Sheet* sheet = nullptr;
+    col->addWidget(contentPanel(content, QMargins(6, 0, 6, 0), true, &sheet), 1);
     new SheetBackdrop(sheet);
 
     bar_ = new BarCard(this);
@@ -844,11 +855,7 @@ PhoneFrame::PhoneFrame(ShellController* controller, QWidget* content, QWidget* p
     auto* barRow = new QHBoxLayout(bar_);
     barRow->setContentsMargins(6, BarCard::kTop, 6, 0);
     barRow->setSpacing(0);
-    sync_();
-    if (controller_)
-        sectionSub_ = std::make_unique<Subscription>(controller_->section.listen([this](const QString&) { sync_(); }));
-    if (SessionService* s = SessionService::I())
-        profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { sync_(); }));
+    follow_();
 }
 
 void PhoneFrame::sync_()

@@ -30,6 +30,8 @@ protected:
     ShellFrame(ShellController* controller, QWidget* content, QWidget* parent);
     // Rebuilds what follows the profile or the section.
     virtual void sync_() = 0;
+    // Builds that part once and follows both; the end of each frame's constructor calls it.
+    void follow_();
 
     QPointer<ShellController> controller_;
     // The content navigator inside its shell marker.
