@@ -2,12 +2,15 @@
 // other route a plain widget named after it), a session service and the look of the app.
 #pragma once
 
+#include "core/api/api_client.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/state/navigator.h"
 #include "core/state/route_table.h"
 #include "features/auth/auth_routes.h"
 #include "tests/features/update/page_test_support.h"
+#include "tests/support/backoffice_fixture.h"
+#include "tests/support/temp_store.h"
 
 #include <QTest>
 
@@ -63,5 +66,26 @@ inline void ensureSession()
     if (!SessionService::I())
         Locator::put(std::make_unique<SessionService>());
 }
+
+// A fresh store, the test back office with the application's client pointed at it, and a
+// session service; setUp() in init(), tearDown() in cleanup().
+struct Fixture {
+    BackofficeFixture bo;
+    std::unique_ptr<TempStore> store;
+
+    void setUp()
+    {
+        store = std::make_unique<TempStore>();
+        bo.reset();
+        ApiClient::I().setApiBase(bo.baseUrl().toString());
+        ensureSession();
+    }
+
+    void tearDown()
+    {
+        Locator::reset();
+        store.reset();
+    }
+};
 
 } // namespace auth_test

@@ -24,8 +24,8 @@ class TstLanguageSheet : public QObject {
     Q_OBJECT
 
 private:
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    auth_test::Fixture f_;
+    BackofficeFixture& bo_ = f_.bo;
 
     // Picks the row titled `title` of the sheet on top of `nav`.
     static bool choose(Navigator* nav, const QString& title)
@@ -49,17 +49,13 @@ private Q_SLOTS:
 
     void init()
     {
-        store_ = std::make_unique<TempStore>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        auth_test::ensureSession();
+        f_.setUp();
         Translation::instance().setLanguage(QStringLiteral("en"));
     }
 
     void cleanup()
     {
-        Locator::reset();
-        store_.reset();
+        f_.tearDown();
         Translation::instance().setLanguage(QStringLiteral("en"));
     }
 

@@ -26,8 +26,8 @@ class TstRegister : public QObject {
     Q_OBJECT
 
 private:
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    auth_test::Fixture f_;
+    BackofficeFixture& bo_ = f_.bo;
 
     RegisterController* loaded()
     {
@@ -63,17 +63,13 @@ private Q_SLOTS:
 
     void init()
     {
-        store_ = std::make_unique<TempStore>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        auth_test::ensureSession();
+        f_.setUp();
         Translation::instance().setLanguage(QStringLiteral("en"));
     }
 
     void cleanup()
     {
-        Locator::reset();
-        store_.reset();
+        f_.tearDown();
         Translation::instance().setLanguage(QStringLiteral("en"));
     }
 

@@ -22,8 +22,8 @@ class TstSignIn : public QObject {
     Q_OBJECT
 
 private:
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    auth_test::Fixture f_;
+    BackofficeFixture& bo_ = f_.bo;
 
     static void type(AppTextField* field, const QString& text)
     {
@@ -38,16 +38,12 @@ private Q_SLOTS:
 
     void init()
     {
-        store_ = std::make_unique<TempStore>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        auth_test::ensureSession();
+        f_.setUp();
     }
 
     void cleanup()
     {
-        Locator::reset();
-        store_.reset();
+        f_.tearDown();
     }
 
     void signInTrimsTheEmailSendsThePasswordAsTypedAndLeavesOnlyTheShell()

@@ -11,6 +11,7 @@
 #include "features/update/update_check.h"
 #include "features/update/update_offer_dialog.h"
 #include "features/update/update_page.h"
+#include "tests/features/update/notice_page_fixture.h"
 #include "tests/features/update/page_test_support.h"
 #include "tests/startup/startup_support.h"
 #include "tests/support/backoffice_fixture.h"
@@ -25,10 +26,10 @@ using page_test::click;
 class TstUpdatePages : public QObject {
     Q_OBJECT
 
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
-    std::unique_ptr<LauncherRegistry> launcher_;
-    std::unique_ptr<Navigator> root_;
+    NoticePageFixture f_;
+    BackofficeFixture& bo_ = f_.bo;
+    std::unique_ptr<LauncherRegistry>& launcher_ = f_.launcher;
+    std::unique_ptr<Navigator>& root_ = f_.root;
 
     void setWindows(const Json& windows) { bo_.shop().data()["updates"]["windows"] = windows; }
 
@@ -41,24 +42,8 @@ class TstUpdatePages : public QObject {
 private Q_SLOTS:
     void initTestCase() { page_test::setUpLook(false); }
 
-    void init()
-    {
-        store_ = std::make_unique<TempStore>();
-        launcher_ = std::make_unique<LauncherRegistry>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
-        // The support contact opens WhatsApp on the web without asking.
-        AppStorage::setWaMode(QStringLiteral("web"));
-        root_ = page_test::makeRoot(QStringLiteral("/app"));
-    }
-
-    void cleanup()
-    {
-        root_.reset();
-        launcher_.reset();
-        store_.reset();
-    }
+    void init() { f_.setUp(); }
+    void cleanup() { f_.tearDown(); }
 
     void forcedUpdateBlocksTheApplication_data()
     {
