@@ -3,6 +3,9 @@
 
 #include "app/theme/app_fonts.h"
 #include "app/theme/app_text_styles.h"
+#include "core/state/translation.h"
+#include "core/utils/validators.h"
+#include "core/widgets/app_text_field.h"
 #include "core/widgets/paint/text_line.h"
 
 #include <QMouseEvent>
@@ -62,6 +65,17 @@ TextLine* subtitle(const QString& text)
     auto* line = new TextLine(text, AppFonts::text(15), AppColors::muted);
     wrappingText(line, 3);
     return line;
+}
+
+AppTextField* emailField(Obs<QString>& email)
+{
+    auto* field = new AppTextField(email);
+    field->setLabel(tx(QStringLiteral("auth.email")));
+    field->setIcon(TvIcon::regular(0xE214));
+    field->setValidator(&V::email);
+    field->setKeyboardType(KeyboardType::email);
+    field->setLtr(true);
+    return field;
 }
 
 QWidget* textButton(const QString& text, std::function<void()> onTap, TvColor color)

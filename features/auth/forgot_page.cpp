@@ -5,7 +5,6 @@
 #include "app/theme/app_text_styles.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "core/utils/validators.h"
 #include "core/widgets/app_button.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/paint/text_line.h"
@@ -59,12 +58,7 @@ ForgotPage::ForgotPage(QWidget* parent) : QWidget(parent), controller_(auth_bits
     col->addSpacing(6);
     col->addWidget(auth_bits::subtitle(tx(QStringLiteral("forgot.text"))));
     col->addSpacing(22);
-    email_ = new AppTextField(controller_->email);
-    email_->setLabel(tx(QStringLiteral("auth.email")));
-    email_->setIcon(TvIcon::regular(0xE214));
-    email_->setValidator(&V::email);
-    email_->setKeyboardType(KeyboardType::email);
-    email_->setLtr(true);
+    email_ = auth_bits::emailField(controller_->email);
     connect(email_, &AppTextField::submitted, this, [c] { detached(c->send()); });
     col->addWidget(email_);
     col->addSpacing(18);

@@ -69,13 +69,8 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent), controller_(auth_bits::
     auto* sub = auth_bits::subtitle(tx(QStringLiteral("auth.login_sub")));
     error_ = new ErrorBox;
 
-    email_ = new AppTextField(controller_->email);
-    email_->setLabel(tx(QStringLiteral("auth.email")));
+    email_ = auth_bits::emailField(controller_->email);
     email_->setHint(tx(QStringLiteral("reg.email_hint")));
-    email_->setIcon(TvIcon::regular(0xE214));
-    email_->setValidator(&V::email);
-    email_->setKeyboardType(KeyboardType::email);
-    email_->setLtr(true);
 
     password_ = new AppTextField(controller_->password);
     password_->setLabel(tx(QStringLiteral("auth.password")));

@@ -97,13 +97,8 @@ AccountStep::AccountStep(RegisterController* c, QWidget* parent) : QWidget(paren
     name_->setHint(tx(QStringLiteral("reg.name_hint")));
     name_->setIcon(TvIcon::regular(0xE4C2));
     name_->setValidator(&V::required);
-    email_ = new AppTextField(c->email);
-    email_->setLabel(tx(QStringLiteral("auth.email")));
+    email_ = auth_bits::emailField(c->email);
     email_->setHint(tx(QStringLiteral("reg.email_hint")));
-    email_->setIcon(TvIcon::regular(0xE214));
-    email_->setValidator(&V::email);
-    email_->setKeyboardType(KeyboardType::email);
-    email_->setLtr(true);
     password_ = new AppTextField(c->password);
     password_->setLabel(tx(QStringLiteral("auth.password")));
     password_->setHint(tx(QStringLiteral("reg.password_hint")));
