@@ -423,6 +423,20 @@ private:
     QString text_;
 };
 
+// What an entry is built from: a new language or another section list rebuilds the entries.
+QString entryKey(const NavItem& item)
+{
+    return item.route + QLatin1Char('=') + tx(item.labelKey);
+}
+
+std::function<void()> goTo(ShellController* controller, const QString& route)
+{
+    return [ctl = QPointer<ShellController>(controller), route] {
+        if (ctl)
+            ctl->go(route);
+    };
+}
+
 QWidget* pressable(QWidget* face, std::function<void()> tap, bool haptic)
 {
     auto* press = new Pressable(face);
@@ -521,10 +535,7 @@ void openUserMenu(QWidget* face, const QPointer<ShellController>& ctl, const QSt
     menu->addRow(QStringLiteral("name"), TvIcon(), name, true, AppColors::ink)->setEnabled(false);
     QAction* settings = menu->addRow(QStringLiteral("settings"), TvIcon::regular(0xE270),
                                      tx(QStringLiteral("nav.settings")), false, AppColors::ink);
-    QObject::connect(settings, &QAction::triggered, menu, [ctl] {
-        if (ctl)
-            ctl->go(QStringLiteral("/settings"));
-    });
+    QObject::connect(settings, &QAction::triggered, menu, goTo(ctl, QStringLiteral("/settings")));
     QAction* logout = menu->addRow(QStringLiteral("logout"), TvIcon::regular(0xE42A),
                                    tx(QStringLiteral("auth.logout")), false, AppColors::danger);
     // No confirmation; while acting as a staff account this returns to the owner's account.
@@ -702,6 +713,20 @@ void ShellFrame::follow_()
         profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { sync_(); }));
 }
 
+bool ShellFrame::keepEntries_(const QStringList& key, const std::function<bool(const QString&)>& isActive)
+{
+    if (key != shownKey_) {
+        shownKey_ = key;
+        entries_.clear();
+        return false;
+    }
+    // Same entries: only the active look moves, so that it can ease from one entry to the next.
+    for (const QPointer<QWidget>& entry : std::as_const(entries_))
+        if (entry)
+            static_cast<NavEntry*>(entry.data())->setActive(isActive(entry->objectName()));
+    return true;
+}
+
 void ShellFrame::release(QWidget* newParent)
 {
     if (content_)
@@ -787,27 +812,15 @@ void WideFrame::sync_()
     const QList<NavItem> items = visibleNav(*s);
     QStringList key;
     for (const NavItem& item : items)
-        key << item.route + QLatin1Char('=') + tx(item.labelKey);
-    // Same entries: only the active look moves, so that it can ease from one entry to the next.
-    if (key == shownKey_) {
-        for (const QPointer<QWidget>& entry : std::as_const(entries_))
-            if (entry)
-                static_cast<NavEntry*>(entry.data())->setActive(entry->objectName() == current);
+        key << entryKey(item);
+    if (keepEntries_(key, [&](const QString& route) { return route == current; }))
         return;
-    }
-    shownKey_ = key;
     auto* list = static_cast<QVBoxLayout*>(items_->layout());
     clearLayout(list);
-    entries_.clear();
-    QPointer<ShellController> ctl(controller_);
     for (const NavItem& item : items) {
-        const QString route = item.route;
-        auto* entry = new SideItem(item, current == route);
+        auto* entry = new SideItem(item, current == item.route);
         entries_ << entry;
-        list->addWidget(pressable(entry, [ctl, route] {
-            if (ctl)
-                ctl->go(route);
-        }, false));
+        list->addWidget(pressable(entry, goTo(controller_, item.route), false));
     }
     list->addStretch(1);
 }
@@ -870,33 +883,23 @@ void PhoneFrame::sync_()
     QStringList key{adds ? QStringLiteral("+") : QStringLiteral("scan")};
     for (const NavItem& item : bar) {
         onBar = onBar || current == item.route;
-        key << item.route + QLatin1Char('=') + tx(item.labelKey);
+        key << entryKey(item);
     }
     const auto activeFor = [&](const QString& route) {
         return route == QLatin1String("/more") ? !onBar : current == route;
     };
-    if (key == shownKey_) {
-        for (const QPointer<QWidget>& entry : std::as_const(entries_))
-            if (entry)
-                static_cast<NavEntry*>(entry.data())->setActive(activeFor(entry->objectName()));
+    if (keepEntries_(key, activeFor))
         return;
-    }
-    shownKey_ = key;
     auto* row = static_cast<QHBoxLayout*>(bar_->layout());
     clearLayout(row);
     if (centre_) {
         centre_->deleteLater();
         centre_ = nullptr;
     }
-    QPointer<ShellController> ctl(controller_);
-    entries_.clear();
     const auto add = [&](const QString& route, TvIcon icon, const QString& text) {
         auto* entry = new BarItem(route, icon, text, activeFor(route));
         entries_ << entry;
-        row->addWidget(pressable(entry, [ctl, route] {
-            if (ctl)
-                ctl->go(route);
-        }, true), 1);
+        row->addWidget(pressable(entry, goTo(controller_, route), true), 1);
     };
     for (int i = 0; i < bar.size(); ++i) {
         const NavItem& item = bar.at(i);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class Navigator;
@@ -32,6 +33,9 @@ protected:
     virtual void sync_() = 0;
     // Builds that part once and follows both; the end of each frame's constructor calls it.
     void follow_();
+    // True when the entries were built from `key`: then only their active look is set anew.
+    // False when they must be built again (the old ones are forgotten).
+    bool keepEntries_(const QStringList& key, const std::function<bool(const QString&)>& isActive);
 
     QPointer<ShellController> controller_;
     // The content navigator inside its shell marker.
