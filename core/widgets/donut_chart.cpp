@@ -1,8 +1,8 @@
 #include "core/widgets/donut_chart.h"
 
-#include "app/theme/motion.h"
 #include "core/utils/fmt.h"
 #include "core/widgets/chart_fonts.h"
+#include "core/widgets/kit_tween.h"
 #include "core/widgets/chart_geometry.h"
 
 #include <QFontMetricsF>
@@ -23,21 +23,16 @@ constexpr int kWrap = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 } // namespace
 
-DonutChart::DonutChart(QWidget* parent) : QWidget(parent), format_([](double v) { return Fmt::number(v); })
+DonutChart::DonutChart(QWidget* parent)
+    : QWidget(parent), format_([](double v) { return Fmt::number(v); }),
+      drawIn_(new KitTween(kDrawInMs, QEasingCurve::OutCubic, this))
 {
     setLayoutDirection(Qt::LeftToRight);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 
-    drawIn_.setDuration(kDrawInMs);
-    drawIn_.setStartValue(0.0);
-    drawIn_.setEndValue(1.0);
-    drawIn_.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&drawIn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        t_ = v.toDouble();
-        update();
-    });
+    connect(drawIn_, &KitTween::changed, this, qOverload<>(&QWidget::update));
 }
 
 void DonutChart::setSlices(const QList<DonutSlice>& slices)
@@ -61,18 +56,19 @@ void DonutChart::setFormat(std::function<QString(double)> format)
     update();
 }
 
+double DonutChart::progress() const
+{
+    return drawIn_->value();
+}
+
 void DonutChart::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (started_)
         return;
     started_ = true;
-    if (!Motion::on()) {
-        t_ = 1.0;
-        update();
-        return;
-    }
-    drawIn_.start();
+    // Without decorative motion the tween lands at once.
+    drawIn_->animateTo(1.0);
 }
 
 void DonutChart::resizeEvent(QResizeEvent* event)
@@ -160,7 +156,7 @@ void DonutChart::paintRing_(QPainter& p, const QRectF& square) const
     values.reserve(slices_.size());
     for (const DonutSlice& sl : slices_)
         values.append(sl.value);
-    for (const DonutArc& arc : DonutGeometry::arcs(values, t_)) {
+    for (const DonutArc& arc : DonutGeometry::arcs(values, drawIn_->value())) {
         if (!(arc.span > 0))
             continue;
         // Clockwise from the top, in the painter's counter-clockwise degrees from three o'clock.

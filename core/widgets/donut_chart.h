@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +18,7 @@ struct DonutSlice
     TvColor color = AppColors::primary;
 };
 
+class KitTween;
 class DonutChart : public QWidget
 {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
     // The legend's value text; Fmt::number unless set.
     void setFormat(std::function<QString(double)> format);
 
-    double progress() const { return t_; }
+    double progress() const;
     // Where the ring's square and the legend stand for the current width.
     QRectF ringRect() const;
     QRectF legendRect() const;
@@ -66,7 +66,7 @@ private:
     QList<DonutSlice> slices_;
     int size_ = 170;
     std::function<QString(double)> format_;
-    QVariantAnimation drawIn_;
-    double t_ = 0;
+    // The share of the chart drawn so far, 0 to 1.
+    KitTween* drawIn_;
     bool started_ = false;
 };

@@ -1,9 +1,9 @@
 #include "core/widgets/trend_chart.h"
 
 #include "app/theme/app_fonts.h"
-#include "app/theme/motion.h"
 #include "app/theme/tv_icon.h"
 #include "core/utils/fmt.h"
+#include "core/widgets/kit_tween.h"
 #include "core/widgets/paint/shadow_painter.h"
 
 #include <QEasingCurve>
@@ -31,7 +31,7 @@ QFont labelFont()
 
 } // namespace
 
-TrendChart::TrendChart(QWidget* parent) : QWidget(parent)
+TrendChart::TrendChart(QWidget* parent) : QWidget(parent), drawIn_(new KitTween(kDrawInMs, QEasingCurve::OutCubic, this))
 {
     // Time runs left to right in every language.
     setLayoutDirection(Qt::LeftToRight);
@@ -39,14 +39,7 @@ TrendChart::TrendChart(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(height_);
 
-    drawIn_.setDuration(kDrawInMs);
-    drawIn_.setStartValue(0.0);
-    drawIn_.setEndValue(1.0);
-    drawIn_.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&drawIn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        t_ = v.toDouble();
-        update();
-    });
+    connect(drawIn_, &KitTween::changed, this, qOverload<>(&QWidget::update));
 
     clearTimer_.setSingleShot(true);
     clearTimer_.setInterval(kClearAfterDragMs);
@@ -97,20 +90,15 @@ void TrendChart::setChartHeight(int height)
 
 double TrendChart::progress() const
 {
-    return t_;
+    return drawIn_->value();
 }
 
 void TrendChart::startDrawIn_()
 {
     started_ = true;
-    drawIn_.stop();
-    if (!Motion::on()) {
-        t_ = 1.0;
-        update();
-        return;
-    }
-    t_ = 0.0;
-    drawIn_.start();
+    // Without decorative motion the tween lands at once.
+    drawIn_->jumpTo(0.0);
+    drawIn_->animateTo(1.0);
 }
 
 TrendGeometry TrendChart::plotGeometry() const

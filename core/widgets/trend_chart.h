@@ -8,9 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QWidget>
 
+class KitTween;
 class TrendChart : public QWidget
 {
     Q_OBJECT
@@ -65,9 +65,9 @@ private:
     QString currency_;
     int height_ = 220;
     int highlighted_ = -1;
-    double t_ = 0;
     bool started_ = false;
     bool dragging_ = false;
-    QVariantAnimation drawIn_;
+    // The share of the chart drawn so far, 0 to 1.
+    KitTween* drawIn_;
     QTimer clearTimer_;
 };
