@@ -1,6 +1,6 @@
 #include "app/build_error_view.h"
 
-#include "app/theme/app_fonts.h"
+#include "ui/theme/app_fonts.h"
 #include "core/utils/error_log.h"
 
 #include <QPainter>

@@ -2,13 +2,13 @@
 
 #include "app/i18n/app_translations.h"
 #include "app/routes/app_pages.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/theme_service.h"
-#include "core/state/navigator.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_service.h"
+#include "ui/nav/navigator.h"
 #include "core/state/obs.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/offline_banner.h"
+#include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/feedback/offline_banner.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,17 +1,17 @@
 // How long a PagedListView of 10,000 rows takes from the rows' arrival to its first painted
 // screen (1280 × 720), with a tile that prepares and paints like a list page's. Target: under
 // 50 ms in a release build. Prints every run and the median; exits 1 when the median misses.
-#include "app/theme/app_colors.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
 #include "core/data/paged_controller.h"
 #include "core/utils/fmt.h"
 #include "core/utils/json_read.h"
-#include "core/widgets/empty_view.h"
-#include "core/widgets/paged_item_delegate.h"
-#include "core/widgets/paged_items_view.h"
-#include "core/widgets/paged_list_model.h"
-#include "core/widgets/paged_list_view.h"
+#include "ui/kit/feedback/empty_view.h"
+#include "ui/kit/lists/paged_item_delegate.h"
+#include "ui/kit/lists/paged_items_view.h"
+#include "ui/kit/lists/paged_list_model.h"
+#include "ui/kit/lists/paged_list_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,15 @@
-# Fonts, translations and images are compiled into the application library.
+# Fonts, texts and certificates are compiled into the floor that reads them.
 set(TV_FONT_MODULES ${CMAKE_SOURCE_DIR}/assets/fonts/node_modules)
 set(TV_NOTO_DIR /usr/share/fonts/truetype/noto)
 
-function(tv_add_app_resources target)
+# The interface texts (:/i18n/<language>.json), read by the translation lookup's loader.
+function(tv_add_core_resources target)
+  file(GLOB i18n_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/i18n/*.json)
+  qt_add_resources(${target} tv_i18n PREFIX /i18n BASE ${CMAKE_SOURCE_DIR}/assets/i18n FILES ${i18n_files})
+endfunction()
+
+# The interface fonts (:/fonts/): IBM Plex Sans, IBM Plex Sans Arabic and the Phosphor icons.
+function(tv_add_ui_resources target)
   set(plex ${TV_FONT_MODULES}/@ibm/plex-sans/fonts/complete/woff2)
   set(plex_ar ${TV_FONT_MODULES}/@ibm/plex-sans-arabic/fonts/complete/woff2)
   set(phosphor ${TV_FONT_MODULES}/@phosphor-icons/web/src)
@@ -20,8 +27,10 @@ function(tv_add_app_resources target)
     set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS ${name})
   endforeach()
   qt_add_resources(${target} tv_fonts PREFIX /fonts FILES ${font_files})
+endfunction()
 
-  # PDF fonts: Noto Sans and Noto Sans Arabic, embedded under fixed names.
+# PDF fonts (:/pdf-fonts/): Noto Sans and Noto Sans Arabic under fixed names.
+function(tv_add_pdf_fonts target)
   set(pdf_map
     "NotoSans-Regular.ttf=TolPdf-Regular.ttf" "NotoSans-Bold.ttf=TolPdf-Bold.ttf"
     "NotoSansArabic-Regular.ttf=TolPdfArabic-Regular.ttf" "NotoSansArabic-Bold.ttf=TolPdfArabic-Bold.ttf")
@@ -34,20 +43,4 @@ function(tv_add_app_resources target)
     list(APPEND pdf_files ${TV_NOTO_DIR}/${src})
   endforeach()
   qt_add_resources(${target} tv_pdf_fonts PREFIX /pdf-fonts FILES ${pdf_files})
-
-  file(GLOB i18n_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/i18n/*.json)
-  if(i18n_files)
-    qt_add_resources(${target} tv_i18n PREFIX /i18n BASE ${CMAKE_SOURCE_DIR}/assets/i18n FILES ${i18n_files})
-  endif()
-
-  file(GLOB_RECURSE image_files CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/assets/images/*.png ${CMAKE_SOURCE_DIR}/assets/images/*.svg)
-  if(image_files)
-    qt_add_resources(${target} tv_images PREFIX /images BASE ${CMAKE_SOURCE_DIR}/assets/images FILES ${image_files})
-  endif()
-
-  file(GLOB cert_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/certificates/*.pem)
-  if(cert_files)
-    qt_add_resources(${target} tv_certs PREFIX /certificates BASE ${CMAKE_SOURCE_DIR}/assets/certificates FILES ${cert_files})
-  endif()
 endfunction()

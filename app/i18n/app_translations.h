@@ -1,26 +1,10 @@
-// The interface texts of the five languages, compiled in as ":/i18n/<language>.json".
+// Starts the interface texts: the bundled tables in the lookup, in the stored or system language.
 #pragma once
-
-#include "core/state/translation.h"
-
-#include <QString>
-#include <QStringList>
 
 class AppTranslations
 {
 public:
     AppTranslations() = delete;
 
-    // "ar", "de", "en", "fr", "tr": the order of `keys`.
-    static const QStringList& languages();
-
-    // The whole table, read from the resources on first use.
-    static const Translation::Tables& keys();
-
-    // Reads "<folder>/<language>.json" for every language. A file that is missing or is not
-    // one JSON object leaves its language empty; entries whose value is not text are skipped.
-    static Translation::Tables load(const QString& folder);
-
-    // Hands the table to the lookup and switches to the stored or system language.
     static void start();
 };

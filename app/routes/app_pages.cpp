@@ -3,7 +3,7 @@
 #include "app/build_error_view.h"
 #include "features/auth/auth_routes.h"
 #include "features/common/coming_soon_page.h"
-#include "features/common/maintenance_page.h"
+#include "features/maintenance/maintenance_page.h"
 #include "features/diagnostics/connection_check_page.h"
 #include "features/shell/shell_page.h"
 #include "features/repairs/print/repair_print_page.h"

@@ -2,7 +2,7 @@
 // the shell, the full-screen pages), and the fallback for a name the table lacks.
 #pragma once
 
-#include "core/state/route_table.h"
+#include "ui/nav/route_table.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "app/routes/shell_routes.h"
 
 #include "app/build_error_view.h"
-#include "app/routes/nav_lookup.h"
+#include "ui/nav/nav_lookup.h"
 #include "features/common/coming_soon_page.h"
 #include "features/shell/more_page.h"
 

@@ -2,7 +2,7 @@
 // its named routes. Each route reads its one argument in a fixed way before the page is built.
 #pragma once
 
-#include "core/state/route.h"
+#include "ui/nav/route.h"
 #include "core/utils/json.h"
 
 #include <QString>

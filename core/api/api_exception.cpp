@@ -65,3 +65,10 @@ const char* ApiException::what() const noexcept
 {
     return what_.c_str();
 }
+
+QString ApiException::messageOf(const std::exception& error)
+{
+    if (const auto* api = dynamic_cast<const ApiException*>(&error))
+        return errorText(api->code());
+    return QString::fromUtf8(error.what());
+}

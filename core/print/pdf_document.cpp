@@ -9,7 +9,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -141,8 +140,6 @@ bool PdfDocument::paint(QPagedPaintDevice& device) const
 {
     if (pages_.isEmpty())
         return false;
-    if (auto* printer = dynamic_cast<QPrinter*>(&device))
-        printer->setFullPage(true);
     device.setPageLayout(layoutOf(pages_.first().pageSize));
     QPainter painter;
     if (!painter.begin(&device))

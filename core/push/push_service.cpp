@@ -120,9 +120,20 @@ void PushService::open_(const NotificationPayload& payload)
 QCoro::Task<> PushService::routeAndCheck_(NotificationPayload payload)
 {
     QPointer<PushService> self(this);
-    co_await NotificationRouter::open(std::move(payload));
+    co_await announce_(std::move(payload));
     if (self)
         co_await self->check_();
+}
+
+QCoro::Task<> PushService::announce_(NotificationPayload payload)
+{
+    if (!opener_) {
+        qDebug().noquote() << "[PUSH] an opened notification has nowhere to go";
+        co_return;
+    }
+    // A copy: the service may go while the screen opens.
+    const Opener opener = opener_;
+    co_await opener(std::move(payload));
 }
 
 void PushService::onShellReady()
@@ -131,7 +142,7 @@ void PushService::onShellReady()
     std::optional<NotificationPayload> payload = std::move(pending_);
     pending_.reset();
     if (payload) {
-        QTimer::singleShot(kOpenDelayMs, this, [p = std::move(*payload)] { detached(NotificationRouter::open(p)); });
+        QTimer::singleShot(kOpenDelayMs, this, [this, p = std::move(*payload)] { detached(announce_(p)); });
     }
     detached(check_());
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/push/desktop_notifier.h"
-#include "core/push/notification_router.h"
 #include "core/state/controller.h"
 #include "core/state/obs.h"
 #include "core/utils/json.h"
@@ -13,10 +12,14 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+
+// A notification's `data` object plus "n_id", the notification id as decimal text.
+using NotificationPayload = Json;
 
 class PushService : public Controller {
     Q_OBJECT
@@ -34,6 +37,11 @@ public:
 
     // The registered service, or nullptr.
     static PushService* I();
+
+    // Where an opened notification goes (the start-up hands in the notification router); until
+    // one is set, an opened payload is dropped.
+    using Opener = std::function<QCoro::Task<>(NotificationPayload payload)>;
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
 
     Obs<int> unread{0};
     Obs<int> refreshTick{0};
@@ -68,6 +76,7 @@ protected:
 private:
     void initLocal_();
     void open_(const NotificationPayload& payload);
+    QCoro::Task<> announce_(NotificationPayload payload);
     QCoro::Task<> routeAndCheck_(NotificationPayload payload);
     void openClicked_(const QString& payloadText);
     QCoro::Task<> check_();
@@ -82,6 +91,7 @@ private:
     bool shellReady_ = false;
     bool localReady_ = false;
     std::optional<NotificationPayload> pending_;
+    Opener opener_;
     QTimer timer_;
     QMetaObject::Connection lifecycle_;
     // Grows at every sign-out, so that a poll answered afterwards is dropped.

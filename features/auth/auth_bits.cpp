@@ -1,12 +1,12 @@
 #include "features/auth/auth_bits.h"
-#include "features/common/wrapping_text.h"
+#include "ui/kit/paint/wrapping_text.h"
 
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_text_styles.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
 #include "core/utils/validators.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/paint/text_line.h"
+#include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/paint/text_line.h"
 
 #include <QMouseEvent>
 #include <QTimer>

@@ -2,7 +2,7 @@
 // the e-mail field and the lookup of a route's controller.
 #pragma once
 
-#include "app/theme/app_colors.h"
+#include "ui/theme/app_colors.h"
 #include "core/state/locator.h"
 
 #include <QString>

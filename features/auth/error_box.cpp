@@ -1,11 +1,11 @@
 #include "features/auth/error_box.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/icon_label.h"
-#include "app/theme/motion.h"
-#include "core/widgets/paint/text_line.h"
-#include "features/common/wrapping_text.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/icon_label.h"
+#include "ui/theme/motion.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/paint/wrapping_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
-#include "core/widgets/toast.h"
+#include "core/state/notices.h"
 
 #include <QPointer>
 
@@ -31,7 +31,7 @@ QCoro::Task<> ForgotController::send()
             self->sending.set(false);
         }
     } catch (const ApiException& e) {
-        Toast::error(e);
+        Notices::error(e.message());
         if (self)
             self->sending.set(false);
     } catch (...) {

@@ -1,17 +1,17 @@
 #include "features/auth/forgot_page.h"
 
-#include "app/routes/app_nav.h"
-#include "app/theme/app_colors.h"
-#include "app/theme/app_text_styles.h"
+#include "ui/nav/app_nav.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "core/widgets/app_button.h"
-#include "core/widgets/app_text_field.h"
-#include "core/widgets/paint/text_line.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/paint/text_line.h"
 #include "features/auth/auth_bits.h"
 #include "features/auth/auth_layout.h"
 #include "features/auth/forgot_controller.h"
-#include "features/common/stagger_effect.h"
+#include "ui/kit/motion/stagger_effect.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

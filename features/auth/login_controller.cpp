@@ -2,7 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/session/session_service.h"
-#include "core/state/navigator.h"
+#include "core/state/navigation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 
@@ -57,8 +57,7 @@ QCoro::Task<> LoginController::submit()
         AppStorage::setLastEmail(trimmed);
         // Last: leaving the route closes this controller.
         self->loading.set(false);
-        if (Navigator* root = Navigator::root())
-            detached(root->offAll(QStringLiteral("/app")));
+        Navigation::replace(QStringLiteral("/app"));
         co_return;
     } catch (const ApiException& e) {
         if (self) {

@@ -3,7 +3,7 @@
 
 #include "core/state/controller.h"
 #include "core/state/obs.h"
-#include "features/auth/form_key.h"
+#include "core/state/form_key.h"
 
 #include <QString>
 

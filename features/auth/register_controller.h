@@ -5,7 +5,7 @@
 #include "core/state/controller.h"
 #include "core/state/obs.h"
 #include "core/utils/json.h"
-#include "features/auth/form_key.h"
+#include "core/state/form_key.h"
 
 #include <QList>
 #include <QMap>

@@ -1,8 +1,8 @@
 #include "features/auth/repair_pulse.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/motion.h"
-#include "core/widgets/paint/shadow_painter.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/motion.h"
+#include "ui/kit/paint/shadow_painter.h"
 
 #include <QEasingCurve>
 #include <QLinearGradient>

@@ -2,7 +2,7 @@
 // is a section, and a note that the screen is coming.
 #pragma once
 
-#include "core/widgets/page_scaffold.h"
+#include "ui/kit/layout/page_scaffold.h"
 
 #include <QString>
 

@@ -1,17 +1,17 @@
 #include "features/common/language_sheet.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/icon_label.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/icon_label.h"
 #include "core/push/push_service.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
-#include "core/widgets/app_overlay.h"
-#include "core/widgets/app_sheet.h"
-#include "core/widgets/paint/text_line.h"
+#include "ui/kit/overlays/app_overlay.h"
+#include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/paint/text_line.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

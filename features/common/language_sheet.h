@@ -4,7 +4,7 @@
 // theme sheet.
 #pragma once
 
-#include "app/theme/tv_icon.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QList>
 #include <QPair>

@@ -2,7 +2,7 @@
 // WhatsApp and Telegram.
 #pragma once
 
-#include "app/theme/tv_icon.h"
+#include "ui/theme/tv_icon.h"
 #include "core/platform/support_contact.h"
 
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "features/common/theme_sheet.h"
 
-#include "app/theme/theme_service.h"
+#include "ui/theme/theme_service.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
-#include "core/widgets/app_overlay.h"
-#include "core/widgets/app_sheet.h"
+#include "ui/kit/overlays/app_overlay.h"
+#include "ui/kit/overlays/app_sheet.h"
 #include "features/common/language_sheet.h"
 
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 // which stores it and restarts the interface when the dark flag flips.
 #pragma once
 
-#include "app/theme/tv_icon.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "features/common/whatsapp_mode_dialog.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/app_text_styles.h"
-#include "app/theme/app_theme.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/app_theme.h"
 #include "core/state/translation.h"
-#include "core/widgets/app_dialog.h"
-#include "core/widgets/paint/text_line.h"
-#include "features/common/wrapping_text.h"
+#include "ui/kit/overlays/app_dialog.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/paint/wrapping_text.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "features/diagnostics/check_tile.h"
 
-#include "app/theme/app_fonts.h"
-#include "app/theme/tv_icon.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/tv_icon.h"
 #include "core/state/translation.h"
-#include "core/widgets/kit_tween.h"
-#include "core/widgets/paint/spinner_painter.h"
-#include "core/widgets/paint/text_line.h"
-#include "features/common/wrapping_text.h"
+#include "ui/kit/motion/kit_tween.h"
+#include "ui/kit/paint/spinner_painter.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/paint/wrapping_text.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

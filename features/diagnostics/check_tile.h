@@ -2,8 +2,8 @@
 // a selectable monospaced box (always left to right) and the advice in the state's colour.
 #pragma once
 
-#include "app/theme/app_colors.h"
-#include "core/widgets/app_card.h"
+#include "ui/theme/app_colors.h"
+#include "ui/kit/layout/app_card.h"
 #include "features/diagnostics/connection_check_controller.h"
 
 #include <QElapsedTimer>

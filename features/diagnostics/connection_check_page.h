@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/state/obs_notifier.h"
-#include "core/widgets/page_scaffold.h"
+#include "ui/kit/layout/page_scaffold.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 // offers it in one tap from outside the settings (the More page opens it).
 #pragma once
 
-#include "app/theme/tv_icon.h"
+#include "ui/theme/tv_icon.h"
 #include "core/utils/json.h"
 
 #include <QList>

@@ -1,12 +1,12 @@
 #include "features/settings/branch_tile.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/icon_label.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/icon_label.h"
 #include "core/state/translation.h"
 #include "core/utils/json_read.h"
-#include "core/widgets/network_image.h"
-#include "core/widgets/paint/text_line.h"
+#include "ui/kit/views/network_image.h"
+#include "ui/kit/paint/text_line.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

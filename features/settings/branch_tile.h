@@ -3,9 +3,9 @@
 // swap sign on the stores a tap switches to.
 #pragma once
 
-#include "app/theme/tv_icon.h"
+#include "ui/theme/tv_icon.h"
 #include "core/utils/json.h"
-#include "core/widgets/pressable.h"
+#include "ui/kit/buttons/pressable.h"
 
 #include <QPointer>
 

@@ -1,16 +1,16 @@
 #include "features/shell/acting_bar.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/tv_icon.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/tv_icon.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
 #include "core/utils/json_read.h"
-#include "core/widgets/paint/spinner_painter.h"
-#include "core/widgets/paint/text_line.h"
-#include "core/widgets/user_avatar.h"
+#include "ui/kit/paint/spinner_painter.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/views/user_avatar.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The band above the shell while the owner works inside a staff account, with the way back.
 #pragma once
 
-#include "core/widgets/pressable.h"
+#include "ui/kit/buttons/pressable.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // on the bottom bar, the preferences and actions, the web dashboard note and the version.
 #pragma once
 
-#include "core/widgets/page_scaffold.h"
+#include "ui/kit/layout/page_scaffold.h"
 
 #include <QPointer>
 

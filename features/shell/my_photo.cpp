@@ -1,15 +1,15 @@
 #include "features/shell/my_photo.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/tv_icon.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/tv_icon.h"
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "core/widgets/paint/spinner_painter.h"
-#include "core/widgets/toast.h"
-#include "core/widgets/user_avatar.h"
+#include "ui/kit/paint/spinner_painter.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/kit/views/user_avatar.h"
 #include "features/repairs/photos/pick_repair_photo.h"
 
 #include <QElapsedTimer>

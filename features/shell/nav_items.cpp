@@ -1,6 +1,6 @@
 #include "features/shell/nav_items.h"
 
-#include "app/routes/nav_lookup.h"
+#include "ui/nav/nav_lookup.h"
 #include "core/session/session_service.h"
 
 namespace {

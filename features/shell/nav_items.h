@@ -2,7 +2,7 @@
 // and the shell route table all read, with the permission test of each.
 #pragma once
 
-#include "app/theme/tv_icon.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // for the end of the current turn, so nothing that follows the section rebuilds mid-change.
 #pragma once
 
-#include "core/state/route_observer.h"
+#include "ui/nav/route_observer.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "features/shell/section_tiles.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/icon_label.h"
-#include "core/widgets/app_card.h"
-#include "core/widgets/paint/text_line.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/icon_label.h"
+#include "ui/kit/layout/app_card.h"
+#include "ui/kit/paint/text_line.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

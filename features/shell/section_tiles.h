@@ -2,7 +2,7 @@
 // four across when there is room for them, else three.
 #pragma once
 
-#include "app/theme/tv_icon.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QList>
 #include <QString>

@@ -10,8 +10,6 @@
 
 #include <optional>
 
-class Navigator;
-
 class ShellController : public Controller {
     Q_OBJECT
 public:
@@ -31,11 +29,6 @@ public:
     // True when the shell dealt with the request; false means the application may be left.
     bool handleBack();
 
-    // The content navigator (nested navigator 1), or null while there is no shell.
-    static Navigator* content();
-
 protected:
-    void onInit() override;
     void onReady() override;
-    void onClose() override;
 };

@@ -1,8 +1,8 @@
 #include "features/shell/site_card.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/icon_label.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/icon_label.h"
 #include "core/api/api_client.h"
 #include "core/platform/launch.h"
 #include "core/platform/plugin_registry.h"
@@ -10,10 +10,10 @@
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "core/widgets/app_button.h"
-#include "core/widgets/circle_btn.h"
-#include "core/widgets/paint/text_line.h"
-#include "core/widgets/toast.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/buttons/circle_btn.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/feedback/toast.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,12 +3,12 @@
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/session/session_service.h"
-#include "core/state/navigator.h"
+#include "core/state/navigation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
 #include "core/utils/with_timeout.h"
-#include "features/common/maintenance_controller.h"
+#include "features/maintenance/maintenance_controller.h"
 #include "features/update/update_check.h"
 
 #include <QPointer>
@@ -35,8 +35,7 @@ QCoro::Task<> waitRest(const QElapsedTimer& since)
 
 void replaceAll(const QString& route, const Json& arguments = nullptr)
 {
-    if (Navigator* root = Navigator::root())
-        detached(root->offAll(route, arguments));
+    Navigation::replace(route, arguments);
 }
 
 bool hasProfile(const SessionService* session)

@@ -1,10 +1,10 @@
 #include "features/splash/splash_page.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/motion.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/motion.h"
 #include "core/utils/detached.h"
-#include "core/widgets/app_logo.h"
-#include "core/widgets/aurora_background.h"
+#include "ui/kit/views/app_logo.h"
+#include "ui/kit/layout/aurora_background.h"
 #include "features/splash/splash_landing.h"
 
 #include <QEasingCurve>

@@ -3,13 +3,13 @@
 #include "core/api/api_client.h"
 #include "core/platform/launch.h"
 #include "core/state/locator.h"
-#include "core/state/navigator.h"
+#include "core/state/navigation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/with_timeout.h"
 #include "core/version.h"
-#include "features/common/maintenance_controller.h"
+#include "features/maintenance/maintenance_controller.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -100,12 +100,9 @@ void UpdateCheck::onClose()
 
 bool UpdateCheck::onQuietRoute_()
 {
-    Navigator* root = Navigator::root();
-    const RouteSettings* current = root ? root->currentRoute() : nullptr;
-    if (!current)
-        return false;
-    return current->name == QLatin1String("/update") || current->name == QLatin1String("/splash")
-        || current->name == QLatin1String("/maintenance");
+    const QString current = Navigation::current();
+    return current == QLatin1String("/update") || current == QLatin1String("/splash")
+        || current == QLatin1String("/maintenance");
 }
 
 std::optional<Json> UpdateCheck::required(const Json& ping)
@@ -152,10 +149,8 @@ QCoro::Task<> UpdateCheck::check()
         co_return;
     }
     if (std::optional<Json> args = required(*answer)) {
-        Navigator* root = Navigator::root();
-        const RouteSettings* current = root ? root->currentRoute() : nullptr;
-        if (root && !(current && current->name == QLatin1String("/update")))
-            detached(root->offAll(QStringLiteral("/update"), *args));
+        if (Navigation::current() != QLatin1String("/update"))
+            Navigation::replace(QStringLiteral("/update"), *args);
         co_return;
     }
     co_await offer(*answer, std::chrono::milliseconds(0));

@@ -1,14 +1,14 @@
 #include "features/update/update_offer_dialog.h"
 
-#include "app/theme/app_colors.h"
-#include "app/theme/app_text_styles.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "core/widgets/app_button.h"
-#include "core/widgets/app_dialog.h"
-#include "core/widgets/paint/text_line.h"
-#include "core/widgets/text_button.h"
-#include "features/common/wrapping_text.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/overlays/app_dialog.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/buttons/text_button.h"
+#include "ui/kit/paint/wrapping_text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

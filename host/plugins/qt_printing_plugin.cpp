@@ -12,6 +12,8 @@ PrintingPlugin::Outcome QtPrintingPlugin::print(const QString& jobName, const Pa
     dialog.setWindowTitle(jobName);
     if (dialog.exec() != QDialog::Accepted)
         return Outcome::Cancelled;
+    // Documents place their own margins on the whole sheet.
+    printer.setFullPage(true);
     if (!printer.isValid() || !paint(printer))
         return Outcome::Failed;
     return Outcome::Printed;

@@ -5,7 +5,7 @@
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/storage/app_storage.h"
-#include "core/widgets/toast.h"
+#include "core/state/notices.h"
 #include "tests/support/task_runner.h"
 
 void SignedInFixture::setUp()
@@ -23,7 +23,7 @@ void SignedInFixture::setUp()
 
 void SignedInFixture::tearDown()
 {
-    Toast::hide();
+    Notices::clear();
     Scoped::clear();
     Locator::reset();
     session_ = nullptr;

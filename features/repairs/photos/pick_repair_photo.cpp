@@ -3,7 +3,7 @@
 #include "core/platform/file_selector_plugin.h"
 #include "core/platform/plugin_registry.h"
 #include "core/state/translation.h"
-#include "core/widgets/toast.h"
+#include "core/state/notices.h"
 
 #include <QDir>
 #include <QImage>
@@ -91,7 +91,7 @@ QCoro::Task<std::optional<QString>> pickRepairPhoto()
     PluginRegistry* registry = PluginRegistry::instance();
     FileSelectorPlugin* picker = registry ? registry->find<FileSelectorPlugin>() : nullptr;
     if (!picker) {
-        Toast::error(tx(QStringLiteral("err.generic")));
+        Notices::error(tx(QStringLiteral("err.generic")));
         co_return std::nullopt;
     }
     FileSelectorPlugin::Options options;
@@ -104,11 +104,11 @@ QCoro::Task<std::optional<QString>> pickRepairPhoto()
 
     const QImage image = readReduced(*picked);
     if (image.isNull()) {
-        Toast::error(tx(QStringLiteral("repair_photo.errors_invalid")));
+        Notices::error(tx(QStringLiteral("repair_photo.errors_invalid")));
         co_return std::nullopt;
     }
     const std::optional<QString> written = writeJpeg(image);
     if (!written)
-        Toast::error(tx(QStringLiteral("err.generic")));
+        Notices::error(tx(QStringLiteral("err.generic")));
     co_return written;
 }

@@ -13,7 +13,7 @@
 #include "features/repairs/print/repair_pdf.h"
 
 #include <QPointer>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include <cmath>
 #include <cstdint>
@@ -223,7 +223,7 @@ QCoro::Task<> RepairPrintController::act_(bool printing)
             if (!self)
                 co_return;
             // The document goes as it is, whatever paper the dialog offers.
-            if (!printer || printer->print(fileName(), [doc](QPrinter& p) { return doc->paint(p); })
+            if (!printer || printer->print(fileName(), [doc](QPagedPaintDevice& p) { return doc->paint(p); })
                                 == PrintingPlugin::Outcome::Failed)
                 failure = genericError();
         } else {

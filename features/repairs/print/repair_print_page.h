@@ -6,7 +6,7 @@
 
 #include "core/state/obs_notifier.h"
 #include "core/utils/json.h"
-#include "core/widgets/page_scaffold.h"
+#include "ui/kit/layout/page_scaffold.h"
 
 #include <QList>
 #include <QString>

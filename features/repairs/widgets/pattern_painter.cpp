@@ -1,6 +1,6 @@
 #include "features/repairs/widgets/pattern_painter.h"
 
-#include "app/theme/app_colors.h"
+#include "ui/theme/app_colors.h"
 
 #include <QPainter>
 #include <QPainterPath>

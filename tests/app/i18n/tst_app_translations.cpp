@@ -1,4 +1,5 @@
 #include "app/i18n/app_translations.h"
+#include "core/state/text_tables.h"
 #include "core/storage/app_storage.h"
 #include "tests/support/temp_store.h"
 
@@ -36,9 +37,9 @@ void AppTranslationsTest::loadsEveryLanguageInOrder()
     writeFile(dir.filePath("ar.json"), R"(["common.retry"])");
     // tr.json is missing.
 
-    const Translation::Tables tables = AppTranslations::load(dir.path());
+    const Translation::Tables tables = TextTables::load(dir.path());
     QCOMPARE(tables.keys(), (QStringList{"ar", "de", "en", "fr", "tr"}));
-    QCOMPARE(AppTranslations::languages(), tables.keys());
+    QCOMPARE(TextTables::languages(), tables.keys());
     QCOMPARE(tables["en"].size(), 2);
     QCOMPARE(tables["en"].value("dash.hello"), QStringLiteral("@greet, @name"));
     QCOMPARE(tables["de"].size(), 1);
@@ -73,7 +74,7 @@ void AppTranslationsTest::startsInTheStoredLanguage()
 
     AppTranslations::start();
     QCOMPARE(Translation::instance().language(), stored);
-    QCOMPARE(Translation::instance().tables().keys(), AppTranslations::languages());
+    QCOMPARE(Translation::instance().tables().keys(), TextTables::languages());
     QCOMPARE(QGuiApplication::layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
 }
 

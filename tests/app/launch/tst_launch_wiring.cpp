@@ -2,23 +2,24 @@
 // the support channel sheet and the error toast, shown on a real root navigator and answered
 // with the mouse.
 #include "app/app_start.h"
-#include "app/i18n/app_translations.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/motion.h"
+#include "core/state/text_tables.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/motion.h"
 #include "core/platform/launch.h"
 #include "core/platform/support_contact.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
-#include "core/widgets/app_dialog.h"
-#include "core/widgets/app_sheet.h"
-#include "core/widgets/paint/text_line.h"
-#include "core/widgets/toast.h"
+#include "ui/kit/overlays/app_dialog.h"
+#include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/feedback/toast.h"
 #include "features/common/support_channel_sheet.h"
 #include "features/common/whatsapp_mode_dialog.h"
-#include "tests/startup/startup_support.h"
+#include "tests/support/recording_launcher.h"
+#include "tests/support/ui/stub_navigator.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 
@@ -94,7 +95,7 @@ private Q_SLOTS:
         AppFonts::ensureLoaded();
         Motion::setReduceMotionProvider([] { return true; });
         Motion::init();
-        Translation::instance().setTables(AppTranslations::keys());
+        Translation::instance().setTables(TextTables::bundled());
         Translation::instance().setLanguage(QStringLiteral("en"));
         AppTheme::apply(*qApp);
     }

@@ -3,8 +3,8 @@
 #include "tests/app/startup/started_app.h"
 
 #include "app/root_view.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_text_styles.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "core/api/api_client.h"
 #include "tests/support/temp_store.h"
 

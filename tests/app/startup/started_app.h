@@ -5,8 +5,8 @@
 #include "app/app_start.h"
 #include "core/data/scoped.h"
 #include "core/state/locator.h"
-#include "core/state/navigator.h"
-#include "core/state/route_observer.h"
+#include "ui/nav/navigator.h"
+#include "ui/nav/route_observer.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

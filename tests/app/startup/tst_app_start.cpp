@@ -4,7 +4,7 @@
 
 #include "app/build_error_view.h"
 #include "app/root_view.h"
-#include "app/theme/theme_service.h"
+#include "ui/theme/theme_service.h"
 #include "core/api/api_client.h"
 #include "core/net/net_status.h"
 #include "core/net/trusted_roots.h"
@@ -16,7 +16,7 @@
 #include "core/storage/kv_container.h"
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
-#include "core/widgets/offline_banner.h"
+#include "ui/kit/feedback/offline_banner.h"
 #include "features/common/coming_soon_page.h"
 #include "features/splash/splash_page.h"
 #include "features/update/update_check.h"

@@ -5,7 +5,7 @@
 #include "core/api/api_client.h"
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
-#include "features/common/maintenance_page.h"
+#include "features/maintenance/maintenance_page.h"
 #include "features/splash/splash_landing.h"
 #include "features/update/update_page.h"
 #include "tests/support/backoffice_fixture.h"

@@ -5,10 +5,10 @@
 #include "core/api/api_client.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
-#include "core/state/navigator.h"
-#include "core/state/route_table.h"
+#include "ui/nav/navigator.h"
+#include "ui/nav/route_table.h"
 #include "features/auth/auth_routes.h"
-#include "tests/features/update/page_test_support.h"
+#include "tests/support/ui/page_test.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/temp_store.h"
 

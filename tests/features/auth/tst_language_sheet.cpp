@@ -2,7 +2,7 @@
 // back office for what a signed-in language change tells the service.
 #include "tests/features/auth/auth_test_support.h"
 
-#include "app/theme/theme_service.h"
+#include "ui/theme/theme_service.h"
 #include "core/api/api_client.h"
 #include "core/push/push_service.h"
 #include "core/state/translation.h"
@@ -12,7 +12,7 @@
 #include "features/common/language_sheet.h"
 #include "features/common/theme_sheet.h"
 #include "core/utils/detached.h"
-#include "core/widgets/paint/text_line.h"
+#include "ui/kit/paint/text_line.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"

@@ -3,9 +3,9 @@
 
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
-#include "core/widgets/app_button.h"
-#include "core/widgets/app_logo.h"
-#include "core/widgets/app_text_field.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/views/app_logo.h"
+#include "ui/kit/fields/app_text_field.h"
 #include "features/auth/auth_layout.h"
 #include "features/auth/error_box.h"
 #include "features/auth/forgot_controller.h"

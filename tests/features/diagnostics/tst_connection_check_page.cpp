@@ -2,13 +2,13 @@
 // after a run for a working service, for no network and for a web page instead of JSON, the
 // summary and buttons, and the report on the clipboard.
 #include "core/api/api_client.h"
-#include "core/widgets/app_button.h"
-#include "core/widgets/paint/text_line.h"
-#include "core/widgets/toast.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/feedback/toast.h"
 #include "features/diagnostics/check_tile.h"
 #include "features/diagnostics/connection_check_controller.h"
 #include "features/diagnostics/connection_check_page.h"
-#include "tests/features/update/page_test_support.h"
+#include "tests/support/ui/page_test.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/temp_store.h"
 

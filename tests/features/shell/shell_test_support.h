@@ -2,9 +2,9 @@
 // shell page (every other root route a plain widget named after it), shown offscreen.
 #pragma once
 
-#include "core/state/navigator.h"
+#include "ui/nav/navigator.h"
 #include "features/shell/shell_page.h"
-#include "tests/features/update/page_test_support.h"
+#include "tests/support/ui/page_test.h"
 
 #include <QTest>
 

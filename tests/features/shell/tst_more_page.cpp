@@ -1,9 +1,10 @@
 // The More page over real HTTP against the test back office: the tiles a user gets, the user
 // card (photo change, branch button), the site card's one request per visit, the preference rows
 // and the sign-out question.
+#include "ui/nav/app_nav.h"
 #include "app/routes/shell_routes.h"
-#include "app/theme/icon_label.h"
-#include "app/theme/motion.h"
+#include "ui/theme/icon_label.h"
+#include "ui/theme/motion.h"
 #include "core/api/api_client.h"
 #include "core/data/scoped.h"
 #include "core/platform/file_selector_plugin.h"
@@ -11,13 +12,13 @@
 #include "core/platform/plugin_registry.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
-#include "core/state/navigator.h"
+#include "ui/nav/navigator.h"
 #include "core/storage/app_storage.h"
-#include "core/widgets/app_card.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/toast.h"
-#include "core/widgets/toggle_switch.h"
-#include "core/widgets/user_avatar.h"
+#include "ui/kit/layout/app_card.h"
+#include "ui/kit/overlays/confirm_dialog.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/kit/buttons/toggle_switch.h"
+#include "ui/kit/views/user_avatar.h"
 #include "features/shell/more_page.h"
 #include "features/shell/my_photo.h"
 #include "features/shell/section_tiles.h"
@@ -26,7 +27,7 @@
 #include "features/shell/shell_page.h"
 #include "features/shell/site_card.h"
 #include "testing/backoffice/request_log.h"
-#include "tests/features/update/page_test_support.h"
+#include "tests/support/ui/page_test.h"
 #include "tests/features/shell/shell_test_support.h"
 #include "tests/support/scripted_picker.h"
 #include "tests/support/signed_in_fixture.h"
@@ -75,7 +76,7 @@ class TstMorePage : public QObject {
             return nullptr;
         ShellController::I()->go(QStringLiteral("/more"));
         QTest::qWait(30);
-        return qobject_cast<MorePage*>(ShellController::content()->currentPage());
+        return qobject_cast<MorePage*>(AppNav::shell()->currentPage());
     }
 
     QString imageFile(const QString& name)
@@ -210,7 +211,7 @@ private Q_SLOTS:
         // A new visit is a new card with its own request.
         ShellController::I()->go(QStringLiteral("/dashboard"));
         ShellController::I()->go(QStringLiteral("/more"));
-        auto* again = qobject_cast<MorePage*>(ShellController::content()->currentPage());
+        auto* again = qobject_cast<MorePage*>(AppNav::shell()->currentPage());
         QVERIFY(again && again != page);
         if (requests)
             QTRY_VERIFY(again->siteCard()->isVisible());

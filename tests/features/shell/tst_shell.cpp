@@ -1,20 +1,21 @@
 // The shell over real HTTP against the test back office: which sections a user sees, the frame
 // by window width, moving between sections, the back request, the site card and the acting bar.
+#include "ui/nav/app_nav.h"
 #include "app/routes/shell_routes.h"
-#include "app/theme/app_colors.h"
-#include "app/theme/icon_label.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/icon_label.h"
 #include "core/api/api_client.h"
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
-#include "core/state/navigator.h"
+#include "ui/nav/navigator.h"
 #include "core/storage/app_storage.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "core/widgets/app_button.h"
-#include "core/widgets/page_scaffold.h"
-#include "core/widgets/paint/text_line.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/layout/page_scaffold.h"
+#include "ui/kit/paint/text_line.h"
 #include "testing/backoffice/request_log.h"
 #include "features/common/language_sheet.h"
 #include "features/shell/acting_bar.h"
@@ -23,7 +24,7 @@
 #include "features/shell/shell_frames.h"
 #include "features/shell/shell_page.h"
 #include "features/shell/site_card.h"
-#include "tests/features/update/page_test_support.h"
+#include "tests/support/ui/page_test.h"
 #include "tests/features/shell/shell_test_support.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
@@ -64,7 +65,7 @@ class TstShell : public QObject {
         return root_ ? qobject_cast<ShellPage*>(root_->currentPage()) : nullptr;
     }
 
-    static Navigator* content() { return ShellController::content(); }
+    static Navigator* content() { return AppNav::shell(); }
 
     // The user menu's face, with the window moved so that the face (and the menu under it) lies
     // on the offscreen screen, which is narrower than a wide window: a menu that does not fit is

@@ -2,11 +2,11 @@
 // image is reduced and written, and what a cancel or a failure gives.
 #include "core/platform/file_selector_plugin.h"
 #include "core/platform/plugin_registry.h"
-#include "core/state/navigator.h"
+#include "ui/nav/navigator.h"
 #include "core/state/translation.h"
-#include "core/widgets/toast.h"
+#include "ui/kit/feedback/toast.h"
 #include "features/repairs/photos/pick_repair_photo.h"
-#include "tests/features/update/page_test_support.h"
+#include "tests/support/ui/page_test.h"
 #include "tests/support/scripted_picker.h"
 #include "tests/support/task_runner.h"
 

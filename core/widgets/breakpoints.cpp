@@ -1,8 +1,0 @@
-#include "core/widgets/breakpoints.h"
-
-#include <QWidget>
-
-bool Breakpoints::isWide(const QWidget* context)
-{
-    return context && isWide(context->window()->width());
-}

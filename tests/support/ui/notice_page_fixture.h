@@ -1,0 +1,39 @@
+// What the notice page tests share: a fresh store, the test back office with the application's
+// client pointed at it, a recording URL launcher, the support contact set to open WhatsApp on
+// the web without asking, and the root navigator on "/app". setUp() in init(), tearDown() in
+// cleanup().
+#pragma once
+
+#include "core/api/api_client.h"
+#include "core/storage/app_storage.h"
+#include "tests/support/ui/page_test.h"
+#include "tests/support/recording_launcher.h"
+#include "tests/support/backoffice_fixture.h"
+#include "tests/support/temp_store.h"
+
+#include <memory>
+
+struct NoticePageFixture {
+    BackofficeFixture bo;
+    std::unique_ptr<TempStore> store;
+    std::unique_ptr<LauncherRegistry> launcher;
+    std::unique_ptr<Navigator> root;
+
+    void setUp()
+    {
+        store = std::make_unique<TempStore>();
+        launcher = std::make_unique<LauncherRegistry>();
+        bo.reset();
+        ApiClient::I().setApiBase(bo.baseUrl().toString());
+        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
+        AppStorage::setWaMode(QStringLiteral("web"));
+        root = page_test::makeRoot(QStringLiteral("/app"));
+    }
+
+    void tearDown()
+    {
+        root.reset();
+        launcher.reset();
+        store.reset();
+    }
+};

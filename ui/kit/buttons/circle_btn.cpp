@@ -1,0 +1,80 @@
+#include "ui/kit/buttons/circle_btn.h"
+
+#include "ui/theme/app_colors.h"
+#include "ui/kit/layout/app_card.h"
+#include "ui/kit/paint/shadow_caster.h"
+
+#include <QEvent>
+#include <QPainter>
+
+CircleBtn::CircleBtn(TvIcon icon, std::function<void()> onTap, QWidget* parent) : Pressable(nullptr, parent), icon_(icon)
+{
+    setScale(kButtonScale);
+    setHaptic(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setOnTap(std::move(onTap));
+    sync_();
+}
+
+CircleBtn::~CircleBtn() = default;
+
+void CircleBtn::setIcon(TvIcon icon)
+{
+    icon_ = icon;
+    update();
+}
+
+void CircleBtn::setSize(int size)
+{
+    size_ = size;
+    sync_();
+}
+
+void CircleBtn::setGlass(bool glass)
+{
+    glass_ = glass;
+    sync_();
+}
+
+void CircleBtn::sync_()
+{
+    setFixedSize(size_, size_);
+    if (!shadow_ && parentWidget())
+        shadow_ = new ShadowCaster(this, &AppCard::softShadow, size_ / 2.0);
+    if (shadow_) {
+        shadow_->setRadius(size_ / 2.0);
+        shadow_->setStrength(glass_ ? 0.0 : 1.0);
+    }
+    update();
+}
+
+void CircleBtn::changeEvent(QEvent* event)
+{
+    Pressable::changeEvent(event);
+    if (event->type() == QEvent::ParentChange)
+        sync_();
+}
+
+void CircleBtn::scaleChanged(qreal scale)
+{
+    drawScale_ = scale;
+    update();
+}
+
+void CircleBtn::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    const QPointF c = box.center();
+    p.translate(c);
+    p.scale(drawScale_, drawScale_);
+    p.translate(-c);
+    const QColor fill = glass_ ? QColor(255, 255, 255, 15) : AppColors::card.color();
+    const QColor border = glass_ ? AppColors::white12.color() : AppColors::border.color();
+    const QColor ink = glass_ ? AppColors::white.color() : AppColors::ink.color();
+    p.setPen(QPen(border, 1.0));
+    p.setBrush(fill);
+    p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    icon_.paint(p, box, iconPixelSize(), ink, layoutDirection());
+}

@@ -1,0 +1,48 @@
+// The round icon button: page headers (42), the shell header (38), the notification bell.
+#pragma once
+
+#include "ui/theme/tv_icon.h"
+#include "ui/kit/buttons/pressable.h"
+
+#include <functional>
+
+class ShadowCaster;
+
+class CircleBtn : public Pressable
+{
+    Q_OBJECT
+public:
+    static constexpr int kHeaderSize = 42;
+
+    explicit CircleBtn(TvIcon icon, std::function<void()> onTap = {}, QWidget* parent = nullptr);
+    ~CircleBtn() override;
+
+    void setIcon(TvIcon icon);
+    TvIcon icon() const { return icon_; }
+    // The diameter.
+    void setSize(int size);
+    int diameter() const { return size_; }
+    // The look for dark backgrounds: a faint white fill and no shadow.
+    void setGlass(bool glass);
+    bool glass() const { return glass_; }
+    // A tooltip never takes the tap: the button stays the tap target.
+    void setTooltip(const QString& text) { setToolTip(text); }
+    int iconPixelSize() const { return qRound(size_ * 0.45); }
+
+    QSize sizeHint() const override { return QSize(size_, size_); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void scaleChanged(qreal scale) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void sync_();
+
+    TvIcon icon_;
+    int size_ = kHeaderSize;
+    bool glass_ = false;
+    qreal drawScale_ = 1.0;
+    ShadowCaster* shadow_ = nullptr;
+};

@@ -1,0 +1,14 @@
+// What a list or page shows when there is nothing: a state view in the primary colour,
+// centred in the space it is given.
+#pragma once
+
+#include "ui/kit/feedback/state_view.h"
+
+class EmptyView : public StateView
+{
+    Q_OBJECT
+public:
+    EmptyView(const QString& title, TvIcon icon, std::optional<QString> text = std::nullopt,
+              std::optional<QString> actionLabel = std::nullopt, std::function<void()> onAction = {},
+              QWidget* parent = nullptr);
+};

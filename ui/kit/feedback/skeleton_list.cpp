@@ -1,0 +1,81 @@
+#include "ui/kit/feedback/skeleton_list.h"
+
+#include "ui/theme/app_colors.h"
+#include "ui/kit/feedback/shimmer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// All cards in one painted widget: a handful of rounded shapes needs no widget each.
+class SkeletonCards : public QWidget
+{
+public:
+    SkeletonCards(int count, int height, QWidget* parent = nullptr) : QWidget(parent), count_(count), height_(height)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(totalHeight());
+    }
+
+    int cardHeight() const { return qMax(height_, 44 + 2 * 14); }
+    int totalHeight() const { return count_ <= 0 ? 0 : count_ * cardHeight() + (count_ - 1) * SkeletonList::kGap; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (count_ <= 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Qt::LayoutDirection dir = layoutDirection();
+        const QColor fill = AppColors::card.color();
+        const QColor shape = AppColors::surface.color();
+        const QColor border = AppColors::border.color();
+        const auto box = [&](const QRect& card, QRect logical, qreal r) {
+            const QRect at = QStyle::visualRect(dir, card, logical);
+            p.setPen(Qt::NoPen);
+            p.setBrush(shape);
+            p.drawRoundedRect(QRectF(at), qMin(r, at.height() / 2.0), qMin(r, at.height() / 2.0));
+        };
+        for (int i = 0; i < count_; ++i) {
+            const QRect card(0, i * (cardHeight() + SkeletonList::kGap), width(), cardHeight());
+            p.setPen(QPen(border, 1));
+            p.setBrush(fill);
+            p.drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+            const QRect inner = card.adjusted(14, 14, -14, -14);
+            const int cy = inner.center().y();
+            box(card, QRect(inner.left(), cy - 22, 44, 44), 12);
+            const int textX = inner.left() + 44 + 12;
+            const int pillX = inner.right() + 1 - 60;
+            const int free = qMax(0, pillX - 12 - textX);
+            box(card, QRect(textX, cy - 16, qMin(140, free), 14), 8);
+            box(card, QRect(textX, cy + 6, qMin(90, free), 10), 8);
+            box(card, QRect(pillX, cy - 11, 60, 22), 99);
+        }
+    }
+
+private:
+    int count_;
+    int height_;
+};
+
+} // namespace
+
+SkeletonList::SkeletonList(int count, int height, QWidget* parent)
+    : QWidget(parent), count_(qMax(0, count)), height_(height), shimmer_(new Shimmer(new SkeletonCards(count_, height)))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(shimmer_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (count_ == 0)
+        shimmer_->hide();
+}
+
+QSize SkeletonList::sizeHint() const
+{
+    return QSize(320, count_ == 0 ? 0 : shimmer_->sizeHint().height());
+}

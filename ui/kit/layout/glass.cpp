@@ -1,0 +1,75 @@
+#include "ui/kit/layout/glass.h"
+
+#include "ui/theme/app_colors.h"
+#include "ui/theme/theme_service.h"
+#include "ui/kit/paint/shadow_painter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+Glass::Glass(QWidget* child, qreal radius, QMargins padding, qreal blur, QWidget* parent)
+    : SingleChildHost(child, padding, parent), radius_(radius), blur_(blur)
+{
+}
+
+// What the ancestors paint behind the panel, each without its children: the backgrounds the
+// panel sits on. Siblings are not part of it; the panels sit on plain backgrounds.
+QImage Glass::takeBackdrop_() const
+{
+    const qreal dpr = devicePixelRatioF();
+    // A margin so the blur near the edges draws on real pixels, not on transparency.
+    const int margin = int(std::ceil(3 * ShadowPainter::sigmaFor(blur_)));
+    QImage image((size() + QSize(2 * margin, 2 * margin)) * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QList<QWidget*> chain;
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        chain.prepend(w);
+    for (QWidget* w : chain) {
+        const QPoint at = mapTo(w, QPoint(-margin, -margin));
+        const QRect area(at, size() + QSize(2 * margin, 2 * margin));
+        // Only the window gets its palette background; below it, what each ancestor paints.
+        w->render(&image, QPoint(), QRegion(area),
+                  w->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+    QImage blurred = image;
+    ShadowPainter::gaussianBlur(blurred, ShadowPainter::sigmaFor(blur_) * dpr);
+    return blurred.copy(QRect(QPoint(margin, margin) * dpr, size() * dpr));
+}
+
+void Glass::paintEvent(QPaintEvent*)
+{
+    const QPoint at = mapTo(window(), QPoint(0, 0));
+    const QString key = QStringLiteral("%1,%2 %3x%4 %5 %6")
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(width())
+                            .arg(height())
+                            .arg(window()->size().width() * 100000 + window()->size().height())
+                            .arg(ThemeService::isDark());
+    if (key != backdropKey_) {
+        backdrop_ = takeBackdrop_();
+        backdrop_.setDevicePixelRatio(devicePixelRatioF());
+        backdropKey_ = key;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), radius_, radius_);
+    p.setClipPath(shape);
+    p.drawImage(QPointF(0, 0), backdrop_);
+    QLinearGradient tint(rect().topLeft(), rect().bottomRight());
+    QColor a = QColor::fromRgba(0xFF144034);
+    a.setAlphaF(0.55);
+    QColor b = QColor::fromRgba(0xFF071E18);
+    b.setAlphaF(0.65);
+    tint.setColorAt(0, a);
+    tint.setColorAt(1, b);
+    p.setPen(QPen(AppColors::white12.color(), 1.0));
+    p.setBrush(tint);
+    p.drawRoundedRect(r, radius_, radius_);
+}

@@ -1,0 +1,39 @@
+#include "ui/kit/layout/section_title.h"
+
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/icon_label.h"
+#include "ui/kit/paint/text_line.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+SectionTitle::SectionTitle(const QString& title, TvIcon icon, QWidget* trailing, const QString& subtitle,
+                           QWidget* parent)
+    : QWidget(parent), trailing_(trailing)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (!icon.isNull()) {
+        icon_ = new IconLabel(icon, 20, AppColors::primary, this);
+        row->addWidget(icon_, 0, Qt::AlignVCenter);
+        row->addSpacing(8);
+    }
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QFont titleFont = AppTextStyles::style(TextRole::titleMedium).font;
+    titleFont.setWeight(QFont::Bold);
+    title_ = new TextLine(title, titleFont, AppColors::ink, this);
+    column->addWidget(title_);
+    if (!subtitle.isEmpty()) {
+        subtitle_ = new TextLine(subtitle, AppTextStyles::style(TextRole::bodySmall).font, AppColors::muted, this);
+        column->addWidget(subtitle_);
+    }
+    row->addLayout(column, 1);
+    if (trailing_) {
+        trailing_->setParent(this);
+        row->addWidget(trailing_, 0, Qt::AlignVCenter);
+    }
+}

@@ -1,0 +1,31 @@
+// A section heading: an optional icon, the title with an optional subtitle under it, and an
+// optional view at the end of the row.
+#pragma once
+
+#include "ui/theme/tv_icon.h"
+
+#include <QString>
+#include <QWidget>
+
+class IconLabel;
+class QHBoxLayout;
+class TextLine;
+
+class SectionTitle : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SectionTitle(const QString& title, TvIcon icon = {}, QWidget* trailing = nullptr,
+                          const QString& subtitle = {}, QWidget* parent = nullptr);
+
+    TextLine* titleLine() const { return title_; }
+    TextLine* subtitleLine() const { return subtitle_; }
+    IconLabel* iconLabel() const { return icon_; }
+    QWidget* trailing() const { return trailing_; }
+
+private:
+    TextLine* title_ = nullptr;
+    TextLine* subtitle_ = nullptr;
+    IconLabel* icon_ = nullptr;
+    QWidget* trailing_ = nullptr;
+};

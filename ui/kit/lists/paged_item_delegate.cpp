@@ -1,0 +1,17 @@
+#include "ui/kit/lists/paged_item_delegate.h"
+
+#include "ui/kit/lists/paged_list_model.h"
+
+#include <QPainter>
+
+void PagedItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    paintTile(*painter, option, index.data(PagedListModel::PreparedRole), index.row());
+    painter->restore();
+}
+
+QSize PagedItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return QSize(option.rect.width(), tileHeight());
+}

@@ -1,0 +1,91 @@
+// The scrolling canvas of a paged list: the header, the rows (or grid cells) painted by the
+// page's delegate, the spinner row while more may come, the empty view when there are no
+// rows, and the refresh indicator. Rows are laid out in constant time each and only the
+// rows on screen are painted.
+#pragma once
+
+#include "ui/kit/lists/paged_list_geometry.h"
+
+#include <QAbstractItemView>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+class PagedItemsView : public QAbstractItemView
+{
+    Q_OBJECT
+public:
+    static constexpr int kLoadMoreDistance = 400;
+    static constexpr int kEnterRows = 12;
+
+    explicit PagedItemsView(QWidget* parent = nullptr);
+
+    void setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAspectRatio);
+    // Laid over the first part of the content; the view owns neither.
+    void setHeader(QWidget* header);
+    void setEmpty(QWidget* empty);
+    QWidget* header() const { return header_; }
+    QWidget* emptyView() const { return empty_; }
+    void setSpinner(bool on);
+    bool hasSpinner() const { return spinner_; }
+    void setRefreshing(bool on);
+    bool isRefreshing() const { return refreshing_; }
+    // The first rows arrive one after another (when decorative motion is on).
+    void playEntrance();
+    // How far row `row`'s entrance has run, 0 to 1 (1 when it plays no entrance).
+    qreal entranceProgress(int row) const;
+
+    PagedListGeometry layoutGeometry() const;
+    int tileHeight() const;
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
+Q_SIGNALS:
+    // The scroll position came within 400 px of the end.
+    void nearEnd();
+    // A row was clicked (pressed and released on it) or chosen with Return, Enter or Space.
+    void rowTriggered(int row);
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void reset() override;
+
+private:
+    QRect toViewport_(QRect content) const;
+    void placeWidgets_();
+    void checkNearEnd_();
+    void tick_();
+    void updateTicker_();
+    int headerHeight_() const;
+
+    QPointer<QWidget> header_;
+    QPointer<QWidget> empty_;
+    bool grid_ = false;
+    qreal maxExtent_ = 260;
+    qreal aspect_ = 0.78;
+    bool spinner_ = false;
+    bool refreshing_ = false;
+    int hoverRow_ = -1;
+    int pressRow_ = -1;
+    bool entering_ = false;
+    QElapsedTimer entranceClock_;
+    QElapsedTimer spinClock_;
+    QTimer ticker_;
+};

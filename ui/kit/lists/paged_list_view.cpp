@@ -1,0 +1,168 @@
+#include "ui/kit/lists/paged_list_view.h"
+
+#include "core/data/paged_controller.h"
+#include "core/state/translation.h"
+#include "ui/kit/feedback/error_view.h"
+#include "ui/kit/lists/paged_item_delegate.h"
+#include "ui/kit/lists/paged_items_view.h"
+#include "ui/kit/lists/paged_list_model.h"
+#include "ui/kit/feedback/skeleton_list.h"
+
+#include <QAction>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+PagedListView::PagedListView(PagedController& controller, PagedItemDelegate* delegate, QWidget* empty,
+                             int skeletonHeight, QWidget* parent)
+    : QWidget(parent),
+      controller_(controller),
+      model_(new PagedListModel(controller, this)),
+      view_(new PagedItemsView(this)),
+      stack_(new QStackedLayout(this)),
+      skeletonPage_(new QScrollArea(this)),
+      skeleton_(new SkeletonList(kSkeletonCards, skeletonHeight)),
+      errorPage_(new QWidget(this)),
+      empty_(empty),
+      refreshAction_(new QAction(tx(QStringLiteral("common.refresh")), this))
+{
+    delegate->setParent(this);
+    model_->setPreparer([delegate](const Json& row) { return delegate->prepare(row); });
+    view_->setItemDelegate(delegate);
+    view_->setModel(model_);
+    if (empty_)
+        view_->setEmpty(empty_);
+
+    auto* skeletonContent = new QWidget;
+    skeletonColumn_ = new QVBoxLayout(skeletonContent);
+    skeletonColumn_->setContentsMargins(0, 0, 0, 0);
+    skeletonColumn_->setSpacing(0);
+    skeletonColumn_->addWidget(skeleton_);
+    skeletonColumn_->addStretch(1);
+    skeletonPage_->setWidget(skeletonContent);
+    skeletonPage_->setWidgetResizable(true);
+    skeletonPage_->setFrameShape(QFrame::NoFrame);
+    skeletonPage_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    skeletonPage_->viewport()->setAutoFillBackground(false);
+    skeletonContent->setAutoFillBackground(false);
+
+    auto* errorColumn = new QVBoxLayout(errorPage_);
+    errorColumn->setContentsMargins(0, 0, 0, 0);
+
+    stack_->addWidget(skeletonPage_);
+    stack_->addWidget(errorPage_);
+    stack_->addWidget(view_);
+
+    refreshAction_->setShortcut(QKeySequence::Refresh);
+    refreshAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(refreshAction_, &QAction::triggered, this, &PagedListView::refresh);
+    addAction(refreshAction_);
+    view_->addAction(refreshAction_);
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(view_, &PagedItemsView::nearEnd, this, [this] { controller_.loadMore(); });
+    connect(view_, &PagedItemsView::rowTriggered, this, [this](int row) {
+        if (row >= 0 && row < model_->rowCount())
+            Q_EMIT rowActivated(model_->row(row), row);
+    });
+    connect(model_, &PagedListModel::replaced, this, [this] {
+        // Only rows that arrive into an empty list play the entrance; later pages never do.
+        if (!hadRows_ && model_->rowCount() > 0)
+            view_->playEntrance();
+    });
+
+    const auto refreshState = [this] { update_(); };
+    subs_.push_back(controller_.loading.listen([refreshState](const bool&) { refreshState(); }));
+    subs_.push_back(controller_.loadingMore.listen([refreshState](const bool&) { refreshState(); }));
+    subs_.push_back(controller_.error.listen([refreshState](const std::optional<ApiException>&) { refreshState(); }));
+    subs_.push_back(controller_.items.listen(refreshState));
+    update_();
+}
+
+PagedListView::~PagedListView() = default;
+
+ErrorView* PagedListView::errorView() const
+{
+    return errorView_;
+}
+
+void PagedListView::setHeader(QWidget* header)
+{
+    if (header_ && header_ != header)
+        header_->deleteLater();
+    header_ = header;
+    show_(shown_);
+}
+
+void PagedListView::setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAspectRatio)
+{
+    view_->setGrid(grid, maxCrossAxisExtent, childAspectRatio);
+}
+
+void PagedListView::update_()
+{
+    const bool rows = !controller_.items.isEmpty();
+    Shown next = Shown::list;
+    if (controller_.loading.get() && !rows)
+        next = Shown::skeleton;
+    else if (controller_.error.get() && !rows)
+        next = Shown::error;
+    view_->setSpinner(rows && (controller_.page() < controller_.pages() || controller_.loadingMore.get()));
+    if (next == Shown::error && (shown_ != Shown::error || !errorView_)) {
+        delete errorView_.data();
+        const ApiException error = *controller_.error.get();
+        errorView_ = new ErrorView(error, [this] { controller_.load(); }, errorPage_);
+        errorPage_->layout()->addWidget(errorView_);
+    }
+    if (next != shown_ || (next != Shown::error && errorView_)) {
+        if (next != Shown::error && errorView_)
+            errorView_->deleteLater();
+        show_(next);
+    }
+    hadRows_ = rows;
+}
+
+void PagedListView::show_(Shown shown)
+{
+    shown_ = shown;
+    if (header_) {
+        if (shown == Shown::skeleton) {
+            view_->setHeader(nullptr);
+            if (skeletonColumn_->indexOf(header_) < 0)
+                skeletonColumn_->insertWidget(0, header_);
+            header_->show();
+        } else if (shown == Shown::list) {
+            skeletonColumn_->removeWidget(header_);
+            view_->setHeader(header_);
+        } else {
+            header_->hide();
+        }
+    }
+    switch (shown) {
+    case Shown::skeleton:
+        stack_->setCurrentWidget(skeletonPage_);
+        break;
+    case Shown::error:
+        stack_->setCurrentWidget(errorPage_);
+        break;
+    case Shown::list:
+        stack_->setCurrentWidget(view_);
+        break;
+    }
+}
+
+void PagedListView::refresh()
+{
+    refresh_();
+}
+
+QCoro::Task<> PagedListView::refresh_()
+{
+    const int mine = ++refreshSeq_;
+    QPointer<PagedListView> self(this);
+    view_->setRefreshing(true);
+    QCoro::Task<> load = controller_.load();
+    co_await load;
+    if (self && refreshSeq_ == mine)
+        view_->setRefreshing(false);
+}

@@ -1,0 +1,231 @@
+#include "ui/kit/lists/pill_tabs.h"
+
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/color_mix.h"
+#include "core/utils/fmt.h"
+#include "ui/kit/motion/kit_tween.h"
+#include "ui/kit/paint/shadow_painter.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+constexpr int kPillHeight = 34;
+constexpr int kPadH = 14;
+constexpr int kIconSize = 15;
+constexpr int kInnerGap = 6;
+constexpr int kBadgePadH = 7;
+constexpr int kBadgeHeight = 18;
+
+QFont labelFont()
+{
+    return AppFonts::text(13, QFont::Bold);
+}
+
+QFont badgeFont()
+{
+    return AppFonts::text(11.5, QFont::ExtraBold);
+}
+
+} // namespace
+
+// Every pill of the strip, painted; each pill eases between its two looks on its own.
+class PillStrip : public QWidget
+{
+public:
+    explicit PillStrip(PillTabsBase* owner) : QWidget(owner), owner_(owner)
+    {
+        setMouseTracking(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    void setPills(const QList<PillSpec>& pills, int selected)
+    {
+        const bool same = pills.size() == pills_.size();
+        pills_ = pills;
+        if (!same) {
+            qDeleteAll(tweens_);
+            tweens_.clear();
+            for (int i = 0; i < pills_.size(); ++i) {
+                auto* t = new KitTween(PillTabsBase::kLookMs, KitTween::emphasized(), this);
+                t->jumpTo(i == selected ? 1 : 0);
+                connect(t, &KitTween::changed, this, qOverload<>(&QWidget::update));
+                tweens_ << t;
+            }
+        } else {
+            for (int i = 0; i < tweens_.size(); ++i)
+                tweens_[i]->animateTo(i == selected ? 1 : 0);
+        }
+        selected_ = selected;
+        layoutPills_();
+        update();
+    }
+
+    int selected() const { return selected_; }
+    int count() const { return int(pills_.size()); }
+    QRect pillRect(int i) const
+    {
+        if (i < 0 || i >= rects_.size())
+            return {};
+        return QStyle::visualRect(layoutDirection(), rect(), rects_.at(i));
+    }
+
+    QSize sizeHint() const override { return QSize(contentWidth_, PillTabsBase::kHeight); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton)
+            return;
+        for (int i = 0; i < rects_.size(); ++i) {
+            if (pillRect(i).contains(e->position().toPoint())) {
+                Q_EMIT owner_->pillTapped(i);
+                return;
+            }
+        }
+    }
+
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::LayoutDirectionChange)
+            update();
+        QWidget::changeEvent(e);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Qt::LayoutDirection dir = layoutDirection();
+        for (int i = 0; i < pills_.size(); ++i) {
+            const PillSpec& pill = pills_.at(i);
+            const qreal s = tweens_.at(i)->value();
+            const QRect r = pillRect(i);
+            const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+            const qreal radius = box.height() / 2;
+            const QColor c = (pill.color ? *pill.color : AppColors::primary).color();
+            if (s > 0) {
+                QColor sc = c;
+                sc.setAlphaF(0.28);
+                ShadowPainter::paint(p, box, radius, {BoxShadow{sc, QPointF(0, 5), 14, 0}}, s);
+            }
+            p.setPen(QPen(mixColor(AppColors::border.color(), c, s), 1));
+            p.setBrush(mixColor(AppColors::card.color(), c, s));
+            p.drawRoundedRect(box, radius, radius);
+
+            // Contents in reading order, from the pill's start edge.
+            const QColor fg = mixColor(AppColors::ink.color(), Qt::white, s);
+            const QColor iconColor = mixColor(c, Qt::white, s);
+            int x = kPadH;
+            const auto place = [&](int w, int h) {
+                const QRect logical(r.left() + x, r.top() + (r.height() - h) / 2, w, h);
+                x += w;
+                return QStyle::visualRect(dir, r, logical.translated(dir == Qt::RightToLeft ? 0 : 0, 0));
+            };
+            if (!pill.icon.isNull()) {
+                pill.icon.paint(p, place(kIconSize, kIconSize), kIconSize, iconColor, dir);
+                x += kInnerGap;
+            }
+            p.setFont(labelFont());
+            p.setPen(fg);
+            const int lw = labelWidth_(pill);
+            p.drawText(place(lw, r.height()), Qt::AlignCenter | Qt::TextSingleLine, pill.label);
+            if (pill.count) {
+                x += kInnerGap;
+                const QString n = Fmt::number(*pill.count);
+                const int bw = badgeWidth_(n);
+                const QRectF b = place(bw, kBadgeHeight);
+                QColor bg = mixColor(c, Qt::white, s);
+                bg.setAlphaF(0.10 + (0.22 - 0.10) * s);
+                p.setPen(Qt::NoPen);
+                p.setBrush(bg);
+                p.drawRoundedRect(b, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
+                p.setFont(badgeFont());
+                p.setPen(mixColor(c, Qt::white, s));
+                p.drawText(b, Qt::AlignCenter | Qt::TextSingleLine, n);
+            }
+        }
+    }
+
+private:
+    static int labelWidth_(const PillSpec& pill)
+    {
+        return int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(pill.label)));
+    }
+    static int badgeWidth_(const QString& n)
+    {
+        return qMax(kBadgeHeight, int(std::ceil(QFontMetricsF(badgeFont()).horizontalAdvance(n))) + 2 * kBadgePadH);
+    }
+
+    void layoutPills_()
+    {
+        rects_.clear();
+        int x = 0;
+        for (const PillSpec& pill : pills_) {
+            int w = kPadH * 2 + labelWidth_(pill);
+            if (!pill.icon.isNull())
+                w += kIconSize + kInnerGap;
+            if (pill.count)
+                w += kInnerGap + badgeWidth_(Fmt::number(*pill.count));
+            rects_ << QRect(x, (PillTabsBase::kHeight - kPillHeight) / 2, w, kPillHeight);
+            x += w + PillTabsBase::kGap;
+        }
+        contentWidth_ = qMax(0, x - PillTabsBase::kGap);
+        setFixedSize(contentWidth_, PillTabsBase::kHeight);
+    }
+
+    PillTabsBase* owner_;
+    QList<PillSpec> pills_;
+    QList<QRect> rects_;
+    QList<KitTween*> tweens_;
+    int selected_ = -1;
+    int contentWidth_ = 0;
+};
+
+PillTabsBase::PillTabsBase(QWidget* parent) : QScrollArea(parent), strip_(new PillStrip(this))
+{
+    setWidget(strip_);
+    setWidgetResizable(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+void PillTabsBase::setPills(const QList<PillSpec>& pills, int selected)
+{
+    strip_->setPills(pills, selected);
+}
+
+QWidget* PillTabsBase::strip() const
+{
+    return strip_;
+}
+
+int PillTabsBase::selectedIndex() const
+{
+    return strip_->selected();
+}
+
+int PillTabsBase::pillCount() const
+{
+    return strip_->count();
+}
+
+QRect PillTabsBase::pillRect(int index) const
+{
+    return strip_->pillRect(index);
+}
+
+QSize PillTabsBase::sizeHint() const
+{
+    return QSize(strip_->sizeHint().width(), kHeight);
+}

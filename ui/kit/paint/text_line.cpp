@@ -1,0 +1,174 @@
+#include "ui/kit/paint/text_line.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+TextLine::TextLine(const QString& text, const QFont& font, TvColor color, QWidget* parent)
+    : QWidget(parent), text_(text), font_(font), color_(color)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TextLine::setText(const QString& text)
+{
+    if (text_ == text)
+        return;
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void TextLine::setFont(const QFont& font)
+{
+    font_ = font;
+    updateGeometry();
+    update();
+}
+
+void TextLine::setColor(TvColor color)
+{
+    color_ = color;
+    update();
+}
+
+void TextLine::setMaxLines(int lines)
+{
+    maxLines_ = std::max(1, lines);
+    QSizePolicy sp = sizePolicy();
+    sp.setHeightForWidth(maxLines_ > 1);
+    setSizePolicy(sp);
+    updateGeometry();
+}
+
+void TextLine::setLineHeight(qreal factor)
+{
+    lineHeight_ = factor;
+    updateGeometry();
+}
+
+void TextLine::setAlignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment;
+    update();
+}
+
+void TextLine::setForceLtr(bool ltr)
+{
+    forceLtr_ = ltr;
+    update();
+}
+
+qreal TextLine::lineStep_() const
+{
+    const QFontMetricsF fm(font_);
+    return lineHeight_ > 0 ? std::max(fm.height(), font_.pixelSize() * lineHeight_) : fm.height();
+}
+
+QStringList wrapTextLines(const QString& text, const QFont& font, int width, int maxLines)
+{
+    const QFontMetricsF fm(font);
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(1, width));
+        if (lines.size() == maxLines - 1) {
+            // The last allowed line takes the rest of the text, cut with an ellipsis.
+            lines << fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QStringList TextLine::linesFor(int width) const
+{
+    const QFontMetricsF fm(font_);
+    if (maxLines_ == 1 || width <= 0)
+        return {fm.elidedText(text_, Qt::ElideRight, width > 0 ? width : fm.horizontalAdvance(text_) + 1)};
+    QStringList lines = wrapTextLines(text_, font_, width, maxLines_);
+    if (lines.isEmpty())
+        lines << QString();
+    return lines;
+}
+
+bool TextLine::isElided(int width) const
+{
+    const QStringList lines = linesFor(width);
+    return !lines.isEmpty() && lines.constLast().endsWith(QChar(0x2026));
+}
+
+QSize TextLine::sizeHint() const
+{
+    const QFontMetricsF fm(font_);
+    return QSize(int(std::ceil(fm.horizontalAdvance(text_))) + 1, int(std::ceil(lineStep_())));
+}
+
+QSize TextLine::minimumSizeHint() const
+{
+    const QFontMetricsF fm(font_);
+    return QSize(int(std::ceil(fm.horizontalAdvance(QStringLiteral("…")))) + 1, int(std::ceil(lineStep_())));
+}
+
+int TextLine::heightForWidth(int width) const
+{
+    return int(std::ceil(lineStep_() * linesFor(width).size()));
+}
+
+namespace {
+
+// The direction of the text's first strong letter, else `fallback`: a Latin shop name in an
+// Arabic screen keeps its ellipsis at its own end ("Kestrel Pho…", not "…Kestrel Pho").
+Qt::LayoutDirection baseDirection(const QString& text, Qt::LayoutDirection fallback)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return fallback;
+}
+
+} // namespace
+
+void TextLine::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font_);
+    p.setPen(color_.color());
+    const Qt::LayoutDirection dir = forceLtr_ ? Qt::LeftToRight : layoutDirection();
+    const qreal step = lineStep_();
+    const QFontMetricsF fm(font_);
+    const qreal lead = (step - fm.height()) / 2.0;
+    const QStringList lines = linesFor(width());
+    qreal y = 0;
+    for (const QString& line : lines) {
+        const QRectF r(0, y + lead, width(), fm.height());
+        const Qt::Alignment h = QStyle::visualAlignment(dir, alignment_ & Qt::AlignHorizontal_Mask);
+        QTextOption option(h | Qt::AlignAbsolute | Qt::AlignVCenter);
+        option.setTextDirection(forceLtr_ ? Qt::LeftToRight : baseDirection(line, dir));
+        option.setWrapMode(QTextOption::NoWrap);
+        p.drawText(r, line, option);
+        y += step;
+    }
+}

@@ -1,0 +1,61 @@
+// A text painted in a colour token read at paint time: one line cut with an ellipsis, or
+// wrapped up to a number of lines, the last one cut.
+#pragma once
+
+#include "ui/theme/app_colors.h"
+
+#include <QFont>
+#include <QStringList>
+#include <QWidget>
+
+// `text` wrapped at word boundaries into lines of `width`, at most `maxLines`; the last one
+// takes the rest of the text, cut with an ellipsis.
+QStringList wrapTextLines(const QString& text, const QFont& font, int width, int maxLines);
+
+class TextLine : public QWidget
+{
+    Q_OBJECT
+public:
+    TextLine(const QString& text, const QFont& font, TvColor color, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    // The font the text is drawn in (kept apart from the widget's own font, which style
+    // sheets may reset).
+    void setFont(const QFont& font);
+    QFont textFont() const { return font_; }
+    void setColor(TvColor color);
+    TvColor color() const { return color_; }
+    // 1 (the default) keeps one line; more lets the text wrap to that many lines.
+    void setMaxLines(int lines);
+    int maxLines() const { return maxLines_; }
+    // Line height as a multiple of the font size; 0 keeps the font's own.
+    void setLineHeight(qreal factor);
+    // Alignment along the line: leading (the default), centre or trailing.
+    void setAlignment(Qt::Alignment alignment);
+    // Keeps the text left to right in every language (numbers, codes).
+    void setForceLtr(bool ltr);
+
+    // The text as it is drawn in `width`: the lines, the last one cut when it overflows.
+    QStringList linesFor(int width) const;
+    bool isElided(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return maxLines_ > 1; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal lineStep_() const;
+
+    QString text_;
+    QFont font_;
+    TvColor color_;
+    int maxLines_ = 1;
+    qreal lineHeight_ = 0;
+    Qt::Alignment alignment_ = Qt::AlignLeading;
+    bool forceLtr_ = false;
+};

@@ -1,0 +1,68 @@
+#include "ui/kit/views/network_image.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr qint64 kDiskBytes = 64ll * 1024 * 1024;
+constexpr int kMemoryPixels = 16 * 1024 * 1024;
+
+} // namespace
+
+NetworkImage& NetworkImage::instance()
+{
+    static NetworkImage* images = new NetworkImage;
+    return *images;
+}
+
+NetworkImage::NetworkImage() : net_(new QNetworkAccessManager(this)), memory_(kMemoryPixels)
+{
+    auto* disk = new QNetworkDiskCache(net_);
+    disk->setCacheDirectory(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("images")));
+    disk->setMaximumCacheSize(kDiskBytes);
+    net_->setCache(disk);
+}
+
+QImage NetworkImage::cached(const QUrl& url) const
+{
+    if (const QImage* image = memory_.object(url))
+        return *image;
+    return {};
+}
+
+void NetworkImage::load(const QUrl& url, QObject* context, std::function<void(const QImage&)> done)
+{
+    if (!url.isValid() || url.isEmpty()) {
+        done(QImage());
+        return;
+    }
+    if (const QImage* image = memory_.object(url)) {
+        done(*image);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(30000);
+    QNetworkReply* reply = net_->get(request);
+    QPointer<QObject> guard(context);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, guard, done = std::move(done)] {
+        reply->deleteLater();
+        QImage image;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
+            image.loadFromData(reply->readAll());
+        if (!image.isNull())
+            memory_.insert(url, new QImage(image), int(std::min<qint64>(qint64(image.width()) * image.height(),
+                                                                      kMemoryPixels)));
+        if (guard)
+            done(image);
+    });
+}

@@ -1,0 +1,184 @@
+#include "ui/kit/views/status_chip.h"
+
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/color_mix.h"
+#include "core/state/translation.h"
+#include "ui/kit/motion/kit_tween.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kIconGap = 5;
+
+struct Metrics
+{
+    double padH;
+    double padV;
+    int icon;
+    qreal text;
+};
+
+Metrics metricsFor(bool small)
+{
+    return small ? Metrics{9, 3, 13, 11.5} : Metrics{12, 5, 15, 12.5};
+}
+
+QColor withAlpha(QColor c, double a)
+{
+    c.setAlphaF(float(c.alphaF() * a));
+    return c;
+}
+
+} // namespace
+
+StatusChip::StatusChip(const QString& status, QWidget* parent) : StatusChip(status, std::nullopt, false, parent) {}
+
+StatusChip::StatusChip(const QString& status, std::optional<QString> label, bool small, QWidget* parent)
+    : QWidget(parent), status_(status), label_(std::move(label)), small_(small)
+{
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    tween_ = new KitTween(kChangeMs, QEasingCurve::Linear, this);
+    tween_->jumpTo(1.0);
+    connect(tween_, &KitTween::changed, this, qOverload<>(&QWidget::update));
+    connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
+    from_ = target_();
+}
+
+StatusChip::Look StatusChip::target_() const
+{
+    const Metrics m = metricsFor(small_);
+    return Look{AppColors::status(status_).color(), m.padH, m.padV};
+}
+
+StatusChip::Look StatusChip::shown_() const
+{
+    const Look to = target_();
+    const double f = tween_->value();
+    if (f >= 1.0)
+        return to;
+    return Look{mixColor(from_.color, to.color, f), from_.padH + (to.padH - from_.padH) * f,
+                from_.padV + (to.padV - from_.padV) * f};
+}
+
+void StatusChip::restyle_(const Look& before)
+{
+    // Start from what was painted, so a change during a change does not jump.
+    from_ = before;
+    tween_->jumpTo(0.0);
+    if (isVisible())
+        tween_->animateTo(1.0);
+    else
+        tween_->jumpTo(1.0);
+    updateGeometry();
+    update();
+}
+
+void StatusChip::setStatus(const QString& status)
+{
+    if (status == status_)
+        return;
+    const Look before = shown_();
+    status_ = status;
+    restyle_(before);
+}
+
+void StatusChip::setLabel(std::optional<QString> label)
+{
+    label_ = std::move(label);
+    updateGeometry();
+    update();
+}
+
+void StatusChip::setSmall(bool small)
+{
+    if (small == small_)
+        return;
+    const Look before = shown_();
+    small_ = small;
+    restyle_(before);
+}
+
+QString StatusChip::text() const
+{
+    return label_ ? *label_ : tx(QStringLiteral("status.") + status_);
+}
+
+QColor StatusChip::color() const
+{
+    return AppColors::status(status_).color();
+}
+
+QColor StatusChip::fillColor() const
+{
+    return withAlpha(shown_().color, 0.10);
+}
+
+QColor StatusChip::outlineColor() const
+{
+    return withAlpha(shown_().color, 0.25);
+}
+
+QSize StatusChip::sizeHint() const
+{
+    const Metrics m = metricsFor(small_);
+    const QFontMetricsF fm(AppFonts::text(m.text, QFont::Bold));
+    const double w = 2 * m.padH + m.icon + kIconGap + fm.horizontalAdvance(text());
+    const double h = 2 * m.padV + std::max<double>(m.icon, fm.height());
+    return QSize(int(std::ceil(w)), int(std::ceil(h)));
+}
+
+QSize StatusChip::minimumSizeHint() const
+{
+    const Metrics m = metricsFor(small_);
+    return QSize(int(std::ceil(2 * m.padH + m.icon)), sizeHint().height());
+}
+
+void StatusChip::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        update();
+}
+
+void StatusChip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Metrics m = metricsFor(small_);
+    const Look look = shown_();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = box.height() / 2;
+    p.setPen(QPen(outlineColor(), 1));
+    p.setBrush(fillColor());
+    p.drawRoundedRect(box, radius, radius);
+
+    // The icon and the text take the status colour at once; only the pill moves.
+    const QColor c = color();
+    const QFont font = AppFonts::text(m.text, QFont::Bold);
+    const QFontMetricsF fm(font);
+    const QRectF inner = QRectF(rect()).adjusted(look.padH, look.padV, -look.padH, -look.padV);
+    const QRectF iconBox(inner.left(), inner.top(), m.icon, inner.height());
+    const double textLeft = iconBox.right() + kIconGap;
+    const QRectF textBox(textLeft, inner.top(), std::max(0.0, inner.right() - textLeft), inner.height());
+    const Qt::LayoutDirection dir = layoutDirection();
+    auto visual = [&](const QRectF& r) {
+        return dir == Qt::RightToLeft ? QRectF(width() - r.right(), r.top(), r.width(), r.height()) : r;
+    };
+    AppIcons::status(status_).paint(p, visual(iconBox), m.icon, c, dir);
+    p.setFont(font);
+    p.setPen(c);
+    p.setLayoutDirection(dir);
+    p.drawText(visual(textBox), Qt::AlignVCenter | Qt::AlignLeading,
+               fm.elidedText(text(), Qt::ElideRight, textBox.width()));
+}
