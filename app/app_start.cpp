@@ -2,6 +2,7 @@
 
 #include "app/build_error_view.h"
 #include "app/root_view.h"
+#include "app/routes/notification_router.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/motion.h"
@@ -87,7 +88,11 @@ QList<AppStart::Step> AppStart::steps(QWidget* view)
              session->setSignedOutHook(&AppStart::landAtLogin);
              ApiClient::I().onMaintenance = [](std::optional<Json> info) { MaintenanceController::open(info); };
          }},
-        {QStringLiteral("notifications"), [] { Locator::put(std::make_unique<PushService>()); }},
+        {QStringLiteral("notifications"),
+         [] {
+             PushService* push = Locator::put(std::make_unique<PushService>());
+             push->setOpener(&NotificationRouter::open);
+         }},
         {QStringLiteral("update check"),
          [] {
              UpdateCheck* check = Locator::put(std::make_unique<UpdateCheck>(), {}, true);

@@ -7,14 +7,31 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "features/shell/shell_controller.h"
 
 
 namespace {
 
-std::optional<NotificationRouter::Shell>& shell()
+std::optional<NotificationRouter::Shell>& injected()
 {
     static std::optional<NotificationRouter::Shell> s;
     return s;
+}
+
+NotificationRouter::Shell shell()
+{
+    if (injected())
+        return *injected();
+    return NotificationRouter::Shell{
+        [](const QString& section) {
+            if (ShellController* shell = ShellController::I())
+                shell->section.set(section);
+        },
+        [](const QString& route, const Json& argument) {
+            if (ShellController* shell = ShellController::I())
+                shell->go(route, argument.is_null() ? std::nullopt : std::optional<Json>(argument));
+        },
+    };
 }
 
 // The text form of the value under `key`, or none when it is absent or null.
@@ -32,12 +49,7 @@ std::optional<QString> textAt(const Json& payload, const char* key)
 
 void NotificationRouter::setShell(std::optional<Shell> s)
 {
-    shell() = std::move(s);
-}
-
-bool NotificationRouter::hasShell()
-{
-    return shell().has_value();
+    injected() = std::move(s);
 }
 
 bool NotificationRouter::signedIn_()
@@ -69,22 +81,18 @@ QCoro::Task<> NotificationRouter::open(NotificationPayload payload)
 
     if (target == QLatin1String("repair")) {
         if (id > 0) {
-            if (shell() && shell()->setSection)
-                shell()->setSection(QStringLiteral("/repairs"));
+            shell().setSection(QStringLiteral("/repairs"));
             to_(QStringLiteral("/repairs/detail"), id);
         }
     } else if (target == QLatin1String("trading")) {
         if (id > 0)
             to_(QStringLiteral("/trading/detail"), id);
     } else if (target == QLatin1String("part")) {
-        if (shell() && shell()->go)
-            shell()->go(QStringLiteral("/products"), "parts");
+        shell().go(QStringLiteral("/products"), "parts");
     } else if (target == QLatin1String("expenses")) {
-        if (shell() && shell()->go)
-            shell()->go(QStringLiteral("/expenses"), nullptr);
+        shell().go(QStringLiteral("/expenses"), nullptr);
     } else if (target == QLatin1String("reports")) {
-        if (shell() && shell()->go)
-            shell()->go(QStringLiteral("/reports"), nullptr);
+        shell().go(QStringLiteral("/reports"), nullptr);
     } else if (target == QLatin1String("profile")) {
         to_(QStringLiteral("/settings/profile"));
     } else if (target == QLatin1String("url")) {

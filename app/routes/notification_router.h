@@ -17,13 +17,12 @@ public:
     NotificationRouter() = delete;
 
     // What the router asks of the signed-in shell: mark a section in the sidebar, and go to a
-    // section with an argument. The start-up hands it in.
+    // section with an argument. Unless one is set (tests), the shell controller does both.
     struct Shell {
         std::function<void(const QString& section)> setSection;
         std::function<void(const QString& route, const Json& argument)> go;
     };
     static void setShell(std::optional<Shell> shell);
-    static bool hasShell();
 
     // Waits (as AppNav does) for the shell, then opens the payload's target. A payload that
     // arrives with no signed-in account is dropped.
