@@ -21,11 +21,9 @@
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
 #include "ui/kit/feedback/toast.h"
-#include "features/maintenance/maintenance_controller.h"
-#include "features/common/support_channel_sheet.h"
-#include "features/common/whatsapp_mode_dialog.h"
-#include "features/update/update_check.h"
-#include "features/update/update_offer_dialog.h"
+#include "features/maintenance/maintenance.h"
+#include "features/common/common.h"
+#include "features/update/update.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -96,7 +94,7 @@ QList<AppStart::Step> AppStart::steps(QWidget* view)
         {QStringLiteral("update check"),
          [] {
              UpdateCheck* check = Locator::put(std::make_unique<UpdateCheck>(), {}, true);
-             check->setOfferPresenter(&UpdateOfferDialog::present);
+             check->setOfferPresenter(&presentUpdateOffer);
              check->start();
          }},
         // The questions and the refusals of opening links show in the interface.

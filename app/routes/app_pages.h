@@ -2,6 +2,7 @@
 // the shell, the full-screen pages), and the fallback for a name the table lacks.
 #pragma once
 
+#include "features/splash/splash_routes.h"
 #include "ui/nav/route_table.h"
 
 #include <QList>
@@ -12,16 +13,16 @@ class AppPages {
 public:
     AppPages() = delete;
 
-    static constexpr const char* kInitialRoute = "/splash";
+    static constexpr const char* kInitialRoute = SplashRoutes::kSplash;
     static constexpr const char* kUnknownRoute = "/404";
     // The pages' own transition time, and the fades of the splash and the update and
     // maintenance pages.
-    static constexpr std::chrono::milliseconds kDuration{220};
-    static constexpr std::chrono::milliseconds kFadeDuration{300};
+    static constexpr std::chrono::milliseconds kDuration = kPageTransition;
+    static constexpr std::chrono::milliseconds kFadeDuration = kNoticeFade;
     // The toolkit's own transition for routes that name none.
     static constexpr std::chrono::milliseconds kDefaultDuration{300};
 
-    // The 14 root routes, made once.
+    // The 14 root routes, made once: the features' own and those still to come.
     static const QList<RouteDef>& routes();
     static const RouteDef& unknown();
     static const RouteTable& table();

@@ -7,7 +7,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "features/shell/shell_controller.h"
+#include "features/shell/shell.h"
 
 
 namespace {

@@ -3,22 +3,23 @@
 // is not built (or is gone) counts as invalid.
 #pragma once
 
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
 class FormKey {
 public:
-    void attach(QWidget* form, std::function<bool(QWidget*)> check)
+    // `form` is followed: once it is destroyed, the key counts as not built.
+    void attach(QObject* form, std::function<bool()> check)
     {
         form_ = form;
         check_ = std::move(check);
     }
     bool isBuilt() const { return form_ && check_; }
-    bool validate() const { return isBuilt() && check_(form_.data()); }
+    bool validate() const { return isBuilt() && check_(); }
 
 private:
-    QPointer<QWidget> form_;
-    std::function<bool(QWidget*)> check_;
+    QPointer<QObject> form_;
+    std::function<bool()> check_;
 };

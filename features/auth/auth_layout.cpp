@@ -13,7 +13,7 @@
 #include "ui/kit/paint/shadow_caster.h"
 #include "ui/kit/paint/text_line.h"
 #include "features/auth/repair_pulse.h"
-#include "features/common/language_sheet.h"
+#include "features/common/common.h"
 #include "ui/kit/motion/stagger_effect.h"
 #include "ui/kit/paint/wrapping_text.h"
 

@@ -7,6 +7,20 @@
 #include "features/auth/login_page.h"
 #include "features/auth/register_controller.h"
 #include "features/auth/register_page.h"
+#include "ui/nav/route_table.h"
+
+QList<RouteDef> AuthRoutes::routes()
+{
+    const auto route = [](const char* name, QWidget* (*page)(const Json&), void (*binding)(const Json&),
+                          RouteTransition transition) {
+        return RouteDef{QString::fromLatin1(name), page, transition, kPageTransition, kPageTransition, binding};
+    };
+    return {
+        route(kLogin, &loginPage, &loginBinding, RouteTransition::FadeThrough),
+        route(kRegister, &registerPage, &registerBinding, RouteTransition::SharedAxisX),
+        route(kForgot, &forgotPage, &forgotBinding, RouteTransition::SharedAxisX),
+    };
+}
 
 QWidget* AuthRoutes::loginPage(const Json&)
 {

@@ -1,13 +1,22 @@
-// The pages and bindings of the sign-in routes, for the root route table.
+// The sign-in routes of the root navigator: their names, pages and bindings.
 #pragma once
 
 #include "core/utils/json.h"
 
-#include <QWidget>
+#include <QList>
+
+class QWidget;
+struct RouteDef;
 
 class AuthRoutes {
 public:
     AuthRoutes() = delete;
+
+    static constexpr const char* kLogin = "/login";
+    static constexpr const char* kRegister = "/register";
+    static constexpr const char* kForgot = "/forgot";
+
+    static QList<RouteDef> routes();
 
     static QWidget* loginPage(const Json& arguments);
     static void loginBinding(const Json& arguments);

@@ -70,7 +70,7 @@ ForgotPage::ForgotPage(QWidget* parent) : QWidget(parent), controller_(auth_bits
     col->addSpacing(10);
     backLink_ = auth_bits::textButton(tx(QStringLiteral("forgot.back_login")), &backToSignIn);
     col->addWidget(backLink_, 0, Qt::AlignHCenter);
-    controller_->formKey.attach(form_, [](QWidget* form) { return AppTextField::validateAll(form); });
+    AppTextField::bind(controller_->formKey, form_);
 
     confirmation_ = new QWidget;
     auto* done = new QVBoxLayout(confirmation_);

@@ -135,7 +135,7 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent), controller_(auth_bits::
 
     loadingSub_ = controller_->loading.listen([this](bool busy) { signIn_->setLoading(busy); });
     errorSub_ = controller_->error.listen([this](const std::optional<QString>& e) { error_->setMessage(e); });
-    controller_->formKey.attach(content, [](QWidget* form) { return AppTextField::validateAll(form); });
+    AppTextField::bind(controller_->formKey, content);
 
     QTimer::singleShot(0, content, [content, items] { StaggerEffect::play(content, items); });
 }

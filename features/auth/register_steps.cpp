@@ -121,7 +121,7 @@ AccountStep::AccountStep(RegisterController* c, QWidget* parent) : QWidget(paren
     connect(name_, &AppTextField::changed, this, [c] { c->dropError(QStringLiteral("u_name")); });
     connect(email_, &AppTextField::changed, this, [c] { c->dropError(QStringLiteral("u_email")); });
 
-    c->accountKey.attach(this, [](QWidget* form) { return AppTextField::validateAll(form); });
+    AppTextField::bind(c->accountKey, this);
     subs_.push_back(c->errors.listen([this](const auto&) { showErrors_(); }));
     auto strength = [this, c] { bar_->setScore(c->strength.get(), c->password.get().isEmpty()); };
     subs_.push_back(c->strength.listen([strength](int) { strength(); }));
@@ -241,7 +241,7 @@ void StoreStep::rebuild_()
     l->addWidget(phone_);
 
     col->addWidget(form_);
-    c->storeKey.attach(form_, [](QWidget* form) { return AppTextField::validateAll(form); });
+    AppTextField::bind(c->storeKey, form_);
     showChoices_();
     showErrors_();
 }

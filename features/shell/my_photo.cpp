@@ -10,7 +10,7 @@
 #include "ui/kit/paint/spinner_painter.h"
 #include "ui/kit/feedback/toast.h"
 #include "ui/kit/views/user_avatar.h"
-#include "features/repairs/photos/pick_repair_photo.h"
+#include "features/repairs/repairs.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -27,8 +27,7 @@
 #include "ui/kit/paint/shadow_caster.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/buttons/pressable.h"
-#include "features/common/language_sheet.h"
-#include "features/common/theme_sheet.h"
+#include "features/common/common.h"
 #include "features/shell/nav_items.h"
 #include "features/shell/shell_controller.h"
 

@@ -1,9 +1,9 @@
 #include "features/shell/shell_page.h"
 
-#include "app/routes/shell_routes.h"
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
 #include "ui/nav/back_interceptor.h"
+#include "ui/nav/app_nav.h"
 #include "ui/nav/navigator.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
@@ -21,16 +21,16 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-ShellPage::ShellPage(QWidget* parent) : QWidget(parent)
+ShellPage::ShellPage(RouteFactory sections, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("shellPage"));
     registerNavLookup();
     controller_ = Scoped::put<ShellController>([] { return std::make_unique<ShellController>(); });
     observer_ = std::make_unique<SectionObserver>(controller_);
 
-    content_ = new Navigator(ShellRoutes::factory(), this);
+    content_ = new Navigator(std::move(sections), this);
     content_->setObjectName(QStringLiteral("shellContent"));
-    content_->registerId(ShellRoutes::kNavigatorId);
+    content_->registerId(AppNav::kShellNavigatorId);
     content_->addObserver(observer_.get());
     content_->start(controller_->section.get());
     // Pages below the marker lay themselves out for the shell.

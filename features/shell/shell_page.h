@@ -2,6 +2,8 @@
 // the window's width, with the acting bar above it while the owner is inside a staff account.
 #pragma once
 
+#include "ui/nav/route.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -17,7 +19,8 @@ class Subscription;
 class ShellPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ShellPage(QWidget* parent = nullptr);
+    // `sections` builds the pages of the content navigator.
+    explicit ShellPage(RouteFactory sections, QWidget* parent = nullptr);
     ~ShellPage() override;
 
     ShellController* controller() const;

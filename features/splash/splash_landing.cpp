@@ -8,8 +8,8 @@
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
 #include "core/utils/with_timeout.h"
-#include "features/maintenance/maintenance_controller.h"
-#include "features/update/update_check.h"
+#include "features/maintenance/maintenance.h"
+#include "features/update/update.h"
 
 #include <QPointer>
 #include <QTimer>

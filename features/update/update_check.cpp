@@ -9,7 +9,7 @@
 #include "core/utils/json_read.h"
 #include "core/utils/with_timeout.h"
 #include "core/version.h"
-#include "features/maintenance/maintenance_controller.h"
+#include "features/maintenance/maintenance.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,5 +1,7 @@
 #include "features/update/update_offer_dialog.h"
 
+#include "features/update/update.h"
+
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
@@ -71,4 +73,9 @@ QCoro::Task<> UpdateOfferDialog::show(UpdateOffer offer)
 void UpdateOfferDialog::present(const UpdateOffer& offer)
 {
     detached(show(offer));
+}
+
+void presentUpdateOffer(const UpdateOffer& offer)
+{
+    UpdateOfferDialog::present(offer);
 }

@@ -2,9 +2,14 @@
 
 #include <QList>
 
+#include <chrono>
 #include <memory>
 
 #include "ui/nav/route.h"
+
+// The root pages' own transition time, and the fades of the splash and the notice pages.
+inline constexpr std::chrono::milliseconds kPageTransition{220};
+inline constexpr std::chrono::milliseconds kNoticeFade{300};
 
 // One named route of a table: how its page is built from the arguments and how it moves.
 // `binding` runs just before the page is built; what it registers in the locator (and what the
@@ -16,6 +21,15 @@ struct RouteDef {
     std::chrono::milliseconds forward{300};
     std::chrono::milliseconds reverse{300};
     std::function<void(const Json& arguments)> binding{};
+};
+
+// A page of the shell's own navigator as its feature declares it: the route's name, how its one
+// argument is read before the page is built (none: the page gets null; a reader may throw
+// std::invalid_argument for an argument of the wrong kind), and the page for what was read.
+struct SectionRoute {
+    QString name{};
+    std::function<Json(const Json& argument)> argument{};
+    std::function<QWidget*(const Json& value)> page{};
 };
 
 // A route table with a fallback for names it does not hold, usable as a navigator's factory.

@@ -6,6 +6,7 @@
 #include "core/platform/printing_plugin.h"
 #include "core/platform/share_plugin.h"
 #include "core/print/pdf_document.h"
+#include "core/state/route_args.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
@@ -16,7 +17,6 @@
 #include <QPagedPaintDevice>
 
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace {
@@ -57,22 +57,11 @@ const QStringList& RepairPrintController::layouts()
 
 int RepairPrintController::idFrom(const Json& argument)
 {
-    constexpr auto kMin = std::numeric_limits<int>::min();
-    constexpr auto kMax = std::numeric_limits<int>::max();
-    // An id that does not fit an integer names no repair.
-    if (argument.is_number_unsigned()) {
-        const auto value = argument.get<std::uint64_t>();
-        return value <= std::uint64_t(kMax) ? int(value) : 0;
-    }
-    if (argument.is_number_integer()) {
-        const auto value = argument.get<std::int64_t>();
-        return value >= kMin && value <= kMax ? int(value) : 0;
-    }
-    if (argument.is_number_float()) {
-        const double value = std::trunc(argument.get<double>());
-        return std::isfinite(value) && value >= kMin && value <= kMax ? int(value) : 0;
-    }
-    return 0;
+    // An id that is no number, or does not fit an integer, names no repair.
+    const std::optional<qint64> id = RouteArgs::integer(argument);
+    if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max())
+        return 0;
+    return int(*id);
 }
 
 QString RepairPrintController::validLayout(const QString& stored)

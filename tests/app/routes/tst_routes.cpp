@@ -3,7 +3,7 @@
 #include "ui/nav/app_nav.h"
 #include "app/routes/app_pages.h"
 #include "ui/nav/nav_lookup.h"
-#include "app/routes/shell_routes.h"
+#include "app/routes/section_routes.h"
 #include "core/state/locator.h"
 #include "ui/nav/navigator.h"
 #include "core/state/translation.h"
@@ -34,8 +34,8 @@ struct Navigators {
     Navigators() { root->makeRoot(); }
     void makeShell(const QString& first = QString())
     {
-        shell = std::make_unique<Navigator>(ShellRoutes::factory());
-        shell->registerId(ShellRoutes::kNavigatorId);
+        shell = std::make_unique<Navigator>(SectionRoutes::factory());
+        shell->registerId(AppNav::kShellNavigatorId);
         shell->start(first);
     }
 };
@@ -105,10 +105,10 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const Json arg = Json::parse(argument.toStdString());
         if (expected == QLatin1String("error")) {
-            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ShellRoutes::argument(route, arg));
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SectionRoutes::argument(route, arg));
             return;
         }
-        QCOMPARE(QString::fromStdString(ShellRoutes::argument(route, arg).dump()),
+        QCOMPARE(QString::fromStdString(SectionRoutes::argument(route, arg).dump()),
                  QString::fromStdString(Json::parse(expected.toStdString()).dump()));
     }
 
@@ -121,12 +121,12 @@ private Q_SLOTS:
         QVERIFY(first);
         QCOMPARE(first->routeName(), QStringLiteral("/dashboard"));
 
-        PageRoute detail = ShellRoutes::onSheetRoute({QStringLiteral("/repairs/detail"), 12.7});
+        PageRoute detail = SectionRoutes::onSheetRoute({QStringLiteral("/repairs/detail"), 12.7});
         QCOMPARE(detail.transition, RouteTransition::SharedAxisX);
         QCOMPARE(detail.forward, std::chrono::milliseconds(200));
         QCOMPARE(detail.reverse, std::chrono::milliseconds(160));
         delete detail.page;
-        PageRoute more = ShellRoutes::onSheetRoute({QStringLiteral("/more"), nullptr});
+        PageRoute more = SectionRoutes::onSheetRoute({QStringLiteral("/more"), nullptr});
         QCOMPARE(more.transition, RouteTransition::FadeThrough);
         delete more.page;
 
@@ -152,7 +152,7 @@ private Q_SLOTS:
                 return NavEntry{route, QStringLiteral("nav.repairs"), TvIcon::regular(0xE5D4)};
             return std::nullopt;
         });
-        PageRoute section = ShellRoutes::onSheetRoute({QStringLiteral("/repairs"), nullptr});
+        PageRoute section = SectionRoutes::onSheetRoute({QStringLiteral("/repairs"), nullptr});
         QCOMPARE(section.transition, RouteTransition::FadeThrough);
         auto* page = qobject_cast<ComingSoonPage*>(section.page);
         QVERIFY(page);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(page->stateView()->spec().text.value_or(QString()),
                  QStringLiteral("This screen is being rebuilt with the new design."));
         delete section.page;
-        PageRoute inner = ShellRoutes::onSheetRoute({QStringLiteral("/repairs/detail"), 1});
+        PageRoute inner = SectionRoutes::onSheetRoute({QStringLiteral("/repairs/detail"), 1});
         QCOMPARE(inner.transition, RouteTransition::SharedAxisX);
         QCOMPARE(qobject_cast<ComingSoonPage*>(inner.page)->stateView()->spec().icon,
                  TvIcon::regular(ComingSoonPage::kFallbackIcon));

@@ -1,6 +1,7 @@
 // The branch switcher: which row can be tapped, the switch against the test back office over
 // real HTTP with the toast that follows, a failed switch, and the way to the branches page.
-#include "app/routes/shell_routes.h"
+#include "app/routes/section_routes.h"
+#include "ui/nav/app_nav.h"
 #include "ui/theme/icon_label.h"
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
@@ -67,7 +68,7 @@ class TstBranchSwitcher : public QObject {
                     return PageRoute{page_test::placeholder(inner.name), RouteTransition::None,
                                      std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
                 });
-                shell->registerId(ShellRoutes::kNavigatorId);
+                shell->registerId(AppNav::kShellNavigatorId);
                 shell->start(QStringLiteral("/more"));
                 page = shell;
             }
@@ -260,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(s->manageButton()->text(), tx(QStringLiteral("branches.manage")));
 
         page_test::click(s->manageButton());
-        Navigator* shell = Navigator::byId(ShellRoutes::kNavigatorId);
+        Navigator* shell = Navigator::byId(AppNav::kShellNavigatorId);
         QVERIFY(shell);
         QVERIFY(QTest::qWaitFor([shell] { return shell->routeNames().size() == 2; }, 5000));
         QCOMPARE(shell->routeNames(), (QStringList{"/more", "/settings/branches"}));

@@ -2,7 +2,7 @@
 // card (photo change, branch button), the site card's one request per visit, the preference rows
 // and the sign-out question.
 #include "ui/nav/app_nav.h"
-#include "app/routes/shell_routes.h"
+#include "app/routes/section_routes.h"
 #include "ui/theme/icon_label.h"
 #include "ui/theme/motion.h"
 #include "core/api/api_client.h"

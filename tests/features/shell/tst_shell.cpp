@@ -1,7 +1,7 @@
 // The shell over real HTTP against the test back office: which sections a user sees, the frame
 // by window width, moving between sections, the back request, the site card and the acting bar.
 #include "ui/nav/app_nav.h"
-#include "app/routes/shell_routes.h"
+#include "app/routes/section_routes.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/icon_label.h"
 #include "core/api/api_client.h"

@@ -9,7 +9,7 @@
 #include "features/update/update_check.h"
 #include "features/update/update_page_state.h"
 #include "tests/support/recording_launcher.h"
-#include "tests/support/ui/stub_navigator.h"
+#include "tests/support/recording_navigation.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
@@ -23,7 +23,7 @@ class TstUpdateCheck : public QObject {
 
     BackofficeFixture bo_;
     std::unique_ptr<TempStore> store_;
-    std::unique_ptr<Navigator> root_;
+    std::unique_ptr<RecordingNavigation> root_;
 
     void setWindows(const Json& windows) { bo_.shop().data()["updates"]["windows"] = windows; }
     qsizetype pings() const { return const_cast<BackofficeFixture&>(bo_).log().count(QStringLiteral("ping")); }
@@ -35,7 +35,7 @@ private Q_SLOTS:
         bo_.reset();
         ApiClient::I().setApiBase(bo_.baseUrl().toString());
         ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
-        root_ = makeNavigator(true);
+        root_ = std::make_unique<RecordingNavigation>();
         root_->start(QStringLiteral("/app"));
     }
 

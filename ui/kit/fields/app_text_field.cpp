@@ -449,6 +449,11 @@ bool AppTextField::validate()
     return !validatorError_.has_value();
 }
 
+void AppTextField::bind(FormKey& key, QWidget* form)
+{
+    key.attach(form, [form] { return validateAll(form); });
+}
+
 bool AppTextField::validateAll(QWidget* form)
 {
     bool ok = true;

@@ -5,6 +5,7 @@
 
 #include "ui/theme/tv_icon.h"
 #include "ui/kit/fields/text_input_formatter.h"
+#include "core/state/form_key.h"
 
 #include <QPointer>
 #include <QString>
@@ -75,6 +76,8 @@ public:
     bool validate();
     // Every field under `form`, in order; true when all are valid.
     static bool validateAll(QWidget* form);
+    // Gives a controller's form key the check of every field under `form`.
+    static void bind(FormKey& key, QWidget* form);
 
 Q_SIGNALS:
     // Every edit of the user, with the text the formatters left.

@@ -1,27 +1,28 @@
-// The shell's own navigator (id 1): every section page of the signed-in application is one of
-// its named routes. Each route reads its one argument in a fixed way before the page is built.
+// The shell's own navigator (AppNav::kShellNavigatorId): every section page of the signed-in
+// application is one of its named routes. The features declare theirs; this table puts them
+// together with the sections still to come, each of which reads its one argument in a fixed way
+// before the page is built.
 #pragma once
 
-#include "ui/nav/route.h"
 #include "core/utils/json.h"
+#include "ui/nav/route.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 
-class ShellRoutes {
+class SectionRoutes {
 public:
-    ShellRoutes() = delete;
+    SectionRoutes() = delete;
 
-    static constexpr int kNavigatorId = 1;
     static constexpr const char* kDefaultRoute = "/dashboard";
     static constexpr std::chrono::milliseconds kForward{200};
     static constexpr std::chrono::milliseconds kReverse{160};
 
     // The shell navigator's route factory; a route without a name is "/dashboard".
     static PageRoute onSheetRoute(const RouteSettings& settings);
-    static RouteFactory factory() { return &ShellRoutes::onSheetRoute; }
+    static RouteFactory factory() { return &SectionRoutes::onSheetRoute; }
 
     // What the page of `name` is given. Ids are cut to integers; a text (or anything else that
     // is not a number) where an id is expected is the caller's error: std::invalid_argument.
