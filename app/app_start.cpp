@@ -1,6 +1,6 @@
 #include "app/app_start.h"
 
-#include "app/build_error_view.h"
+#include "app/views/build_error_view.h"
 #include "app/root_view.h"
 #include "app/routes/notification_router.h"
 #include "ui/theme/app_fonts.h"
@@ -12,7 +12,7 @@
 #include "core/net/net_status.h"
 #include "core/net/trusted_roots.h"
 #include "core/platform/launch.h"
-#include "core/platform/support_contact.h"
+#include "core/session/support_contact.h"
 #include "core/push/push_service.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"

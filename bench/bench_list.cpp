@@ -5,7 +5,7 @@
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "core/data/paged_controller.h"
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 #include "core/utils/json_read.h"
 #include "ui/kit/feedback/empty_view.h"
 #include "ui/kit/lists/paged_item_delegate.h"

@@ -1,6 +1,6 @@
 #include "app/routes/app_pages.h"
 
-#include "app/build_error_view.h"
+#include "app/views/build_error_view.h"
 #include "app/routes/section_routes.h"
 #include "features/auth/auth_routes.h"
 #include "features/common/common.h"

@@ -1,6 +1,6 @@
 #include "app/routes/section_routes.h"
 
-#include "app/build_error_view.h"
+#include "app/views/build_error_view.h"
 #include "core/state/route_args.h"
 #include "features/common/common.h"
 #include "features/shell/shell_routes.h"

@@ -1,7 +1,7 @@
 #include "core/api/api_client.h"
 
 #include "core/api/api_cache.h"
-#include "core/data/data_sync.h"
+#include "core/api/data_sync.h"
 #include "core/net/net_status.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"

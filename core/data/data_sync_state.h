@@ -2,7 +2,7 @@
 // the subscription when the page goes, so a page being torn down never reloads.
 #pragma once
 
-#include "core/data/data_sync.h"
+#include "core/api/data_sync.h"
 
 #include <QObject>
 

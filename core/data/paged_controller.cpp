@@ -1,7 +1,7 @@
 #include "core/data/paged_controller.h"
 
 #include "core/api/api_client.h"
-#include "core/data/data_sync.h"
+#include "core/api/data_sync.h"
 #include "core/utils/json_read.h"
 
 #include <QPointer>

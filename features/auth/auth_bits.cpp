@@ -4,7 +4,7 @@
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
-#include "core/utils/validators.h"
+#include "core/format/validators.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/paint/text_line.h"
 

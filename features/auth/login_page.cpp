@@ -6,7 +6,7 @@
 #include "ui/nav/navigator.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "core/utils/validators.h"
+#include "core/format/validators.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/paint/hairline.h"

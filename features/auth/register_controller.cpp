@@ -5,7 +5,7 @@
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "core/utils/validators.h"
+#include "core/format/validators.h"
 
 #include <QPointer>
 

@@ -7,7 +7,7 @@
 #include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "core/utils/validators.h"
+#include "core/format/validators.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/feedback/error_view.h"
 #include "ui/kit/paint/text_line.h"

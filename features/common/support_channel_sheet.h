@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/theme/tv_icon.h"
-#include "core/platform/support_contact.h"
+#include "core/session/support_contact.h"
 
 #include <QWidget>
 

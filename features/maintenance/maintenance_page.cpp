@@ -1,7 +1,7 @@
 #include "features/maintenance/maintenance_page.h"
 
 #include "ui/theme/app_fonts.h"
-#include "core/platform/support_contact.h"
+#include "core/session/support_contact.h"
 #include "ui/nav/back_interceptor.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"

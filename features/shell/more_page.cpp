@@ -8,7 +8,7 @@
 #include "ui/theme/theme_service.h"
 #include "ui/theme/tv_icon.h"
 #include "core/platform/launch.h"
-#include "core/platform/support_contact.h"
+#include "core/session/support_contact.h"
 #include "core/session/session_service.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"

@@ -8,7 +8,7 @@
 #include "ui/theme/icon_label.h"
 #include "ui/theme/theme_service.h"
 #include "ui/theme/tv_icon.h"
-#include "core/platform/support_contact.h"
+#include "core/session/support_contact.h"
 #include "core/session/session_service.h"
 #include "ui/nav/navigator.h"
 #include "core/state/obs.h"

@@ -1,7 +1,7 @@
 #include "features/update/update_page_state.h"
 
 #include "core/platform/launch.h"
-#include "core/platform/support_contact.h"
+#include "core/session/support_contact.h"
 #include "core/utils/json_read.h"
 #include "core/version.h"
 

@@ -1,6 +1,6 @@
 #include "host/engine/plugin_registrant.h"
 
-#include "host/plugins/native_plugins.h"
+#include "host/engine/native_plugins.h"
 
 void RegisterNativePlugins(TvEngineRef engine)
 {

@@ -1,7 +1,7 @@
 // The registration entries of the five native plugins.
 
 #include "host/engine/engine_registrar.h"
-#include "host/plugins/native_plugins.h"
+#include "host/engine/native_plugins.h"
 #include "host/plugins/qt_connectivity_plugin.h"
 #include "host/plugins/qt_file_selector_plugin.h"
 #include "host/plugins/qt_printing_plugin.h"

@@ -1,5 +1,7 @@
 #include "ui/nav/animations.h"
 
+#include "ui/theme/motion.h"
+
 namespace {
 std::function<bool()>& hook()
 {
@@ -10,8 +12,9 @@ std::function<bool()>& hook()
 
 bool Animations::enabled()
 {
-    const auto& h = hook();
-    return !h || h();
+    if (const auto& h = hook())
+        return h();
+    return !Motion::isStarted() || Motion::on();
 }
 
 void Animations::setEnabledHook(std::function<bool()> hook_)

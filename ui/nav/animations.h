@@ -2,8 +2,8 @@
 
 #include <functional>
 
-// The one gate every animation of the state layer asks before it runs. The theme's motion
-// switch installs the hook; without one, animations run.
+// The one gate every animation of the navigation asks before it runs: the theme's motion switch
+// once it is started, else on. Tests may put a hook of their own in its place.
 class Animations {
 public:
     static bool enabled();

@@ -22,4 +22,6 @@ public:
 
     // A soft glow in the token's colour of the mode in force; read it when painting.
     static QList<BoxShadow> glow(const TvColor& color);
+    // The two soft shadows of a card (and of a round button) in the mode in force.
+    static QList<BoxShadow> soft();
 };

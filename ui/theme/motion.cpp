@@ -1,6 +1,5 @@
 #include "ui/theme/motion.h"
 
-#include "ui/nav/animations.h"
 #include "core/storage/app_storage.h"
 
 namespace {
@@ -17,12 +16,23 @@ std::function<bool()>& reduceMotion()
     return provider;
 }
 
+bool& started()
+{
+    static bool s = false;
+    return s;
+}
+
 } // namespace
 
 void Motion::init()
 {
     switchValue();
-    Animations::setEnabledHook(&Motion::on);
+    started() = true;
+}
+
+bool Motion::isStarted()
+{
+    return started();
 }
 
 const Obs<bool>& Motion::enabled()

@@ -12,6 +12,8 @@ public:
 
     // Reads the stored switch and makes it the gate of every animation of the state layer.
     static void init();
+    // Whether `init` has run: until then the navigation animates whatever the switch says.
+    static bool isStarted();
 
     // The user's switch, from the store (on when nothing is stored).
     static const Obs<bool>& enabled();

@@ -1,7 +1,7 @@
 #include "features/repairs/print/repair_pdf_blocks.h"
 
 #include "core/print/pdf.h"
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 #include "core/utils/json_read.h"
 
 #include <QColor>

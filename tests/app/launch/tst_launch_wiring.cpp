@@ -7,7 +7,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/motion.h"
 #include "core/platform/launch.h"
-#include "core/platform/support_contact.h"
+#include "core/session/support_contact.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/state/translation.h"

@@ -2,7 +2,7 @@
 // fails, the offline banner over a root page, and the focus of a text field on a press outside.
 #include "tests/app/startup/started_app.h"
 
-#include "app/build_error_view.h"
+#include "app/views/build_error_view.h"
 #include "app/root_view.h"
 #include "ui/theme/theme_service.h"
 #include "core/api/api_client.h"

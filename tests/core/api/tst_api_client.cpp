@@ -1,7 +1,7 @@
 // The REST client over real HTTP against the test back office: how every kind of answer is
 // classified, what each request carries, and the side effects that run before a failure.
 #include "core/api/api_client.h"
-#include "core/data/data_sync.h"
+#include "core/api/data_sync.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/json_read.h"

@@ -1,7 +1,7 @@
 // The paged list controller over the demo shop's customer list: search debounce, stale
 // answers, load-more with rows already shown, failed loads and the change tick.
 #include "core/api/api_client.h"
-#include "core/data/data_sync.h"
+#include "core/api/data_sync.h"
 #include "core/data/paged_controller.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/json_read.h"

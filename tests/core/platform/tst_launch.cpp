@@ -1,7 +1,7 @@
 // Opening links outside the application: which links are opened and how, the WhatsApp modes and
 // their remembered choice, the support contact, and the digits a WhatsApp link is built from.
 #include "core/platform/launch.h"
-#include "core/platform/support_contact.h"
+#include "core/session/support_contact.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/storage/app_storage.h"

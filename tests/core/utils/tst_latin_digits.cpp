@@ -1,4 +1,4 @@
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 #include "core/utils/latin_digits.h"
 
 #include <QtTest>

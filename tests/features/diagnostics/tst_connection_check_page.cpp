@@ -8,6 +8,7 @@
 #include "features/diagnostics/check_tile.h"
 #include "features/diagnostics/connection_check_controller.h"
 #include "features/diagnostics/connection_check_page.h"
+#include "tests/support/app/notice_pages.h"
 #include "tests/support/ui/page_test.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/temp_store.h"
@@ -51,7 +52,7 @@ private Q_SLOTS:
         bo_.reset();
         ApiClient::I().setApiBase(bo_.baseUrl().toString());
         ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
-        root_ = page_test::makeRoot(QStringLiteral("/login"));
+        root_ = page_test::makeRoot(QStringLiteral("/login"), page_test::noticePages());
     }
 
     void cleanup()
@@ -191,7 +192,7 @@ private Q_SLOTS:
             QStringLiteral("connection_check"),
             [this]() -> std::unique_ptr<Navigator> {
                 bo_.server().answer(QStringLiteral("lookup_signup"), 200, "<html><body>Not here</body></html>", "text/html");
-                auto nav = page_test::makeRoot(QStringLiteral("/login"));
+                auto nav = page_test::makeRoot(QStringLiteral("/login"), page_test::noticePages());
                 nav->push(QStringLiteral("/connection-check"));
                 auto* page = qobject_cast<ConnectionCheckPage*>(nav->currentPage());
                 page->controller()->setPublicHost(QStringLiteral("localhost"));

@@ -6,7 +6,7 @@
 #include "ui/kit/paint/text_line.h"
 #include "features/maintenance/maintenance_controller.h"
 #include "features/maintenance/maintenance_page.h"
-#include "tests/support/ui/notice_page_fixture.h"
+#include "tests/support/app/notice_pages.h"
 #include "tests/support/ui/page_test.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/ui/stub_navigator.h"
@@ -158,7 +158,7 @@ private Q_SLOTS:
         page_test::renderGallery(
             QStringLiteral("maintenance"),
             [] {
-                auto nav = page_test::makeRoot(QStringLiteral("/app"));
+                auto nav = page_test::makeRoot(QStringLiteral("/app"), page_test::noticePages());
                 MaintenanceController::open(Json{{"on", true},
                                                  {"message", ""},
                                                  {"until", QDateTime::currentDateTime().addSecs(5400).toString(Qt::ISODate).toStdString()}});

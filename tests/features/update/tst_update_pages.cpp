@@ -11,7 +11,7 @@
 #include "features/update/update_check.h"
 #include "features/update/update_offer_dialog.h"
 #include "features/update/update_page.h"
-#include "tests/support/ui/notice_page_fixture.h"
+#include "tests/support/app/notice_pages.h"
 #include "tests/support/ui/page_test.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/ui/stub_navigator.h"
@@ -175,7 +175,7 @@ private Q_SLOTS:
         page_test::renderGallery(
             QStringLiteral("update"),
             [] {
-                auto nav = page_test::makeRoot(QStringLiteral("/app"));
+                auto nav = page_test::makeRoot(QStringLiteral("/app"), page_test::noticePages());
                 nav->offAll(QStringLiteral("/update"), Json{{"min", "2.3.0"}, {"url", "https://dl.tolvaren.test/x.exe"}});
                 return nav;
             },
@@ -183,7 +183,7 @@ private Q_SLOTS:
         page_test::renderGallery(
             QStringLiteral("update_offer"),
             [] {
-                auto nav = page_test::makeRoot(QStringLiteral("/app"));
+                auto nav = page_test::makeRoot(QStringLiteral("/app"), page_test::noticePages());
                 UpdateOfferDialog::present(UpdateOffer{QStringLiteral("2.2.0"), QStringLiteral("https://dl.tolvaren.test/x.exe")});
                 return nav;
             },

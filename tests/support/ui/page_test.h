@@ -1,6 +1,6 @@
-// What the start-up page tests share: the application's look and texts set up once, a root
-// navigator that builds the real notice and diagnostic pages (every other route a plain widget
-// named after it), clicks on kit buttons, and the pictures of a page for the gallery.
+// What page tests share: the application's look and texts set up once, a root navigator whose
+// routes are plain widgets named after them (or the real pages a test hands in), clicks on kit
+// buttons, and the pictures of a page for the gallery.
 #pragma once
 
 #include "core/state/text_tables.h"
@@ -12,9 +12,6 @@
 #include "ui/nav/route_table.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
-#include "features/maintenance/maintenance_page.h"
-#include "features/diagnostics/connection_check_page.h"
-#include "features/update/update_page.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,23 +41,16 @@ inline QWidget* placeholder(const QString& name)
     return page;
 }
 
-inline RouteTable routes()
+// The root navigator, shown offscreen at the size of the main window. The routes of `pages` build
+// their real pages, without transitions; every other route is a placeholder.
+inline std::unique_ptr<Navigator> makeRoot(const QString& first, QList<RouteDef> pages = {})
 {
-    const auto fade = RouteTransition::None;
     const std::chrono::milliseconds none(0);
-    return RouteTable(
-        {
-            RouteDef{QStringLiteral("/update"), [](const Json& a) { return new UpdatePage(a); }, fade, none, none},
-            RouteDef{QStringLiteral("/maintenance"), [](const Json& a) { return new MaintenancePage(a); }, fade, none, none},
-            RouteDef{QStringLiteral("/connection-check"), [](const Json&) { return new ConnectionCheckPage; }, fade, none, none},
-        },
-        RouteDef{QStringLiteral("/404"), {}, fade, none, none});
-}
-
-// The root navigator, shown offscreen at the size of the main window.
-inline std::unique_ptr<Navigator> makeRoot(const QString& first)
-{
-    const RouteTable table = routes();
+    for (RouteDef& page : pages) {
+        page.transition = RouteTransition::None;
+        page.forward = page.reverse = none;
+    }
+    const RouteTable table(pages, RouteDef{QStringLiteral("/404"), {}, RouteTransition::None, none, none});
     auto nav = std::make_unique<Navigator>([table](const RouteSettings& s) {
         if (table.contains(s.name))
             return table.make(s);
@@ -84,7 +74,9 @@ inline void click(QWidget* w)
 // <gallery>/<name>_light.png and <name>_rtl.png; `build` runs after each language is set.
 inline void renderGallery(const QString& name, const std::function<std::unique_ptr<Navigator>()>& build, int settleMs)
 {
-    const QString dir = qEnvironmentVariable("TOLVAREN_PAGE_GALLERY_DIR", QDir::current().filePath(QStringLiteral("gallery/pages")));
+    // Never into the source tree: beside the test program unless the build names a folder.
+    const QString dir = qEnvironmentVariable(
+        "TOLVAREN_PAGE_GALLERY_DIR", QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gallery/pages")));
     QVERIFY(QDir().mkpath(dir));
     for (const char* variant : {"light", "rtl"}) {
         const bool rtl = QByteArray(variant) == "rtl";

@@ -1,7 +1,7 @@
 #include "ui/kit/buttons/circle_btn.h"
 
 #include "ui/theme/app_colors.h"
-#include "ui/kit/layout/app_card.h"
+#include "ui/theme/app_shadows.h"
 #include "ui/kit/paint/shadow_caster.h"
 
 #include <QEvent>
@@ -40,7 +40,7 @@ void CircleBtn::sync_()
 {
     setFixedSize(size_, size_);
     if (!shadow_ && parentWidget())
-        shadow_ = new ShadowCaster(this, &AppCard::softShadow, size_ / 2.0);
+        shadow_ = new ShadowCaster(this, &AppShadows::soft, size_ / 2.0);
     if (shadow_) {
         shadow_->setRadius(size_ / 2.0);
         shadow_->setStrength(glass_ ? 0.0 : 1.0);

@@ -1,7 +1,7 @@
 #include "ui/kit/charts/bar_list.h"
 
 #include "ui/theme/motion.h"
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 #include "ui/kit/charts/chart_fonts.h"
 #include "ui/kit/charts/chart_geometry.h"
 

@@ -1,6 +1,6 @@
 #include "ui/kit/charts/donut_chart.h"
 
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 #include "ui/kit/charts/chart_fonts.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/charts/chart_geometry.h"

@@ -17,15 +17,6 @@ AppCard::AppCard(QWidget* child, QWidget* parent) : Pressable(child, parent)
 
 AppCard::~AppCard() = default;
 
-QList<BoxShadow> AppCard::softShadow()
-{
-    if (ThemeService::isDark())
-        return {BoxShadow{QColor::fromRgba(0x4D000000), QPointF(0, 1), 3, 0},
-                BoxShadow{QColor(Qt::transparent), QPointF(0, 4), 14, 0}};
-    const QColor soft = QColor::fromRgba(0x0A102820);
-    return {BoxShadow{soft, QPointF(0, 1), 3, 0}, BoxShadow{soft, QPointF(0, 4), 14, 0}};
-}
-
 void AppCard::setPadding(const QMargins& padding)
 {
     layout()->setContentsMargins(padding);
@@ -59,7 +50,7 @@ void AppCard::setBorderColor(std::optional<TvColor> color)
 void AppCard::ensureShadow_()
 {
     if (!shadow_ && parentWidget())
-        shadow_ = new ShadowCaster(this, &AppCard::softShadow, radius_);
+        shadow_ = new ShadowCaster(this, &AppShadows::soft, radius_);
 }
 
 void AppCard::changeEvent(QEvent* event)

@@ -23,9 +23,6 @@ public:
     explicit AppCard(QWidget* child = nullptr, QWidget* parent = nullptr);
     ~AppCard() override;
 
-    // The two shadows of a card in the mode in force (also under `CircleBtn`).
-    static QList<BoxShadow> softShadow();
-
     void setPadding(int all) { setPadding(QMargins(all, all, all, all)); }
     void setPadding(const QMargins& padding);
     QMargins padding() const;

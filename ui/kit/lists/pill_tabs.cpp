@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/color_mix.h"
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/paint/shadow_painter.h"
 

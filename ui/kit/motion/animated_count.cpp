@@ -1,7 +1,7 @@
 #include "ui/kit/motion/animated_count.h"
 
 #include "ui/theme/motion.h"
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

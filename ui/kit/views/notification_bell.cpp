@@ -4,7 +4,6 @@
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/motion.h"
 #include "core/push/push_service.h"
-#include "ui/nav/navigator.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
 #include "ui/kit/buttons/circle_btn.h"
@@ -20,7 +19,6 @@ namespace {
 
 constexpr TvIcon kBell = TvIcon::regular(0xE0CE);
 constexpr TvIcon kBellRinging = TvIcon::regular(0xE5E8);
-constexpr int kShellNavigatorId = 1;
 constexpr int kBadgePadH = 5;
 constexpr qreal kBadgeBorder = 2;
 
@@ -81,15 +79,6 @@ private:
     QString text_;
 };
 
-void openNotifications()
-{
-    Navigator* nav = Navigator::byId(kShellNavigatorId);
-    if (!nav)
-        nav = Navigator::root();
-    if (nav)
-        nav->push(QStringLiteral("/notifications"));
-}
-
 } // namespace
 
 QString bellBadgeText(int count)
@@ -118,8 +107,6 @@ NotificationBell::NotificationBell(std::nullptr_t, bool glass, int size, QWidget
     button_ = new CircleBtn(kBell, [this] {
         if (onTap_)
             onTap_();
-        else
-            openNotifications();
     }, this);
     button_->setSize(size_);
     button_->setGlass(glass);

@@ -33,7 +33,7 @@ public:
     NotificationBell(const Obs<int>& unread, bool glass, int size, QWidget* parent = nullptr);
     ~NotificationBell() override;
 
-    // What a tap does; by default it opens "/notifications".
+    // What a tap does (the page that holds the bell knows where it leads); none by default.
     void setOnTap(std::function<void()> onTap);
 
     int count() const { return count_; }

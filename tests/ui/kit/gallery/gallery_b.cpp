@@ -8,7 +8,7 @@
 #include "core/utils/bidi.h"
 #include "core/data/paged_controller.h"
 #include "core/state/obs.h"
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 #include "core/utils/json_read.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/feedback/empty_view.h"

@@ -1,7 +1,7 @@
 // The list kit's pieces without a back office: money parsing and filling, the list layout,
 // the filter pills and the figure tile.
 #include "core/state/translation.h"
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 #include "ui/kit/motion/animated_count.h"
 #include "ui/kit/fields/money_input.h"
 #include "ui/kit/lists/paged_list_geometry.h"

@@ -1,4 +1,4 @@
-#include "core/platform/support_contact.h"
+#include "core/session/support_contact.h"
 
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"

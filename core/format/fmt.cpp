@@ -1,4 +1,4 @@
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 
 #include "core/state/translation.h"
 #include "core/utils/json_read.h"

@@ -1,5 +1,5 @@
 #include "core/state/translation.h"
-#include "core/utils/fmt.h"
+#include "core/format/fmt.h"
 
 #include <QtTest>
 

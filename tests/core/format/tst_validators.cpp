@@ -1,6 +1,6 @@
 #include "core/state/translation.h"
 #include "core/utils/latin_digits.h"
-#include "core/utils/validators.h"
+#include "core/format/validators.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "core/data/data_sync.h"
+#include "core/api/data_sync.h"
 #include "core/data/data_sync_state.h"
 
 #include <QElapsedTimer>

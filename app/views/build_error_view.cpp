@@ -1,4 +1,4 @@
-#include "app/build_error_view.h"
+#include "app/views/build_error_view.h"
 
 #include "ui/theme/app_fonts.h"
 #include "core/utils/error_log.h"
