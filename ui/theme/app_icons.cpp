@@ -7,5 +7,5 @@ TvIcon AppIcons::status(const QString& code)
     const RepairStatusStyle* style = findRepairStatusStyle(code);
     if (!style)
         style = findRepairStatusStyle(QStringLiteral("pending"));
-    return TvIcon::regular(style->icon);
+    return style->icon;
 }

@@ -1,4 +1,5 @@
-// Shared icons: the repair status icons and the bold minus.
+// The icon catalogue: every glyph of the icon font the application shows, by the font's own name
+// for it (".ph-wrench" is `wrench`; a bold weight adds "Bold"). Code points are written here only.
 #pragma once
 
 #include "ui/theme/tv_icon.h"
@@ -10,7 +11,81 @@ class AppIcons
 public:
     AppIcons() = delete;
 
-    static constexpr TvIcon minus = TvIcon::bold(0xE32A);
+    static constexpr TvIcon arrowLeft = TvIcon::regular(0xE058);
+    static constexpr TvIcon arrowRight = TvIcon::regular(0xE06C);
+    static constexpr TvIcon arrowsClockwise = TvIcon::regular(0xE094);
+    static constexpr TvIcon arrowsLeftRight = TvIcon::regular(0xE0A0);
+    static constexpr TvIcon arrowSquareOut = TvIcon::regular(0xE5DE);
+    static constexpr TvIcon arrowUUpLeft = TvIcon::regular(0xE08A);
+    static constexpr TvIcon bank = TvIcon::regular(0xE0B4);
+    static constexpr TvIcon barcode = TvIcon::regular(0xE0B8);
+    static constexpr TvIcon bell = TvIcon::regular(0xE0CE);
+    static constexpr TvIcon bellRinging = TvIcon::regular(0xE5E8);
+    static constexpr TvIcon bookmarksSimple = TvIcon::regular(0xE5F0);
+    static constexpr TvIcon buildings = TvIcon::regular(0xE102);
+    static constexpr TvIcon camera = TvIcon::regular(0xE10E);
+    static constexpr TvIcon caretDown = TvIcon::regular(0xE136);
+    static constexpr TvIcon caretRight = TvIcon::regular(0xE13A);
+    static constexpr TvIcon chartLine = TvIcon::regular(0xE154);
+    static constexpr TvIcon chartLineUp = TvIcon::regular(0xE156);
+    static constexpr TvIcon checkBold = TvIcon::bold(0xE182);
+    static constexpr TvIcon checkCircle = TvIcon::regular(0xE184);
+    static constexpr TvIcon circleHalf = TvIcon::regular(0xE18C);
+    static constexpr TvIcon clock = TvIcon::regular(0xE19A);
+    static constexpr TvIcon coins = TvIcon::regular(0xE78E);
+    static constexpr TvIcon copy = TvIcon::regular(0xE1CA);
+    static constexpr TvIcon creditCard = TvIcon::regular(0xE1D2);
+    static constexpr TvIcon desktop = TvIcon::regular(0xE560);
+    static constexpr TvIcon deviceMobile = TvIcon::regular(0xE1E0);
+    static constexpr TvIcon envelope = TvIcon::regular(0xE214);
+    static constexpr TvIcon eye = TvIcon::regular(0xE220);
+    static constexpr TvIcon eyeSlash = TvIcon::regular(0xE224);
+    static constexpr TvIcon fileText = TvIcon::regular(0xE23A);
+    static constexpr TvIcon firstAidKit = TvIcon::regular(0xE570);
+    static constexpr TvIcon gear = TvIcon::regular(0xE270);
+    static constexpr TvIcon globe = TvIcon::regular(0xE288);
+    static constexpr TvIcon handCoins = TvIcon::regular(0xEA8C);
+    static constexpr TvIcon handPalm = TvIcon::regular(0xE57E);
+    static constexpr TvIcon headset = TvIcon::regular(0xE584);
+    static constexpr TvIcon hourglassMedium = TvIcon::regular(0xE2B8);
+    static constexpr TvIcon house = TvIcon::regular(0xE2C2);
+    static constexpr TvIcon lock = TvIcon::regular(0xE2FA);
+    static constexpr TvIcon magnifyingGlass = TvIcon::regular(0xE30C);
+    static constexpr TvIcon mapPin = TvIcon::regular(0xE316);
+    static constexpr TvIcon minusBold = TvIcon::bold(0xE32A);
+    static constexpr TvIcon money = TvIcon::regular(0xE588);
+    static constexpr TvIcon moon = TvIcon::regular(0xE330);
+    static constexpr TvIcon pause = TvIcon::regular(0xE39E);
+    static constexpr TvIcon phone = TvIcon::regular(0xE3B8);
+    static constexpr TvIcon play = TvIcon::regular(0xE3D0);
+    static constexpr TvIcon plusBold = TvIcon::bold(0xE3D4);
+    static constexpr TvIcon printer = TvIcon::regular(0xE3DC);
+    static constexpr TvIcon prohibit = TvIcon::regular(0xE3DE);
+    static constexpr TvIcon qrCode = TvIcon::regular(0xE3E6);
+    static constexpr TvIcon receipt = TvIcon::regular(0xE3EC);
+    static constexpr TvIcon rocketLaunch = TvIcon::regular(0xE3FE);
+    static constexpr TvIcon shareNetwork = TvIcon::regular(0xE408);
+    static constexpr TvIcon shoppingCart = TvIcon::regular(0xE41E);
+    static constexpr TvIcon signOut = TvIcon::regular(0xE42A);
+    static constexpr TvIcon sparkle = TvIcon::regular(0xE6A2);
+    static constexpr TvIcon spinnerGap = TvIcon::regular(0xE66C);
+    static constexpr TvIcon squaresFour = TvIcon::regular(0xE464);
+    static constexpr TvIcon stack = TvIcon::regular(0xE466);
+    static constexpr TvIcon sticker = TvIcon::regular(0xE5AC);
+    static constexpr TvIcon storefront = TvIcon::regular(0xE470);
+    static constexpr TvIcon sun = TvIcon::regular(0xE472);
+    static constexpr TvIcon telegramLogo = TvIcon::regular(0xE5BC);
+    static constexpr TvIcon timer = TvIcon::regular(0xE492);
+    static constexpr TvIcon truck = TvIcon::regular(0xE4B4);
+    static constexpr TvIcon user = TvIcon::regular(0xE4C2);
+    static constexpr TvIcon userGear = TvIcon::regular(0xE4CC);
+    static constexpr TvIcon users = TvIcon::regular(0xE4D6);
+    static constexpr TvIcon warningCircle = TvIcon::regular(0xE4E2);
+    static constexpr TvIcon whatsappLogo = TvIcon::regular(0xE5D0);
+    static constexpr TvIcon wifiSlash = TvIcon::regular(0xE4F2);
+    static constexpr TvIcon wrench = TvIcon::regular(0xE5D4);
+    static constexpr TvIcon x = TvIcon::regular(0xE4F6);
+    static constexpr TvIcon xCircle = TvIcon::regular(0xE4F8);
 
     // The icon of a repair status code; an unknown or empty code gets the "pending" icon.
     static TvIcon status(const QString& code);

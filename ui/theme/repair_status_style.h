@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/theme/tv_color.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QString>
 
@@ -9,7 +10,7 @@ struct RepairStatusStyle
 {
     const char* code;
     TvColor color;
-    char32_t icon; // regular weight of the icon font
+    TvIcon icon;
 };
 
 // The entry of `code`, or null for a code the table does not know.

@@ -1,4 +1,5 @@
 // An icon: a glyph of the icon font, given by its code point, in the regular or bold weight.
+// Call sites take theirs by name from the catalogue, AppIcons (ui/theme/app_icons.h).
 #pragma once
 
 #include <QColor>

@@ -95,10 +95,10 @@ private Q_SLOTS:
 
     void minusIsBold()
     {
-        QCOMPARE(uint(AppIcons::minus.codePoint()), 0xE32Au);
-        QVERIFY(AppIcons::minus.isBold());
-        QCOMPARE(AppIcons::minus.font(20).family(), QStringLiteral("Phosphor-Bold"));
-        QVERIFY(QFontMetrics(AppIcons::minus.font(20)).inFontUcs4(0xE32A));
+        QCOMPARE(uint(AppIcons::minusBold.codePoint()), 0xE32Au);
+        QVERIFY(AppIcons::minusBold.isBold());
+        QCOMPARE(AppIcons::minusBold.font(20).family(), QStringLiteral("Phosphor-Bold"));
+        QVERIFY(QFontMetrics(AppIcons::minusBold.font(20)).inFontUcs4(0xE32A));
     }
 
     void fontsRegister()
