@@ -1,6 +1,7 @@
 #include "ui/kit/charts/trend_chart.h"
 
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
 #include "core/format/fmt.h"
 #include "ui/kit/motion/kit_tween.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr TvIcon kEmptyIcon = TvIcon::regular(0xE154);
+constexpr TvIcon kEmptyIcon = AppIcons::chartLine;
 constexpr double kCardRadius = 12;
 constexpr double kCardPadH = 10;
 constexpr double kCardPadV = 8;

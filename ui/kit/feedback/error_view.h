@@ -2,6 +2,7 @@
 // its content, at the top of a tall area.
 #pragma once
 
+#include "ui/theme/app_icons.h"
 #include "ui/kit/feedback/state_view.h"
 
 #include <exception>
@@ -12,8 +13,8 @@ class ErrorView : public StateView
 {
     Q_OBJECT
 public:
-    static constexpr TvIcon kNetworkIcon = TvIcon::regular(0xE4F2);
-    static constexpr TvIcon kWarningIcon = TvIcon::regular(0xE4E2);
+    static constexpr TvIcon kNetworkIcon = AppIcons::wifiSlash;
+    static constexpr TvIcon kWarningIcon = AppIcons::warningCircle;
 
     struct Look
     {

@@ -1,6 +1,7 @@
 #include "ui/kit/feedback/offline_banner.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/color_mix.h"
 #include "ui/theme/motion.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr TvIcon kOfflineIcon = TvIcon::regular(0xE4F2);
-constexpr TvIcon kBackIcon = TvIcon::regular(0xE184);
+constexpr TvIcon kOfflineIcon = AppIcons::wifiSlash;
+constexpr TvIcon kBackIcon = AppIcons::checkCircle;
 constexpr int kIconSize = 17;
 constexpr int kIconGap = 8;
 constexpr qreal kPadH = 14;

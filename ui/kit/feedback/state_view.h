@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ public:
     static constexpr int kMargin = 32;
     static constexpr int kDisc = 84;
     static constexpr int kIcon = 38;
-    static constexpr TvIcon kActionIcon = TvIcon::regular(0xE094);
+    static constexpr TvIcon kActionIcon = AppIcons::arrowsClockwise;
 
     // Centred in both directions, or (`topAligned`) at the top of a tall area, centred across.
     explicit StateView(StateViewSpec spec, bool topAligned = false, QWidget* parent = nullptr);

@@ -247,27 +247,27 @@ void ToastView::paintEvent(QPaintEvent*)
 
 void Toast::error(const ApiException& error)
 {
-    show_(ApiException::errorText(error.code()), AppColors::danger, TvIcon::regular(kErrorIcon));
+    show_(ApiException::errorText(error.code()), AppColors::danger, kErrorIcon);
 }
 
 void Toast::error(const std::exception& error)
 {
-    show_(ApiException::messageOf(error), AppColors::danger, TvIcon::regular(kErrorIcon));
+    show_(ApiException::messageOf(error), AppColors::danger, kErrorIcon);
 }
 
 void Toast::error(const QString& text)
 {
-    show_(text, AppColors::danger, TvIcon::regular(kErrorIcon));
+    show_(text, AppColors::danger, kErrorIcon);
 }
 
 void Toast::success(const QString& text)
 {
-    show_(text, AppColors::success, TvIcon::regular(kSuccessIcon));
+    show_(text, AppColors::success, kSuccessIcon);
 }
 
 void Toast::info(const QString& text)
 {
-    show_(text, AppColors::primary, TvIcon::regular(kInfoIcon));
+    show_(text, AppColors::primary, kInfoIcon);
 }
 
 ToastView* Toast::current()

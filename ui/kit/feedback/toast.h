@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
 
 #include <QPointer>
@@ -87,9 +88,9 @@ public:
     Toast() = delete;
 
     static constexpr int kShowMs = 2800;
-    static constexpr char32_t kErrorIcon = 0xE4E2;
-    static constexpr char32_t kSuccessIcon = 0xE184;
-    static constexpr char32_t kInfoIcon = 0xE0CE;
+    static constexpr TvIcon kErrorIcon = AppIcons::warningCircle;
+    static constexpr TvIcon kSuccessIcon = AppIcons::checkCircle;
+    static constexpr TvIcon kInfoIcon = AppIcons::bell;
 
     // The text of the error code (the translated "err.<code>", or "err.generic").
     static void error(const ApiException& error);

@@ -1,6 +1,7 @@
 #include "ui/kit/fields/app_text_field.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr TvIcon kEyeHidden = TvIcon::regular(0xE220);
-constexpr TvIcon kEyeShown = TvIcon::regular(0xE224);
+constexpr TvIcon kEyeHidden = AppIcons::eye;
+constexpr TvIcon kEyeShown = AppIcons::eyeSlash;
 
 // The small "optional" pill beside a label.
 class OptionalTag : public QWidget

@@ -1,6 +1,7 @@
 #include "ui/kit/fields/pay_method_picker.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/tv_icon.h"
 #include "core/state/translation.h"
@@ -86,7 +87,7 @@ protected:
             iconBox.moveLeft(width() - iconBox.right());
             textBox.moveLeft(width() - textBox.right());
         }
-        TvIcon::regular(method_.icon).paint(p, iconBox, kIconSize, ink, dir);
+        method_.icon.paint(p, iconBox, kIconSize, ink, dir);
         p.setFont(chipFont());
         p.setPen(ink);
         p.setLayoutDirection(dir);
@@ -103,9 +104,9 @@ private:
 const QList<PayMethod>& PayMethodPicker::methods()
 {
     static const QList<PayMethod> all = {
-        {"cash", "pay_method.cash", 0xE588},
-        {"card", "pay_method.card", 0xE1D2},
-        {"transfer", "pay_method.transfer", 0xE0B4},
+        {"cash", "pay_method.cash", AppIcons::money},
+        {"card", "pay_method.card", AppIcons::creditCard},
+        {"transfer", "pay_method.transfer", AppIcons::bank},
     };
     return all;
 }

@@ -2,6 +2,8 @@
 // picker keeps no choice of its own: it shows `value` and reports every tap.
 #pragma once
 
+#include "ui/theme/tv_icon.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -14,7 +16,7 @@ struct PayMethod
 {
     const char* key;
     const char* labelKey;
-    char32_t icon;
+    TvIcon icon;
 };
 
 class PayMethodPicker : public QWidget

@@ -1,6 +1,7 @@
 #include "ui/kit/fields/picker_field.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_mix.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr TvIcon kCaret = TvIcon::regular(0xE136);
 constexpr int kCaretSize = 18;
 constexpr int kIconSize = 20;
 constexpr int kLeadGap = 10;
@@ -218,7 +218,7 @@ void PickerField::paintEvent(QPaintEvent*)
         x += kIconSize + kLeadGap;
     }
     const qreal caretLeft = b.right() + 1 - AppTheme::kFieldPaddingH - kCaretSize;
-    kCaret.paint(p, visual(QRectF(caretLeft, b.top(), kCaretSize, b.height())), kCaretSize,
+    AppIcons::caretDown.paint(p, visual(QRectF(caretLeft, b.top(), kCaretSize, b.height())), kCaretSize,
                  AppColors::muted.color(), dir);
     const QRectF textBox(x, b.top(), std::max<qreal>(0, caretLeft - 8 - x), b.height());
     const QString text = shownText();

@@ -1,6 +1,7 @@
 #include "ui/kit/fields/search_field.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
@@ -11,19 +12,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr TvIcon kMagnifier = TvIcon::regular(0xE30C);
-constexpr TvIcon kClear = TvIcon::regular(0xE4F6);
-
-} // namespace
-
 SearchField::SearchField(Obs<QString>& controller, QWidget* parent)
     : QWidget(parent),
       controller_(controller),
       frame_(new FieldFrame(false, this)),
       edit_(new QLineEdit(frame_)),
-      clear_(new GlyphButton(kClear, 18, AppColors::muted, frame_))
+      clear_(new GlyphButton(AppIcons::x, 18, AppColors::muted, frame_))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -42,7 +36,7 @@ SearchField::SearchField(Obs<QString>& controller, QWidget* parent)
     edit_->setText(controller_.get());
     edit_->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
                         | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-    frame_->setPrefixIcon(kMagnifier, 20);
+    frame_->setPrefixIcon(AppIcons::magnifyingGlass, 20);
     frame_->setIconFollowsFocus(false);
     frame_->setEditor(edit_);
 

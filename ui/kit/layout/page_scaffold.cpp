@@ -1,6 +1,7 @@
 #include "ui/kit/layout/page_scaffold.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/nav/navigator.h"
 #include "ui/kit/layout/breakpoints.h"
@@ -16,7 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr char32_t kBackArrow = 0xE058;
 constexpr int kBackGap = 12;
 constexpr int kActionGap = 8;
 } // namespace
@@ -97,7 +97,7 @@ PageScaffold::PageScaffold(const QString& title, QWidget* body, QWidget* parent)
     header_ = new QWidget(column_);
     headerLayout_ = new QHBoxLayout(header_);
     headerLayout_->setSpacing(0);
-    back_ = new CircleBtn(TvIcon::regular(kBackArrow), {}, header_);
+    back_ = new CircleBtn(AppIcons::arrowLeft, {}, header_);
     back_->setSize(kBackSize);
     back_->setOnTap([this] {
         if (Navigator* nav = navigator_())

@@ -1,6 +1,7 @@
 #include "ui/kit/lists/search_picker.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/state/obs.h"
@@ -33,7 +34,6 @@ constexpr int kLeadGap = 12;
 constexpr int kCheckSize = 22;
 constexpr int kSubGap = 2;
 constexpr int kSidePad = 20;
-constexpr TvIcon kCheck = TvIcon::bold(0xE182);
 
 enum Role { RowIndexRole = Qt::UserRole + 1 };
 
@@ -179,7 +179,7 @@ public:
             p.setPen(Qt::NoPen);
             p.setBrush(AppColors::primary.color());
             p.drawEllipse(visual(check));
-            kCheck.paint(p, visual(check), 13, AppColors::white.color(), dir);
+            AppIcons::checkBold.paint(p, visual(check), 13, AppColors::white.color(), dir);
             right -= kCheckSize + kLeadGap;
         }
 

@@ -1,6 +1,7 @@
 #include "ui/kit/views/notification_bell.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/motion.h"
 #include "core/push/push_service.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr TvIcon kBell = TvIcon::regular(0xE0CE);
-constexpr TvIcon kBellRinging = TvIcon::regular(0xE5E8);
 constexpr int kBadgePadH = 5;
 constexpr qreal kBadgeBorder = 2;
 
@@ -104,7 +103,7 @@ NotificationBell::NotificationBell(std::nullptr_t, bool glass, int size, QWidget
     : QWidget(parent), size_(size)
 {
     setFixedSize(size_, size_);
-    button_ = new CircleBtn(kBell, [this] {
+    button_ = new CircleBtn(AppIcons::bell, [this] {
         if (onTap_)
             onTap_();
     }, this);
@@ -161,7 +160,7 @@ void NotificationBell::setCount_(int count)
     if (count == count_)
         return;
     count_ = count;
-    button_->setIcon(count_ < 1 ? kBell : kBellRinging);
+    button_->setIcon(count_ < 1 ? AppIcons::bell : AppIcons::bellRinging);
     auto* badge = static_cast<BellBadge*>(badge_.data());
     if (!badge)
         return;

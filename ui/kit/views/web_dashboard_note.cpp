@@ -3,6 +3,7 @@
 #include "core/utils/bidi.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/tv_icon.h"
 #include "core/platform/launch.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr TvIcon kWebIcon = TvIcon::regular(0xE560);
-constexpr TvIcon kArrow = TvIcon::regular(0xE5DE);
 constexpr qreal kTile = 40;
 constexpr qreal kTileRadius = 12;
 constexpr int kTileIcon = 21;
@@ -134,8 +133,8 @@ void WebDashboardNote::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(AppColors::tint.color());
     p.drawRoundedRect(parts.tile, kTileRadius, kTileRadius);
-    kWebIcon.paint(p, parts.tile, kTileIcon, AppColors::primary.color(), dir);
-    kArrow.paint(p, parts.arrow, kArrowSize, AppColors::primary.color(), dir);
+    AppIcons::desktop.paint(p, parts.tile, kTileIcon, AppColors::primary.color(), dir);
+    AppIcons::arrowSquareOut.paint(p, parts.arrow, kArrowSize, AppColors::primary.color(), dir);
 
     p.save();
     p.translate(parts.text.topLeft());

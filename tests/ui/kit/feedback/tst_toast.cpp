@@ -140,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(Toast::current());
         QCOMPARE(Toast::current()->text(), expected);
         QCOMPARE(Toast::current()->color(), AppColors::danger);
-        QCOMPARE(Toast::current()->icon(), TvIcon::regular(Toast::kErrorIcon));
+        QCOMPARE(Toast::current()->icon(), Toast::kErrorIcon);
     }
 
     void placement_data()

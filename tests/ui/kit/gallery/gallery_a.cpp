@@ -213,7 +213,7 @@ TV_GALLERY_SCENE(toast, 720, 330)
 {
     auto* page = new GalleryPage;
     page->addStretch();
-    const struct { TvColor color; char32_t icon; const char* text; int y; } kinds[] = {
+    const struct { TvColor color; TvIcon icon; const char* text; int y; } kinds[] = {
         {AppColors::danger, Toast::kErrorIcon, "Something went wrong, please try again", 0},
         {AppColors::success, Toast::kSuccessIcon, "Saved", 96},
         {AppColors::primary, Toast::kInfoIcon,
@@ -223,7 +223,7 @@ TV_GALLERY_SCENE(toast, 720, 330)
         auto* holder = new QWidget(page);
         holder->setGeometry(0, k.y, 720, 150);
         holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* v = new ToastView(QString::fromUtf8(k.text), k.color, TvIcon::regular(k.icon), holder);
+        auto* v = new ToastView(QString::fromUtf8(k.text), k.color, k.icon, holder);
         v->enter();
         v->show();
     }
