@@ -2,6 +2,7 @@
 #include "ui/kit/paint/wrapping_text.h"
 
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
 #include "core/format/validators.h"
@@ -71,7 +72,7 @@ AppTextField* emailField(Obs<QString>& email)
 {
     auto* field = new AppTextField(email);
     field->setLabel(tx(QStringLiteral("auth.email")));
-    field->setIcon(TvIcon::regular(0xE214));
+    field->setIcon(AppIcons::envelope);
     field->setValidator(&V::email);
     field->setKeyboardType(KeyboardType::email);
     field->setLtr(true);

@@ -1,6 +1,7 @@
 #include "features/auth/auth_layout.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
@@ -26,8 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr TvIcon kBack = TvIcon::regular(0xE058);
 
 // A rounded box in the card colour around the screen's content.
 class CardBox : public QWidget {
@@ -81,7 +80,7 @@ QScrollArea* scrollOf(QWidget* content)
 }
 
 // One feature line of the brand panel: a lime glyph in a tinted square and the text.
-QWidget* featureLine(char32_t glyph, const char* key)
+QWidget* featureLine(TvIcon glyph, const char* key)
 {
     class Square : public QWidget {
     public:
@@ -105,7 +104,7 @@ QWidget* featureLine(char32_t glyph, const char* key)
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 12);
     row->setSpacing(12);
-    row->addWidget(new Square(TvIcon::regular(glyph)), 0, Qt::AlignVCenter);
+    row->addWidget(new Square(glyph), 0, Qt::AlignVCenter);
     auto* text = new TextLine(tx(QString::fromLatin1(key)), AppFonts::text(14), AppColors::onDark);
     wrappingText(text, 2);
     row->addWidget(text, 1, Qt::AlignVCenter);
@@ -138,8 +137,9 @@ QWidget* makeBrandPanel()
     col->addWidget(new RepairPulse(210), 0, Qt::AlignHCenter);
     col->addSpacing(18);
     QList<StaggerItem> items;
-    const std::pair<char32_t, const char*> feats[] = {
-        {0xE3E6, "auth.feat1"}, {0xE23A, "auth.feat2"}, {0xE4CC, "auth.feat3"}};
+    const std::pair<TvIcon, const char*> feats[] = {
+        {AppIcons::qrCode, "auth.feat1"}, {AppIcons::fileText, "auth.feat2"}, {AppIcons::userGear, "auth.feat3"},
+    };
     int index = 0;
     for (const auto& [glyph, key] : feats) {
         QWidget* line = featureLine(glyph, key);
@@ -170,7 +170,7 @@ AuthLayout::AuthLayout(QWidget* child, bool showBack, int maxWidth, QWidget* par
     row->setContentsMargins(16, 10, 16, 0);
     row->setSpacing(0);
     if (showBack_) {
-        back_ = new CircleBtn(kBack, [this] {
+        back_ = new CircleBtn(AppIcons::arrowLeft, [this] {
             if (Navigator* root = Navigator::root())
                 root->maybePop();
         });

@@ -1,6 +1,7 @@
 #include "features/auth/error_box.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/icon_label.h"
 #include "ui/theme/motion.h"
@@ -42,7 +43,7 @@ ErrorBox::ErrorBox(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(box_);
     row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     row->setSpacing(10);
-    row->addWidget(new IconLabel(TvIcon::regular(0xE4E2), kIcon, AppColors::danger), 0, Qt::AlignTop);
+    row->addWidget(new IconLabel(AppIcons::warningCircle, kIcon, AppColors::danger), 0, Qt::AlignTop);
     text_ = new TextLine({}, AppFonts::text(14, QFont::DemiBold), AppColors::danger);
     wrappingText(text_, 4);
     row->addWidget(text_, 1);

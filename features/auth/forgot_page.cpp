@@ -2,6 +2,7 @@
 
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
@@ -34,7 +35,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(AppColors::success.withOpacity(0.10));
         p.drawEllipse(QRectF(rect()));
-        TvIcon::regular(0xE214).paint(p, QRectF(rect()), 36, QColor(AppColors::success), layoutDirection());
+        AppIcons::envelope.paint(p, QRectF(rect()), 36, QColor(AppColors::success), layoutDirection());
     }
 };
 
@@ -65,7 +66,7 @@ ForgotPage::ForgotPage(QWidget* parent) : QWidget(parent), controller_(auth_bits
     send_ = new AppButton(tx(QStringLiteral("forgot.send")), [c] { detached(c->send()); });
     send_->setKind(BtnKind::primary);
     send_->setExpand(true);
-    send_->setIcon(TvIcon::regular(0xE214));
+    send_->setIcon(AppIcons::envelope);
     col->addWidget(send_);
     col->addSpacing(10);
     backLink_ = auth_bits::textButton(tx(QStringLiteral("forgot.back_login")), &backToSignIn);

@@ -1,6 +1,7 @@
 #include "features/auth/login_page.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/icon_label.h"
 #include "ui/nav/navigator.h"
@@ -38,7 +39,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(AppColors::tint));
         p.drawRoundedRect(QRectF(rect()), 18, 18);
-        TvIcon::regular(0xE2FA).paint(p, QRectF(rect()), 26, QColor(AppColors::primary), layoutDirection());
+        AppIcons::lock.paint(p, QRectF(rect()), 26, QColor(AppColors::primary), layoutDirection());
     }
 };
 
@@ -74,7 +75,7 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent), controller_(auth_bits::
 
     password_ = new AppTextField(controller_->password);
     password_->setLabel(tx(QStringLiteral("auth.password")));
-    password_->setIcon(TvIcon::regular(0xE2FA));
+    password_->setIcon(AppIcons::lock);
     password_->setValidator(&V::password);
     password_->setObscure(true);
 
@@ -98,7 +99,7 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent), controller_(auth_bits::
     signIn_ = new AppButton(tx(QStringLiteral("auth.login")), [c] { detached(c->submit()); });
     signIn_->setKind(BtnKind::primary);
     signIn_->setExpand(true);
-    signIn_->setIcon(TvIcon::regular(0xE06C));
+    signIn_->setIcon(AppIcons::arrowRight);
     signIn_->setIconAfter(true);
 
     create_ = new AppButton(tx(QStringLiteral("auth.create_account")), [] {
@@ -107,7 +108,7 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent), controller_(auth_bits::
     });
     create_->setKind(BtnKind::outline);
     create_->setExpand(true);
-    create_->setIcon(TvIcon::regular(0xE470));
+    create_->setIcon(AppIcons::storefront);
 
     entries = {{badge, 18}, {title, 6},  {sub, 22},  {error_, 0}, {email_, 14}, {password_, 4},
                {forgotRow, 14}, {signIn_, 22}, {orRow(), 18}, {create_, 0}};

@@ -1,6 +1,7 @@
 #include "features/auth/register_page.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/icon_label.h"
 #include "ui/theme/motion.h"
@@ -98,7 +99,7 @@ RegisterPage::RegisterPage(QWidget* parent)
     col->addSpacing(6);
     auto* subRow = new QHBoxLayout;
     subRow->setSpacing(6);
-    subRow->addWidget(new IconLabel(TvIcon::regular(0xE6A2), 16, AppColors::success));
+    subRow->addWidget(new IconLabel(AppIcons::sparkle, 16, AppColors::success));
     subRow->addWidget(new TextLine(tx(QStringLiteral("reg.sub_store")), AppFonts::text(14, QFont::DemiBold),
                                    AppColors::success), 1);
     col->addLayout(subRow);
@@ -121,7 +122,7 @@ RegisterPage::RegisterPage(QWidget* parent)
     buttons->setSpacing(10);
     previous_ = new AppButton(tx(QStringLiteral("common.previous")), [c] { c->back(); });
     previous_->setKind(BtnKind::ghost);
-    previous_->setIcon(TvIcon::regular(0xE058));
+    previous_->setIcon(AppIcons::arrowLeft);
     buttons->addWidget(previous_);
     next_ = new AppButton;
     next_->setExpand(true);
@@ -242,12 +243,12 @@ void RegisterPage::showButtons_()
     if (review) {
         next_->setLabel(tx(c->submitting.get() ? QStringLiteral("reg.creating") : QStringLiteral("reg.create")));
         next_->setKind(BtnKind::lime);
-        next_->setIcon(TvIcon::regular(0xE3FE));
+        next_->setIcon(AppIcons::rocketLaunch);
         next_->setIconAfter(false);
     } else {
         next_->setLabel(tx(QStringLiteral("common.next")));
         next_->setKind(BtnKind::primary);
-        next_->setIcon(TvIcon::regular(0xE06C));
+        next_->setIcon(AppIcons::arrowRight);
         next_->setIconAfter(true);
     }
     next_->setLoading(c->submitting.get());

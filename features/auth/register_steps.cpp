@@ -1,6 +1,7 @@
 #include "features/auth/register_steps.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/icon_label.h"
 #include "core/state/translation.h"
@@ -95,14 +96,14 @@ AccountStep::AccountStep(RegisterController* c, QWidget* parent) : QWidget(paren
     name_ = new AppTextField(c->name);
     name_->setLabel(tx(QStringLiteral("reg.name")));
     name_->setHint(tx(QStringLiteral("reg.name_hint")));
-    name_->setIcon(TvIcon::regular(0xE4C2));
+    name_->setIcon(AppIcons::user);
     name_->setValidator(&V::required);
     email_ = auth_bits::emailField(c->email);
     email_->setHint(tx(QStringLiteral("reg.email_hint")));
     password_ = new AppTextField(c->password);
     password_->setLabel(tx(QStringLiteral("auth.password")));
     password_->setHint(tx(QStringLiteral("reg.password_hint")));
-    password_->setIcon(TvIcon::regular(0xE2FA));
+    password_->setIcon(AppIcons::lock);
     password_->setValidator(&V::password);
     password_->setObscure(true);
     password_->setLtr(true);
@@ -190,7 +191,7 @@ void StoreStep::rebuild_()
     storeName_ = new AppTextField(c->storeName);
     storeName_->setLabel(tx(QStringLiteral("reg.store_name")));
     storeName_->setHint(tx(QStringLiteral("reg.store_name_hint")));
-    storeName_->setIcon(TvIcon::regular(0xE470));
+    storeName_->setIcon(AppIcons::storefront);
     storeName_->setValidator(&V::required);
     connect(storeName_, &AppTextField::changed, form_, [c] { c->dropError(QStringLiteral("s_name")); });
     l->addWidget(storeName_);
@@ -219,12 +220,12 @@ void StoreStep::rebuild_()
     halves->setSpacing(10);
     city_ = new AppTextField(c->city);
     city_->setLabel(tx(QStringLiteral("reg.city")));
-    city_->setIcon(TvIcon::regular(0xE102));
+    city_->setIcon(AppIcons::buildings);
     city_->setOptional(true);
     halves->addWidget(city_, 1, Qt::AlignTop);
     currency_ = new PickerField(tx(QStringLiteral("reg.currency")));
     currency_->setPlaceholder(QStringLiteral("—"));
-    currency_->setIcon(TvIcon::regular(0xE78E));
+    currency_->setIcon(AppIcons::coins);
     currency_->setOnTap([guard] { detached(pickCurrency(guard)); });
     halves->addWidget(currency_, 1, Qt::AlignTop);
     l->addLayout(halves);
@@ -232,7 +233,7 @@ void StoreStep::rebuild_()
 
     phone_ = new AppTextField(c->phone);
     phone_->setLabel(tx(QStringLiteral("reg.phone")));
-    phone_->setIcon(TvIcon::regular(0xE3B8));
+    phone_->setIcon(AppIcons::phone);
     phone_->setValidator(&V::phone);
     phone_->setKeyboardType(KeyboardType::phone);
     phone_->setLtr(true);
@@ -270,7 +271,7 @@ void StoreStep::showChoices_()
     } else {
         country_->setValue(std::nullopt);
         country_->setLeading(nullptr);
-        country_->setIcon(TvIcon::regular(0xE288));
+        country_->setIcon(AppIcons::globe);
     }
     currency_->setValue(c->currency.get());
     const QString code = c->callingCode();
@@ -313,12 +314,12 @@ ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
     rows->setContentsMargins(14, 6, 14, 6);
     rows->setSpacing(0);
 
-    auto row = [&](char32_t glyph, const char* label, const QString& value, int step, bool ltr) {
+    auto row = [&](TvIcon glyph, const char* label, const QString& value, int step, bool ltr) {
         auto* line = new QWidget;
         auto* l = new QHBoxLayout(line);
         l->setContentsMargins(0, 7, 0, 7);
         l->setSpacing(0);
-        l->addWidget(new IconLabel(TvIcon::regular(glyph), 18, AppColors::primary), 0, Qt::AlignVCenter);
+        l->addWidget(new IconLabel(glyph, 18, AppColors::primary), 0, Qt::AlignVCenter);
         l->addSpacing(10);
         auto* name = new TextLine(tx(QString::fromLatin1(label)), AppFonts::text(12.5), AppColors::muted);
         name->setFixedWidth(92);
@@ -331,8 +332,8 @@ ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
                      Qt::AlignVCenter);
         rows->addWidget(line);
     };
-    row(0xE4C2, "reg.name", c->name.get().trimmed(), 0, false);
-    row(0xE214, "auth.email", c->email.get().trimmed(), 0, true);
+    row(AppIcons::user, "reg.name", c->name.get().trimmed(), 0, false);
+    row(AppIcons::envelope, "auth.email", c->email.get().trimmed(), 0, true);
     auto* divider = new QWidget;
     divider->setFixedHeight(1);
     divider->setAutoFillBackground(true);
@@ -340,8 +341,8 @@ ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
     pal.setColor(QPalette::Window, QColor(AppColors::border));
     divider->setPalette(pal);
     rows->addWidget(divider);
-    row(0xE470, "reg.store_name", c->storeName.get().trimmed(), 1, false);
-    row(0xE1E0, "reg.store_type", c->storeTypeLabel(), 1, false);
+    row(AppIcons::storefront, "reg.store_name", c->storeName.get().trimmed(), 1, false);
+    row(AppIcons::deviceMobile, "reg.store_type", c->storeTypeLabel(), 1, false);
     QStringList place;
     if (c->country.get()) {
         const QString n = JsonRead::str(*c->country.get(), "name");
@@ -350,9 +351,9 @@ ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
     }
     if (!c->city.get().trimmed().isEmpty())
         place.append(c->city.get().trimmed());
-    row(0xE316, "reg.country", place.join(QStringLiteral(" · ")), 1, false);
-    row(0xE78E, "reg.currency", c->currency.get().value_or(QString()), 1, false);
-    row(0xE3B8, "reg.phone", c->fullPhone(), 1, true);
+    row(AppIcons::mapPin, "reg.country", place.join(QStringLiteral(" · ")), 1, false);
+    row(AppIcons::coins, "reg.currency", c->currency.get().value_or(QString()), 1, false);
+    row(AppIcons::phone, "reg.phone", c->fullPhone(), 1, true);
     col->addWidget(box);
 }
 

@@ -1,6 +1,7 @@
 #include "features/auth/register_widgets.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/app_text_styles.h"
@@ -26,8 +27,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr TvIcon kCheck = TvIcon::bold(0xE182);
 
 QColor scoreColor(int score)
 {
@@ -118,7 +117,7 @@ void StepsIndicator::paintEvent(QPaintEvent*)
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(AppColors::success));
             p.drawEllipse(circle);
-            kCheck.paint(p, circle, 16, Qt::white, layoutDirection());
+            AppIcons::checkBold.paint(p, circle, 16, Qt::white, layoutDirection());
         } else {
             p.setPen(QPen(QColor(AppColors::border), 2));
             p.setBrush(QColor(AppColors::card));
@@ -251,7 +250,7 @@ void TypeCard::paintEvent(QPaintEvent*)
     if (!image_.isNull())
         p.drawImage(inner, image_);
     else
-        TvIcon::regular(0xE1E0).paint(p, inner, 24, QColor(AppColors::primary), layoutDirection());
+        AppIcons::deviceMobile.paint(p, inner, 24, QColor(AppColors::primary), layoutDirection());
 
     const qreal textW = width() - 24;
     QFont labelFont = AppFonts::text(13.5, QFont::Bold);
@@ -290,7 +289,7 @@ void TypeCard::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(AppColors::primary));
         p.drawEllipse(mark);
-        kCheck.paint(p, mark, 13, QColor(AppColors::lime), layoutDirection());
+        AppIcons::checkBold.paint(p, mark, 13, QColor(AppColors::lime), layoutDirection());
     }
 }
 
@@ -404,7 +403,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawEllipse(circle);
-        kCheck.paint(p, circle, int(46 * s), Qt::white, layoutDirection());
+        AppIcons::checkBold.paint(p, circle, int(46 * s), Qt::white, layoutDirection());
     }
 
 private:
@@ -436,7 +435,7 @@ RegisterSuccess::RegisterSuccess(std::function<void()> onStart, QWidget* parent)
     auto* start = new AppButton(tx(QStringLiteral("reg.start")), std::move(onStart));
     start->setKind(BtnKind::lime);
     start->setExpand(true);
-    start->setIcon(TvIcon::regular(0xE06C));
+    start->setIcon(AppIcons::arrowRight);
     start->setIconAfter(true);
     start_ = start;
     col->addWidget(start);

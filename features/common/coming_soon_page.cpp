@@ -10,7 +10,7 @@ ComingSoonPage::ComingSoonPage(const QString& routeName, QWidget* parent)
     setObjectName(QStringLiteral("comingSoonPage"));
     const std::optional<NavEntry> item = NavLookup::find(routeName);
     StateViewSpec spec;
-    spec.icon = item ? item->icon : TvIcon::regular(kFallbackIcon);
+    spec.icon = item ? item->icon : kFallbackIcon;
     spec.title = tx(QStringLiteral("common.soon"));
     spec.text = tx(QStringLiteral("common.soon_text"));
     spec.color = AppColors::primary;

@@ -2,6 +2,7 @@
 // is a section, and a note that the screen is coming.
 #pragma once
 
+#include "ui/theme/app_icons.h"
 #include "ui/kit/layout/page_scaffold.h"
 
 #include <QString>
@@ -12,7 +13,7 @@ class ComingSoonPage : public PageScaffold
 {
     Q_OBJECT
 public:
-    static constexpr char32_t kFallbackIcon = 0xE3FE;
+    static constexpr TvIcon kFallbackIcon = AppIcons::rocketLaunch;
 
     explicit ComingSoonPage(const QString& routeName, QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "features/common/language_sheet.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/icon_label.h"
 #include "core/push/push_service.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr TvIcon kGlobe = TvIcon::regular(0xE288);
-constexpr TvIcon kCheck = TvIcon::bold(0xE182);
-
 // The filled round check at the end of the current choice.
 class CheckMark : public QWidget {
 public:
@@ -39,7 +37,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(AppColors::primary));
         p.drawEllipse(rect());
-        kCheck.paint(p, QRectF(rect()), 13, QColor(AppColors::white), layoutDirection());
+        AppIcons::checkBold.paint(p, QRectF(rect()), 13, QColor(AppColors::white), layoutDirection());
     }
 };
 
@@ -139,7 +137,7 @@ void LanguagePill::paintEvent(QPaintEvent*)
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF iconRect(rtl ? width() - 12 - 17 : 12, (height() - 17) / 2.0, 17, 17);
-    kGlobe.paint(p, iconRect, 17, Qt::white, layoutDirection());
+    AppIcons::globe.paint(p, iconRect, 17, Qt::white, layoutDirection());
     p.setFont(AppFonts::text(13, QFont::Bold));
     p.setPen(Qt::white);
     const QRectF textRect = rtl ? QRectF(12, 0, width() - 12 - 17 - 6 - 12, height())

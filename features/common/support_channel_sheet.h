@@ -2,6 +2,7 @@
 // WhatsApp and Telegram.
 #pragma once
 
+#include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
 #include "core/session/support_contact.h"
 
@@ -16,8 +17,8 @@ class QAbstractButton;
 class SupportChannelSheet : public QWidget {
     Q_OBJECT
 public:
-    static constexpr TvIcon kWhatsAppSign = TvIcon::regular(0xE5D0);
-    static constexpr TvIcon kTelegramSign = TvIcon::regular(0xE5BC);
+    static constexpr TvIcon kWhatsAppSign = AppIcons::whatsappLogo;
+    static constexpr TvIcon kTelegramSign = AppIcons::telegramLogo;
 
     explicit SupportChannelSheet(QWidget* parent = nullptr);
 

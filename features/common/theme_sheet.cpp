@@ -1,5 +1,6 @@
 #include "features/common/theme_sheet.h"
 
+#include "ui/theme/app_icons.h"
 #include "ui/theme/theme_service.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
@@ -18,10 +19,10 @@ const QStringList& kThemeModes()
 TvIcon themeIcon(const QString& mode)
 {
     if (mode == QLatin1String("light"))
-        return TvIcon::regular(0xE472);
+        return AppIcons::sun;
     if (mode == QLatin1String("dark"))
-        return TvIcon::regular(0xE330);
-    return TvIcon::regular(0xE18C);
+        return AppIcons::moon;
+    return AppIcons::circleHalf;
 }
 
 void applyThemeMode(const QString& mode)

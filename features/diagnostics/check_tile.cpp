@@ -1,6 +1,7 @@
 #include "features/diagnostics/check_tile.h"
 
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
 #include "core/state/translation.h"
 #include "ui/kit/motion/kit_tween.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr char32_t kOkIcon = 0xE184;
-constexpr char32_t kWarnIcon = 0xE4E2;
-constexpr char32_t kFailIcon = 0xE4F8;
 constexpr int kDetailPadding = 10;
 constexpr int kDetailRadius = 12;
 
@@ -106,13 +104,13 @@ void CheckStateSign::paintState_(QPainter& p, CheckState state, qreal opacity) c
         SpinnerPainter::paint(p, box.adjusted(3, 3, -3, -3), 2.4, colorOf(state), clock_.elapsed());
         break;
     case CheckState::Ok:
-        TvIcon::regular(kOkIcon).paint(p, box, kSize, colorOf(state), layoutDirection());
+        AppIcons::checkCircle.paint(p, box, kSize, colorOf(state), layoutDirection());
         break;
     case CheckState::Warn:
-        TvIcon::regular(kWarnIcon).paint(p, box, kSize, colorOf(state), layoutDirection());
+        AppIcons::warningCircle.paint(p, box, kSize, colorOf(state), layoutDirection());
         break;
     case CheckState::Fail:
-        TvIcon::regular(kFailIcon).paint(p, box, kSize, colorOf(state), layoutDirection());
+        AppIcons::xCircle.paint(p, box, kSize, colorOf(state), layoutDirection());
         break;
     }
     p.restore();

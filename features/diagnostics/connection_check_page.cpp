@@ -1,6 +1,7 @@
 #include "features/diagnostics/connection_check_page.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/icon_label.h"
 #include "core/state/translation.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr char32_t kAllOkIcon = 0xE184;
-constexpr char32_t kProblemIcon = 0xE4E2;
 constexpr int kDisc = 40;
 
 } // namespace
@@ -38,7 +37,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(18, 16, 18, 16);
         row->setSpacing(14);
-        icon_ = new IconLabel(TvIcon::regular(kAllOkIcon), 22, AppColors::success);
+        icon_ = new IconLabel(AppIcons::checkCircle, 22, AppColors::success);
         icon_->setFixedSize(kDisc, kDisc);
         row->addWidget(icon_, 0, Qt::AlignVCenter);
         text_ = new TextLine({}, AppFonts::text(15, QFont::DemiBold), AppColors::ink);
@@ -51,7 +50,7 @@ public:
     void setOk(bool ok)
     {
         ok_ = ok;
-        icon_->setIcon(TvIcon::regular(ok ? kAllOkIcon : kProblemIcon));
+        icon_->setIcon(ok ? AppIcons::checkCircle : AppIcons::warningCircle);
         icon_->setColor(color_());
         retranslate();
         update();

@@ -2,6 +2,7 @@
 // offers it in one tap from outside the settings (the More page opens it).
 #pragma once
 
+#include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
 #include "core/utils/json.h"
 
@@ -25,7 +26,7 @@ QCoro::Task<> showBranchSwitcher();
 class BranchSwitcherSheet : public QWidget {
     Q_OBJECT
 public:
-    static constexpr TvIcon kManageIcon = TvIcon::regular(0xE270);
+    static constexpr TvIcon kManageIcon = AppIcons::gear;
     static constexpr char kBranchesRoute[] = "/settings/branches";
 
     explicit BranchSwitcherSheet(QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 // swap sign on the stores a tap switches to.
 #pragma once
 
+#include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
 #include "core/utils/json.h"
 #include "ui/kit/buttons/pressable.h"
@@ -17,8 +18,8 @@ public:
     static constexpr int kLogoSize = 44;
     static constexpr int kLogoRadius = 12;
     static constexpr int kRadius = 14;
-    static constexpr TvIcon kStoreIcon = TvIcon::regular(0xE470);
-    static constexpr TvIcon kSwapIcon = TvIcon::regular(0xE0A0);
+    static constexpr TvIcon kStoreIcon = AppIcons::storefront;
+    static constexpr TvIcon kSwapIcon = AppIcons::arrowsLeftRight;
 
     // `trailing` (taken over) stands at the end of the row; without `onTap` the row is inert.
     explicit BranchTile(Json branch, std::function<void()> onTap = {}, QWidget* trailing = nullptr,

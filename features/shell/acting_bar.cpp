@@ -1,6 +1,7 @@
 #include "features/shell/acting_bar.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/tv_icon.h"
 #include "core/session/session_service.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr TvIcon kUndo = TvIcon::regular(0xE08A); // arrow-u-up-left
 constexpr qreal kSpinnerStroke = 2.0;
 
 } // namespace
@@ -107,7 +107,7 @@ void BackToOwnerButton::paintEvent(QPaintEvent*)
         const QRectF s(c.x() - kSpinnerSize / 2.0, c.y() - kSpinnerSize / 2.0, kSpinnerSize, kSpinnerSize);
         SpinnerPainter::paint(p, s, kSpinnerStroke, fg, spinClock_.isValid() ? spinClock_.elapsed() : 0);
     } else {
-        kUndo.paint(p, icon, kIconSize, fg, layoutDirection());
+        AppIcons::arrowUUpLeft.paint(p, icon, kIconSize, fg, layoutDirection());
     }
 
     const QRect ltrText(kPadding + kIconSize + kGap, 0, width() - 2 * kPadding - kIconSize - kGap, height());

@@ -2,6 +2,7 @@
 
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/icon_label.h"
 #include "ui/theme/motion.h"
@@ -39,9 +40,6 @@
 
 namespace {
 
-constexpr char32_t kChevron = 0xE13A;
-constexpr char32_t kSwap = 0xE0A0;
-
 // One preference or action: icon, title, and a chevron, a text or a control at the end.
 class MoreRow : public QWidget {
 public:
@@ -73,7 +71,7 @@ public:
         line->setMaximumWidth(180);
         setTrailing(line);
     }
-    static QWidget* chevron() { return new IconLabel(TvIcon::regular(kChevron), 16, AppColors::faint); }
+    static QWidget* chevron() { return new IconLabel(AppIcons::caretRight, 16, AppColors::faint); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -105,7 +103,7 @@ QString languageName(const QString& code)
 
 TvIcon motionIconFor(bool on)
 {
-    return TvIcon::regular(on ? 0xE39E : 0xE3D0);
+    return on ? AppIcons::pause : AppIcons::play;
 }
 
 QWidget* spacer(int px)
@@ -258,7 +256,7 @@ void MorePage::syncProfile_()
         button->setObjectName(QStringLiteral("branchButton"));
         button->setKind(BtnKind::outline);
         button->setSmall(true);
-        button->setIcon(TvIcon::regular(kSwap));
+        button->setIcon(AppIcons::arrowsLeftRight);
         branchSlot_->layout()->addWidget(button);
         branch_ = button;
     } else if (!wanted && branch_) {
@@ -289,10 +287,10 @@ QWidget* MorePage::preferences_()
         return row;
     };
 
-    add(new MoreRow(QStringLiteral("notifications"), TvIcon::regular(0xE0CE), tx(QStringLiteral("notif.title")), false,
+    add(new MoreRow(QStringLiteral("notifications"), AppIcons::bell, tx(QStringLiteral("notif.title")), false,
                     [] { detached(AppNav::to(QStringLiteral("/notifications"))); }))
         ->setTrailing(MoreRow::chevron());
-    add(new MoreRow(QStringLiteral("language"), TvIcon::regular(0xE288), tx(QStringLiteral("common.language")), false,
+    add(new MoreRow(QStringLiteral("language"), AppIcons::globe, tx(QStringLiteral("common.language")), false,
                     [] { detached(showLanguageSheet()); }))
         ->setTrailingText(languageName(currentLanguage()));
     const QString mode = AppStorage::themeMode();
@@ -312,17 +310,17 @@ QWidget* MorePage::preferences_()
     motionIcon_ = motion->icon();
     const std::optional<QString> wa = AppStorage::waMode();
     QPointer<MorePage> self(this);
-    add(new MoreRow(QStringLiteral("whatsapp"), TvIcon::regular(0xE5D0), tx(QStringLiteral("wa.setting")), false, [self] {
+    add(new MoreRow(QStringLiteral("whatsapp"), AppIcons::whatsappLogo, tx(QStringLiteral("wa.setting")), false, [self] {
         detached([](QPointer<MorePage> page) -> QCoro::Task<> {
             co_await Launch::chooseWhatsApp();
             if (page)
                 page->requestRebuild_();
         }(self));
     }))->setTrailingText(wa ? tx(QStringLiteral("wa.") + *wa) : tx(QStringLiteral("wa.ask")));
-    add(new MoreRow(QStringLiteral("support"), TvIcon::regular(0xE5D0), tx(QStringLiteral("support.title")), false,
+    add(new MoreRow(QStringLiteral("support"), AppIcons::whatsappLogo, tx(QStringLiteral("support.title")), false,
                     [] { detached(contactSupport()); }))
         ->setTrailing(MoreRow::chevron());
-    add(new MoreRow(QStringLiteral("logout"), TvIcon::regular(0xE42A), tx(QStringLiteral("auth.logout")), true,
+    add(new MoreRow(QStringLiteral("logout"), AppIcons::signOut, tx(QStringLiteral("auth.logout")), true,
                     [] { detached(confirmLogout()); }))
         ->setTrailing(MoreRow::chevron());
 

@@ -1,6 +1,7 @@
 #include "features/shell/my_photo.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
@@ -42,7 +43,7 @@ protected:
         if (owner_->busy())
             SpinnerPainter::paint(p, r.adjusted(4, 4, -4, -4), 1.6, Qt::white, clock_.elapsed());
         else
-            TvIcon::regular(0xE10E).paint(p, r.adjusted(4, 4, -4, -4).toRect(), 11, Qt::white, layoutDirection());
+            AppIcons::camera.paint(p, r.adjusted(4, 4, -4, -4).toRect(), 11, Qt::white, layoutDirection());
     }
 
 private:

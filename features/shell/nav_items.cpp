@@ -1,14 +1,15 @@
 #include "features/shell/nav_items.h"
 
+#include "ui/theme/app_icons.h"
 #include "ui/nav/nav_lookup.h"
 #include "core/session/session_service.h"
 
 namespace {
 
-NavItem item(const char* route, const char* labelKey, char32_t icon, std::function<bool(const SessionService&)> visible)
+NavItem item(const char* route, const char* labelKey, TvIcon icon, std::function<bool(const SessionService&)> visible)
 {
     return NavItem{QString::fromLatin1(route), QString::fromLatin1(labelKey),
-                   [icon] { return TvIcon::regular(icon); }, std::move(visible)};
+                   [icon] { return icon; }, std::move(visible)};
 }
 
 std::function<bool(const SessionService&)> always()
@@ -46,21 +47,21 @@ bool within(const QString& route, const QString& section)
 const QList<NavItem>& kNavItems()
 {
     static const QList<NavItem> items{
-        item("/dashboard", "nav.dashboard", 0xE2C2, always()),
-        item("/repairs", "nav.repairs", 0xE5D4, always()),
-        item("/guide", "guide.title", 0xE570, always()),
-        item("/products", "prod.title", 0xE466, sellsProducts),
-        item("/sales", "nav.sales", 0xE41E, needs("sales")),
-        item("/debts", "nav.debts", 0xEA8C, needs("debts")),
-        item("/purchases", "nav.purchases", 0xE4B4, needs("purchases")),
-        item("/customers", "nav.customers", 0xE4D6, needs("customers")),
-        item("/employees", "nav.employees", 0xE4CC, needs("users")),
-        item("/expenses", "nav.expenses", 0xE3EC, needs("expenses")),
-        item("/reports", "nav.reports", 0xE156, needs("reports")),
-        item("/links", "nav.links", 0xE5F0, always()),
-        item("/invoices", "nav.invoices", 0xE23A, needs("invoices")),
-        item("/referral", "nav.referral", 0xEA8C, needs("referral")),
-        item("/settings", "nav.settings", 0xE270, always()),
+        item("/dashboard", "nav.dashboard", AppIcons::house, always()),
+        item("/repairs", "nav.repairs", AppIcons::wrench, always()),
+        item("/guide", "guide.title", AppIcons::firstAidKit, always()),
+        item("/products", "prod.title", AppIcons::stack, sellsProducts),
+        item("/sales", "nav.sales", AppIcons::shoppingCart, needs("sales")),
+        item("/debts", "nav.debts", AppIcons::handCoins, needs("debts")),
+        item("/purchases", "nav.purchases", AppIcons::truck, needs("purchases")),
+        item("/customers", "nav.customers", AppIcons::users, needs("customers")),
+        item("/employees", "nav.employees", AppIcons::userGear, needs("users")),
+        item("/expenses", "nav.expenses", AppIcons::receipt, needs("expenses")),
+        item("/reports", "nav.reports", AppIcons::chartLineUp, needs("reports")),
+        item("/links", "nav.links", AppIcons::bookmarksSimple, always()),
+        item("/invoices", "nav.invoices", AppIcons::fileText, needs("invoices")),
+        item("/referral", "nav.referral", AppIcons::handCoins, needs("referral")),
+        item("/settings", "nav.settings", AppIcons::gear, always()),
     };
     return items;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/color_mix.h"
@@ -532,10 +533,10 @@ void openUserMenu(QWidget* face, const QPointer<ShellController>& ctl, const QSt
     });
 
     menu->addRow(QStringLiteral("name"), TvIcon(), name, true, AppColors::ink)->setEnabled(false);
-    QAction* settings = menu->addRow(QStringLiteral("settings"), TvIcon::regular(0xE270),
+    QAction* settings = menu->addRow(QStringLiteral("settings"), AppIcons::gear,
                                      tx(QStringLiteral("nav.settings")), false, AppColors::ink);
     QObject::connect(settings, &QAction::triggered, menu, goTo(ctl, QStringLiteral("/settings")));
-    QAction* logout = menu->addRow(QStringLiteral("logout"), TvIcon::regular(0xE42A),
+    QAction* logout = menu->addRow(QStringLiteral("logout"), AppIcons::signOut,
                                    tx(QStringLiteral("auth.logout")), false, AppColors::danger);
     // No confirmation; while acting as a staff account this returns to the owner's account.
     QObject::connect(logout, &QAction::triggered, menu, [] {
@@ -584,7 +585,7 @@ QWidget* userMenu(ShellController* controller)
 {
     SessionService* s = SessionService::I();
     const QString name = s ? JsonRead::str(s->user(), "name") : QString();
-    CircleBtn* face = glassButton(TvIcon::regular(0xE4C2), "userMenu", name);
+    CircleBtn* face = glassButton(AppIcons::user, "userMenu", name);
     QPointer<ShellController> ctl(controller);
     // The handler lives in the face, so the face is there whenever it runs.
     face->setOnTap([face, ctl, name] { openUserMenu(face, ctl, name); });
@@ -609,7 +610,7 @@ QWidget* supportCard()
     col->setSpacing(8);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(new IconDisc(TvIcon::regular(0xE584), 18, AppColors::primary, 34,
+    top->addWidget(new IconDisc(AppIcons::headset, 18, AppColors::primary, 34,
                                 [](const QRectF&) { return QBrush(QColor(AppColors::tint)); }));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -624,7 +625,7 @@ QWidget* supportCard()
     cta->setKind(BtnKind::lime);
     cta->setSmall(true);
     cta->setExpand(true);
-    cta->setIcon(TvIcon::regular(0xE5D0));
+    cta->setIcon(AppIcons::whatsappLogo);
     col->addWidget(cta);
     auto* card = new AppCard(body);
     card->setPadding(12);
@@ -851,7 +852,7 @@ PhoneFrame::PhoneFrame(ShellController* controller, QWidget* content, QWidget* p
     topRow->setContentsMargins(14, 0, 14, 0);
     topRow->setSpacing(8);
     topRow->addWidget(new StoreBadge(true), 1);
-    topRow->addWidget(glassButton(TvIcon::regular(0xE3E6), "scanButton", tx(QStringLiteral("scan.title")),
+    topRow->addWidget(glassButton(AppIcons::qrCode, "scanButton", tx(QStringLiteral("scan.title")),
                                   [] { detached(AppNav::full(QStringLiteral("/scan"))); }));
     topRow->addWidget(notificationBell());
     topRow->addWidget(new LanguagePill);
@@ -906,9 +907,9 @@ void PhoneFrame::sync_()
         if (i == 1)
             row->addSpacing(76);
     }
-    add(QStringLiteral("/more"), TvIcon::regular(0xE464), tx(QStringLiteral("nav.more")));
+    add(QStringLiteral("/more"), AppIcons::squaresFour, tx(QStringLiteral("nav.more")));
 
-    auto* face = new IconDisc(adds ? TvIcon::bold(0xE3D4) : TvIcon::regular(0xE3E6), 26, AppColors::lime, 62,
+    auto* face = new IconDisc(adds ? AppIcons::plusBold : AppIcons::qrCode, 26, AppColors::lime, 62,
                               [](const QRectF& r) {
                                   QLinearGradient g(r.topLeft(), r.bottomRight());
                                   g.setColorAt(0, QColor(AppColors::primary));

@@ -1,6 +1,7 @@
 #include "features/shell/site_card.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/icon_label.h"
 #include "core/api/api_client.h"
@@ -117,7 +118,7 @@ void SiteCard::show_(const SiteInfo& info)
     globe->setFixedSize(42, 42);
     auto* globeIn = new QHBoxLayout(globe);
     globeIn->setContentsMargins(0, 0, 0, 0);
-    globeIn->addWidget(new IconLabel(TvIcon::regular(0xE288), 22, AppColors::lime), 0, Qt::AlignCenter);
+    globeIn->addWidget(new IconLabel(AppIcons::globe, 22, AppColors::lime), 0, Qt::AlignCenter);
     head->addWidget(globe, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
@@ -158,7 +159,7 @@ void SiteCard::show_(const SiteInfo& info)
     // An address reads left to right also in Arabic.
     shown->setForceLtr(true);
     addressRow->addWidget(shown, 1, Qt::AlignVCenter);
-    auto* copy = new CircleBtn(TvIcon::regular(0xE1CA), [url] {
+    auto* copy = new CircleBtn(AppIcons::copy, [url] {
         QGuiApplication::clipboard()->setText(url);
         Toast::success(tx(QStringLiteral("common.copied")));
     });
@@ -167,7 +168,7 @@ void SiteCard::show_(const SiteInfo& info)
     copy->setGlass(true);
     copy->setTooltip(tx(QStringLiteral("common.copied")));
     addressRow->addWidget(copy);
-    auto* share = new CircleBtn(TvIcon::regular(0xE408), [url] {
+    auto* share = new CircleBtn(AppIcons::shareNetwork, [url] {
         if (PluginRegistry* r = PluginRegistry::instance())
             if (auto* plugin = r->find<SharePlugin>())
                 plugin->shareText(url, {});
@@ -183,14 +184,14 @@ void SiteCard::show_(const SiteInfo& info)
     auto* view = new AppButton(tx(QStringLiteral("site.view")), [url] { detached(Launch::page(url)); });
     view->setObjectName(QStringLiteral("siteView"));
     view->setKind(BtnKind::lime);
-    view->setIcon(TvIcon::regular(0xE288));
+    view->setIcon(AppIcons::globe);
     view->setExpand(true);
     const QString edit = info.editUrl(SessionService::siteBase());
     auto* editBtn = new AppButton(tx(QStringLiteral("site.edit")), [edit] { detached(Launch::url(edit)); });
     editBtn->setObjectName(QStringLiteral("siteEdit"));
     editBtn->setProperty("target", edit);
     editBtn->setKind(BtnKind::glass);
-    editBtn->setIcon(TvIcon::regular(0xE560));
+    editBtn->setIcon(AppIcons::desktop);
     editBtn->setExpand(true);
     actions->addWidget(view, 1);
     actions->addWidget(editBtn, 1);

@@ -1,6 +1,7 @@
 #include "features/repairs/print/repair_print_page.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/icon_label.h"
@@ -34,12 +35,9 @@
 
 namespace {
 
-constexpr TvIcon kRegularIcon = TvIcon::regular(0xE3EC); // receipt
-constexpr TvIcon kThermalIcon = TvIcon::regular(0xE5AC); // sticker
-constexpr TvIcon kLabelIcon = TvIcon::regular(0xE0B8);   // barcode
-constexpr TvIcon kPrinterIcon = TvIcon::regular(0xE3DC);
-constexpr TvIcon kShareIcon = TvIcon::regular(0xE408);
-constexpr TvIcon kWhatsAppIcon = TvIcon::regular(0xE5D0);
+constexpr TvIcon kRegularIcon = AppIcons::receipt;
+constexpr TvIcon kThermalIcon = AppIcons::sticker;
+constexpr TvIcon kLabelIcon = AppIcons::barcode;
 
 constexpr int kPreviewPadding = 16;
 constexpr int kPageGap = 12;
@@ -400,7 +398,7 @@ protected:
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const qreal start = (r.width() - total) / 2;
         const QRectF iconBox(rtl ? r.width() - start - iconSize : start, (r.height() - iconSize) / 2, iconSize, iconSize);
-        kWhatsAppIcon.paint(p, iconBox, iconSize, Qt::white, Qt::LeftToRight);
+        AppIcons::whatsappLogo.paint(p, iconBox, iconSize, Qt::white, Qt::LeftToRight);
         const qreal textLeft = rtl ? start : start + iconSize + gap;
         p.setPen(Qt::white);
         p.setFont(font);
@@ -559,7 +557,7 @@ QWidget* RepairPrintPage::loadedBody_()
     auto* paperRow = new QHBoxLayout;
     paperRow->setContentsMargins(0, 0, 0, 0);
     paperRow->setSpacing(6);
-    paperRow->addWidget(new IconLabel(kPrinterIcon, 16, AppColors::muted), 0, Qt::AlignVCenter);
+    paperRow->addWidget(new IconLabel(AppIcons::printer, 16, AppColors::muted), 0, Qt::AlignVCenter);
     paper_ = new TextLine({}, AppFonts::text(12), AppColors::muted);
     paperRow->addWidget(paper_, 1, Qt::AlignVCenter);
     column->addLayout(paperRow);
@@ -575,10 +573,10 @@ QWidget* RepairPrintPage::loadedBody_()
     share_ = new AppButton;
     share_->setKind(BtnKind::outline);
     share_->setExpand(true);
-    share_->setIcon(kShareIcon);
+    share_->setIcon(AppIcons::shareNetwork);
     whatsapp_ = new WaButton;
     print_ = new AppButton;
-    print_->setIcon(kPrinterIcon);
+    print_->setIcon(AppIcons::printer);
     print_->setExpand(true);
     for (QWidget* button : {static_cast<QWidget*>(share_), static_cast<QWidget*>(whatsapp_), static_cast<QWidget*>(print_)}) {
         // Equal stretch: equal widths whatever the labels.

@@ -165,7 +165,7 @@ private Q_SLOTS:
         PageRoute inner = SectionRoutes::onSheetRoute({QStringLiteral("/repairs/detail"), 1});
         QCOMPARE(inner.transition, RouteTransition::SharedAxisX);
         QCOMPARE(qobject_cast<ComingSoonPage*>(inner.page)->stateView()->spec().icon,
-                 TvIcon::regular(ComingSoonPage::kFallbackIcon));
+                 ComingSoonPage::kFallbackIcon);
         delete inner.page;
     }
 
