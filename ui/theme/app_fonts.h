@@ -24,7 +24,8 @@ public:
     static double textScale();
 
     // The text font of the interface: IBM Plex Sans Arabic, which carries Latin letters
-    // too, with IBM Plex Sans and then the system's fonts behind it.
+    // too, with IBM Plex Sans and then the system's fonts behind it. Views take their fonts
+    // from AppTextStyles by role; these two are what it builds them from.
     static QFont text(qreal pixelSize, int weight = QFont::Normal);
     // IBM Plex Sans alone, for texts that keep the Latin design in every language.
     static QFont plexSans(qreal pixelSize, int weight = QFont::Normal);

@@ -168,7 +168,7 @@ QString AppTheme::styleSheet()
 
 ThemeData AppTheme::light()
 {
-    return ThemeData{palette(), AppTextStyles::style(TextRole::bodyMedium).font, styleSheet(),
+    return ThemeData{palette(), AppTextStyles::font(TextRole::bodyMedium), styleSheet(),
                      ThemeService::isDark()};
 }
 
