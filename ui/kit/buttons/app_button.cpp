@@ -1,6 +1,6 @@
 #include "ui/kit/buttons/app_button.h"
 
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
@@ -232,9 +232,19 @@ void AppButton::sync_()
     update();
 }
 
+TextRole AppButton::labelRole_() const
+{
+    return small_ ? TextRole::buttonSmall : TextRole::button;
+}
+
+int AppButton::labelPixelSize10() const
+{
+    return qRound(AppTextStyles::size(labelRole_()) * 10);
+}
+
 QFont AppButton::labelFont_() const
 {
-    return AppFonts::text(labelPixelSize10() / 10.0, QFont::Bold);
+    return AppTextStyles::font(labelRole_());
 }
 
 int AppButton::contentWidth_() const

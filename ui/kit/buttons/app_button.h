@@ -19,6 +19,8 @@ class QTimer;
 class QVariantAnimation;
 class ShadowCaster;
 
+enum class TextRole;
+
 enum class BtnKind { primary, lime, ghost, outline, danger, glass };
 
 // "BtnKind.primary" and so on.
@@ -78,7 +80,7 @@ public:
     qreal shadowStrength() const;
     // The label as drawn at the current width (cut with an ellipsis when it does not fit).
     QString shownLabel() const;
-    int labelPixelSize10() const { return small_ ? 135 : 150; } // tenths of a pixel
+    int labelPixelSize10() const; // tenths of a pixel
     int iconPixelSize() const { return small_ ? 17 : 19; }
 
     QSize sizeHint() const override;
@@ -100,6 +102,7 @@ private:
     Look resolve_() const;
     void sync_();
     void lookChanged_();
+    TextRole labelRole_() const;
     QFont labelFont_() const;
     int contentWidth_() const;
     int padding_() const { return small_ ? 16 : 22; }

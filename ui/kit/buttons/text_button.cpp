@@ -8,7 +8,7 @@
 #include <cmath>
 
 TextButton::TextButton(const QString& text, TvColor color, QWidget* parent)
-    : QAbstractButton(parent), color_(color), font_(AppTextStyles::style(TextRole::labelLarge).font)
+    : QAbstractButton(parent), color_(color), font_(AppTextStyles::font(TextRole::labelLarge))
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);

@@ -4,14 +4,10 @@
 
 QFont chartLabelFont()
 {
-    QFont f = AppTextStyles::style(TextRole::bodySmall).font;
-    f.setWeight(QFont::DemiBold);
-    return f;
+    return AppTextStyles::font(TextRole::bodySmall, QFont::DemiBold);
 }
 
 QFont chartValueFont()
 {
-    QFont f = AppTextStyles::style(TextRole::bodySmall).font;
-    f.setWeight(QFont::ExtraBold);
-    return f;
+    return AppTextStyles::font(TextRole::bodySmall, QFont::ExtraBold);
 }

@@ -1,7 +1,7 @@
 #include "ui/kit/charts/trend_chart.h"
 
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/tv_icon.h"
 #include "core/format/fmt.h"
 #include "ui/kit/motion/kit_tween.h"
@@ -27,7 +27,7 @@ QList<BoxShadow> cardShadow()
 
 QFont labelFont()
 {
-    return AppFonts::text(10.5, QFont::DemiBold);
+    return AppTextStyles::font(TextRole::badge, QFont::DemiBold);
 }
 
 } // namespace
@@ -170,8 +170,8 @@ void TrendChart::leaveEvent(QEvent* event)
 
 double TrendChart::readoutHeight_() const
 {
-    const QFontMetricsF small(AppFonts::text(11, QFont::DemiBold));
-    const QFontMetricsF amount(AppFonts::text(12, QFont::ExtraBold));
+    const QFontMetricsF small(AppTextStyles::font(TextRole::caption, QFont::DemiBold));
+    const QFontMetricsF amount(AppTextStyles::font(TextRole::footnote, QFont::ExtraBold));
     const double line = std::max(small.height(), amount.height());
     int lines = 1;
     if (highlighted_ >= 0 && highlighted_ < points_.size() && points_.at(highlighted_).value2)
@@ -237,9 +237,9 @@ void TrendChart::paintReadout_(QPainter& p, const QRectF& card) const
     p.setBrush(AppColors::darker.color());
     p.drawRoundedRect(card, kCardRadius, kCardRadius);
 
-    const QFont small = AppFonts::text(11, QFont::DemiBold);
-    const QFont name = AppFonts::text(11);
-    const QFont amount = AppFonts::text(12, QFont::ExtraBold);
+    const QFont small = AppTextStyles::font(TextRole::caption, QFont::DemiBold);
+    const QFont name = AppTextStyles::font(TextRole::caption);
+    const QFont amount = AppTextStyles::font(TextRole::footnote, QFont::ExtraBold);
     const QFontMetricsF sm(small);
     const QFontMetricsF nm(name);
     const QFontMetricsF am(amount);

@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
@@ -31,7 +31,7 @@ constexpr qreal kPadV = 9;
 
 QFont textFont()
 {
-    return AppFonts::text(12.5, QFont::Bold);
+    return AppTextStyles::font(TextRole::note, QFont::Bold);
 }
 
 QList<BoxShadow> pillShadow()

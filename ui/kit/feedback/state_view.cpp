@@ -75,9 +75,7 @@ StateView::StateView(StateViewSpec spec, bool topAligned, QWidget* parent)
     column->addWidget(disc_, 0, Qt::AlignHCenter);
     column->addSpacing(18);
 
-    QFont titleFont = AppTextStyles::style(TextRole::titleMedium).font;
-    titleFont.setWeight(QFont::Bold);
-    title_ = new TextLine(spec_.title, titleFont, AppColors::ink, group_);
+    title_ = new TextLine(spec_.title, AppTextStyles::font(TextRole::titleMedium, QFont::Bold), AppColors::ink, group_);
     title_->setMaxLines(3);
     title_->setAlignment(Qt::AlignHCenter);
     column->addWidget(title_);

@@ -2,7 +2,7 @@
 
 #include "core/state/notices.h"
 
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/theme_service.h"
 #include "core/api/api_exception.h"
 #include "ui/nav/navigator.h"
@@ -29,14 +29,14 @@ constexpr int kBox = 34;
 constexpr int kBoxRadius = 10;
 constexpr int kIconPx = 19;
 constexpr int kGap = 12;
-constexpr qreal kTextPx = 14;
+constexpr TextRole kTextRole = TextRole::message;
 constexpr qreal kLineHeight = 1.35;
 constexpr int kMaxLines = 4;
 constexpr qreal kRise = 0.6;
 
 QFont textFont()
 {
-    return AppFonts::text(kTextPx, QFont::DemiBold);
+    return AppTextStyles::font(kTextRole);
 }
 
 QList<BoxShadow> toastShadow()
@@ -105,7 +105,7 @@ QStringList ToastView::lines_(int textWidth) const
 int ToastView::heightForWidth(int width) const
 {
     const int textWidth = width - 2 * kPad - kBox - kGap;
-    const qreal textH = lines_(textWidth).size() * kTextPx * kLineHeight;
+    const qreal textH = lines_(textWidth).size() * AppTextStyles::size(kTextRole) * kLineHeight;
     return int(std::ceil(std::max<qreal>(kBox, textH))) + 2 * kPad;
 }
 
@@ -219,7 +219,7 @@ void ToastView::paintEvent(QPaintEvent*)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int textWidth = width() - 2 * kPad - kBox - kGap;
     const QStringList lines = lines_(textWidth);
-    const qreal lineStep = kTextPx * kLineHeight;
+    const qreal lineStep = AppTextStyles::size(kTextRole) * kLineHeight;
     const qreal textH = lines.size() * lineStep;
     const qreal contentH = std::max<qreal>(kBox, textH);
     const qreal top = kPad + (contentH - kBox) / 2.0;

@@ -51,14 +51,12 @@ protected:
     }
 
 private:
-    static QFont font_() { return AppTextStyles::style(TextRole::labelSmall).font; }
+    static QFont font_() { return AppTextStyles::font(TextRole::labelSmall); }
 };
 
 QFont editorFont()
 {
-    QFont f = AppTextStyles::style(TextRole::bodyLarge).font;
-    f.setWeight(QFont::Medium);
-    return f;
+    return AppTextStyles::font(TextRole::bodyLarge, QFont::Medium);
 }
 
 QString editorStyle()
@@ -82,16 +80,14 @@ AppTextField::AppTextField(Obs<QString>& controller, QWidget* parent)
     : QWidget(parent),
       controller_(controller),
       labelRow_(new QWidget(this)),
-      label_(new TextLine(QString(), AppTextStyles::style(TextRole::labelLarge).font, AppColors::ink, labelRow_)),
+      label_(new TextLine(QString(), AppTextStyles::font(TextRole::labelLarge), AppColors::ink, labelRow_)),
       optionalTag_(new OptionalTag(labelRow_)),
       frame_(new FieldFrame(true, this)),
       prefix_(new TextLine(QString(), editorFont(), AppColors::muted, frame_)),
-      error_(new TextLine(QString(), AppTextStyles::style(TextRole::bodySmall).font, AppColors::danger, this)),
+      error_(new TextLine(QString(), AppTextStyles::font(TextRole::bodySmall), AppColors::danger, this)),
       eye_(nullptr)
 {
-    QFont lf = AppTextStyles::style(TextRole::labelLarge).font;
-    lf.setWeight(QFont::DemiBold);
-    label_->setFont(lf);
+    label_->setFont(AppTextStyles::font(TextRole::labelLarge, QFont::DemiBold));
     auto* labelLayout = new QHBoxLayout(labelRow_);
     labelLayout->setContentsMargins(FieldFrame::kGlow, 0, FieldFrame::kGlow, 0);
     labelLayout->setSpacing(6);

@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/tv_icon.h"
 #include "core/state/translation.h"
 
@@ -24,12 +24,12 @@ constexpr int kIconGap = 7;
 
 QFont headingFont()
 {
-    return AppFonts::text(13, QFont::DemiBold);
+    return AppTextStyles::font(TextRole::detail, QFont::DemiBold);
 }
 
 QFont chipFont()
 {
-    return AppFonts::text(13, QFont::DemiBold);
+    return AppTextStyles::font(TextRole::detail, QFont::DemiBold);
 }
 
 class PayChip : public QAbstractButton

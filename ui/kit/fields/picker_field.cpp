@@ -28,21 +28,17 @@ constexpr qreal kErrorOutline = 1.4;
 
 QFont labelFont()
 {
-    QFont f = AppTextStyles::style(TextRole::labelLarge).font;
-    f.setWeight(QFont::DemiBold);
-    return f;
+    return AppTextStyles::font(TextRole::labelLarge, QFont::DemiBold);
 }
 
 QFont valueFont()
 {
-    QFont f = AppTextStyles::style(TextRole::bodyLarge).font;
-    f.setWeight(QFont::Medium);
-    return f;
+    return AppTextStyles::font(TextRole::bodyLarge, QFont::Medium);
 }
 
 QFont errorFont()
 {
-    return AppTextStyles::style(TextRole::bodySmall).font;
+    return AppTextStyles::font(TextRole::bodySmall);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ SearchField::SearchField(Obs<QString>& controller, QWidget* parent)
     setFocusProxy(edit_);
 
     edit_->setFrame(false);
-    edit_->setFont(AppTextStyles::style(TextRole::bodyLarge).font);
+    edit_->setFont(AppTextStyles::font(TextRole::bodyLarge));
     edit_->setMinimumHeight(44);
     edit_->setStyleSheet(QStringLiteral("border: none; background: transparent; padding: 0; margin: 0; color: %1;")
                              .arg(AppColors::ink.color().name(QColor::HexArgb)));

@@ -1,6 +1,5 @@
 #include "ui/kit/layout/notice_column.h"
 
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/kit/views/app_logo.h"
 #include "ui/kit/layout/aurora_background.h"
@@ -103,7 +102,7 @@ void NoticeColumn::addItem(QWidget* item, int gapBefore)
 
 TextLine* NoticeColumn::title(const QString& text)
 {
-    auto* line = new TextLine(text, AppFonts::text(26, QFont::Bold), AppColors::white);
+    auto* line = new TextLine(text, AppTextStyles::font(TextRole::noticeTitle), AppColors::white);
     line->setAlignment(Qt::AlignHCenter);
     line->setLineHeight(1.25);
     return wrappingText(line, 3);
@@ -111,7 +110,7 @@ TextLine* NoticeColumn::title(const QString& text)
 
 TextLine* NoticeColumn::paragraph(const QString& text)
 {
-    auto* line = new TextLine(text, AppFonts::text(15), AppColors::onDark);
+    auto* line = new TextLine(text, AppTextStyles::font(TextRole::lead), AppColors::onDark);
     line->setAlignment(Qt::AlignHCenter);
     line->setLineHeight(1.55);
     return wrappingText(line, 10);
@@ -119,7 +118,8 @@ TextLine* NoticeColumn::paragraph(const QString& text)
 
 TextLine* NoticeColumn::note(const QString& text)
 {
-    auto* line = new TextLine(text, AppFonts::plexSans(14, QFont::Medium), AppColors::onDarkFaint);
+    auto* line = new TextLine(text, AppTextStyles::font(TextRole::message, QFont::Medium, TextFamily::latin),
+                              AppColors::onDarkFaint);
     line->setAlignment(Qt::AlignHCenter);
     line->setForceLtr(true);
     return line;

@@ -111,7 +111,7 @@ PageScaffold::PageScaffold(const QString& title, QWidget* body, QWidget* parent)
     titles->setSpacing(0);
     titles->setContentsMargins(0, 0, 0, 0);
     title_ = new TextLine(title, QFont(), AppColors::ink, header_);
-    subtitle_ = new TextLine(QString(), AppTextStyles::style(TextRole::bodySmall).font, AppColors::muted, header_);
+    subtitle_ = new TextLine(QString(), AppTextStyles::font(TextRole::bodySmall), AppColors::muted, header_);
     subtitle_->hide();
     titles->addWidget(title_);
     titles->addWidget(subtitle_);
@@ -299,9 +299,7 @@ void PageScaffold::relayout_()
 {
     place_ = resolvePlace_();
     headerLayout_->setContentsMargins(headerPadding());
-    QFont titleFont = AppTextStyles::style(isWide() ? TextRole::headlineSmall : TextRole::titleLarge).font;
-    titleFont.setWeight(QFont::Bold);
-    title_->setFont(titleFont);
+    title_->setFont(AppTextStyles::font(isWide() ? TextRole::headlineSmall : TextRole::titleLarge, QFont::Bold));
     const bool back = backShown();
     back_->setVisible(back);
     backGap_->setVisible(back);

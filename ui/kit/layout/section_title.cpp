@@ -23,12 +23,10 @@ SectionTitle::SectionTitle(const QString& title, TvIcon icon, QWidget* trailing,
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QFont titleFont = AppTextStyles::style(TextRole::titleMedium).font;
-    titleFont.setWeight(QFont::Bold);
-    title_ = new TextLine(title, titleFont, AppColors::ink, this);
+    title_ = new TextLine(title, AppTextStyles::font(TextRole::titleMedium, QFont::Bold), AppColors::ink, this);
     column->addWidget(title_);
     if (!subtitle.isEmpty()) {
-        subtitle_ = new TextLine(subtitle, AppTextStyles::style(TextRole::bodySmall).font, AppColors::muted, this);
+        subtitle_ = new TextLine(subtitle, AppTextStyles::font(TextRole::bodySmall), AppColors::muted, this);
         column->addWidget(subtitle_);
     }
     row->addLayout(column, 1);

@@ -1,6 +1,6 @@
 #include "ui/kit/lists/picker_filter.h"
 
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QPainter>
 
@@ -40,7 +40,8 @@ PickerLeading PickerLeading::text(const QString& text, int size)
                              p.setPen(Qt::NoPen);
                              p.setBrush(AppColors::tint.color());
                              p.drawEllipse(box);
-                             p.setFont(AppFonts::text(size * 0.45, QFont::Bold));
+                             // The text fills the same share of the disc at every size.
+                             p.setFont(AppTextStyles::fitted(size * 0.45, QFont::Bold));
                              p.setPen(AppColors::ink.color());
                              p.drawText(box, Qt::AlignCenter, text);
                          }};

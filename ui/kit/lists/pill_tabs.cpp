@@ -1,6 +1,6 @@
 #include "ui/kit/lists/pill_tabs.h"
 
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
 #include "core/format/fmt.h"
 #include "ui/kit/motion/kit_tween.h"
@@ -24,12 +24,12 @@ constexpr int kBadgeHeight = 18;
 
 QFont labelFont()
 {
-    return AppFonts::text(13, QFont::Bold);
+    return AppTextStyles::font(TextRole::detail, QFont::Bold);
 }
 
 QFont badgeFont()
 {
-    return AppFonts::text(11.5, QFont::ExtraBold);
+    return AppTextStyles::font(TextRole::tag, QFont::ExtraBold);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
@@ -39,19 +38,17 @@ enum Role { RowIndexRole = Qt::UserRole + 1 };
 
 QFont titleFont()
 {
-    return AppFonts::text(17, QFont::Bold);
+    return AppTextStyles::font(TextRole::heading);
 }
 
 QFont labelFont()
 {
-    QFont f = AppTextStyles::style(TextRole::bodyLarge).font;
-    f.setWeight(QFont::DemiBold);
-    return f;
+    return AppTextStyles::font(TextRole::bodyLarge, QFont::DemiBold);
 }
 
 QFont subtitleFont()
 {
-    return AppTextStyles::style(TextRole::bodySmall).font;
+    return AppTextStyles::font(TextRole::bodySmall);
 }
 
 // The muted "nothing" line in the middle of the results.
@@ -64,7 +61,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setFont(AppTextStyles::style(TextRole::bodyMedium).font);
+        p.setFont(AppTextStyles::font(TextRole::bodyMedium));
         p.setPen(AppColors::muted.color());
         p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, tx(QStringLiteral("common.empty")));
     }

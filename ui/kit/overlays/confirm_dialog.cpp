@@ -1,7 +1,6 @@
 #include "ui/kit/overlays/confirm_dialog.h"
 
 #include "ui/theme/app_colors.h"
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
 #include "ui/kit/overlays/app_dialog.h"
@@ -24,7 +23,7 @@ ConfirmDialogView::ConfirmDialogView(const QString& title, const ConfirmOptions&
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, 18);
     column->setSpacing(0);
-    auto* heading = new TextLine(title, AppTextStyles::style(TextRole::headlineSmall).font, AppColors::ink, this);
+    auto* heading = new TextLine(title, AppTextStyles::font(TextRole::headlineSmall), AppColors::ink, this);
     heading->setMaxLines(3);
     column->addWidget(heading);
     if (options.text && !options.text->isEmpty()) {

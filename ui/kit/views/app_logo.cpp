@@ -1,7 +1,7 @@
 #include "ui/kit/views/app_logo.h"
 
 #include "ui/theme/app_colors.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -29,7 +29,8 @@ QColor AppLogo::secondColor() const
 
 QFont AppLogo::font_(int weight) const
 {
-    QFont f = AppFonts::plexSans(letterSize(), weight);
+    // The word mark is drawn at the logo's size, in the Latin design in every language.
+    QFont f = AppTextStyles::fitted(letterSize(), weight, TextFamily::latin);
     f.setLetterSpacing(QFont::AbsoluteSpacing, -0.012 * letterSize());
     return f;
 }

@@ -1,7 +1,7 @@
 #include "ui/kit/views/legal_consent.h"
 
 #include "ui/theme/app_colors.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
@@ -60,7 +60,7 @@ void LegalConsent::build_(qreal width) const
         else
             paragraph.append({piece.text, AppColors::primary.color(), true, true, piece.link});
     }
-    fillParagraph(doc_, paragraph, AppFonts::text(12.5), 1.5, Qt::AlignHCenter, layoutDirection());
+    fillParagraph(doc_, paragraph, AppTextStyles::font(TextRole::note), 1.5, Qt::AlignHCenter, layoutDirection());
     doc_.setTextWidth(width);
 }
 

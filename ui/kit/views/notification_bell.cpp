@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/motion.h"
 #include "core/push/push_service.h"
 #include "core/state/obs.h"
@@ -23,7 +23,7 @@ constexpr qreal kBadgeBorder = 2;
 
 QFont badgeFont()
 {
-    return AppFonts::text(10.5, QFont::ExtraBold);
+    return AppTextStyles::font(TextRole::badge);
 }
 
 class BellBadge : public QWidget

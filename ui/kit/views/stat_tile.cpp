@@ -21,8 +21,7 @@ constexpr int kRippleMs = 450;
 
 TextStyle valueStyle(qreal scale = 1.0)
 {
-    TextStyle s = AppTextStyles::style(TextRole::titleLarge);
-    s.font.setWeight(QFont::ExtraBold);
+    TextStyle s = AppTextStyles::style(TextRole::titleLarge, QFont::ExtraBold);
     s.font.setPixelSize(qMax(1, int(std::floor(s.font.pixelSize() * scale))));
     return s;
 }
@@ -34,9 +33,7 @@ StatTile::StatTile(TvIcon icon, const QString& label, double value, TvColor colo
     : QWidget(parent), icon_(icon), color_(color), currency_(std::move(currency)), onTap_(std::move(onTap)),
       ripple_(new QVariantAnimation(this))
 {
-    QFont lf = AppTextStyles::style(TextRole::bodySmall).font;
-    lf.setWeight(QFont::DemiBold);
-    label_ = new TextLine(label, lf, AppColors::muted, this);
+    label_ = new TextLine(label, AppTextStyles::font(TextRole::bodySmall, QFont::DemiBold), AppColors::muted, this);
     count_ = new AnimatedCount(value, valueStyle(), currency_.has_value(), currency_, this);
     // The tile may be narrower than the number: the number is scaled to fit, never the tile widened.
     count_->setMinimumWidth(1);

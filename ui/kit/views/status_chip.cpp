@@ -1,7 +1,7 @@
 #include "ui/kit/views/status_chip.h"
 
 #include "ui/theme/app_colors.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/color_mix.h"
 #include "core/state/translation.h"
@@ -23,12 +23,12 @@ struct Metrics
     double padH;
     double padV;
     int icon;
-    qreal text;
+    TextRole text;
 };
 
 Metrics metricsFor(bool small)
 {
-    return small ? Metrics{9, 3, 13, 11.5} : Metrics{12, 5, 15, 12.5};
+    return small ? Metrics{9, 3, 13, TextRole::tag} : Metrics{12, 5, 15, TextRole::chip};
 }
 
 QColor withAlpha(QColor c, double a)
@@ -132,7 +132,7 @@ QColor StatusChip::outlineColor() const
 QSize StatusChip::sizeHint() const
 {
     const Metrics m = metricsFor(small_);
-    const QFontMetricsF fm(AppFonts::text(m.text, QFont::Bold));
+    const QFontMetricsF fm(AppTextStyles::font(m.text));
     const double w = 2 * m.padH + m.icon + kIconGap + fm.horizontalAdvance(text());
     const double h = 2 * m.padV + std::max<double>(m.icon, fm.height());
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
@@ -165,7 +165,7 @@ void StatusChip::paintEvent(QPaintEvent*)
 
     // The icon and the text take the status colour at once; only the pill moves.
     const QColor c = color();
-    const QFont font = AppFonts::text(m.text, QFont::Bold);
+    const QFont font = AppTextStyles::font(m.text);
     const QFontMetricsF fm(font);
     const QRectF inner = QRectF(rect()).adjusted(look.padH, look.padV, -look.padH, -look.padV);
     const QRectF iconBox(inner.left(), inner.top(), m.icon, inner.height());

@@ -1,6 +1,6 @@
 #include "ui/kit/views/user_avatar.h"
 
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/kit/views/network_image.h"
 
 #include <QPainter>
@@ -58,7 +58,8 @@ void UserAvatar::paintEvent(QPaintEvent*)
     else
         p.setBrush(color_.withOpacity(0.12 * color_.a() / 255.0));
     p.drawPath(clip);
-    p.setFont(AppFonts::text(0.4 * size_, QFont::ExtraBold));
+    // The initial fills the same share of the circle at every avatar size.
+    p.setFont(AppTextStyles::fitted(0.4 * size_, QFont::ExtraBold));
     p.setPen(gradient_ ? AppColors::darkFixed.color() : color_.color());
     p.drawText(circle, Qt::AlignCenter, avatarInitial(name_));
 }

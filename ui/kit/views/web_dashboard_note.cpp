@@ -32,9 +32,7 @@ constexpr qreal kTitleGap = 2;
 
 QFont titleFont()
 {
-    QFont f = AppTextStyles::style(TextRole::bodyMedium).font;
-    f.setWeight(QFont::Bold);
-    return f;
+    return AppTextStyles::font(TextRole::bodyMedium, QFont::Bold);
 }
 
 } // namespace
@@ -73,7 +71,7 @@ void WebDashboardNote::build_(qreal textWidth) const
     title_.setTextWidth(textWidth);
     const QString host = QUrl(SessionService::siteBase()).host();
     fillParagraph(body_, {{webDashboardText(host), AppColors::muted.color()}},
-                  AppTextStyles::style(TextRole::bodySmall).font, 1.4, Qt::AlignLeading, dir);
+                  AppTextStyles::font(TextRole::bodySmall), 1.4, Qt::AlignLeading, dir);
     body_.setTextWidth(textWidth);
 }
 
