@@ -2,7 +2,7 @@
 // screen (1280 × 720), with a tile that prepares and paints like a list page's. Target: under
 // 50 ms in a release build. Prints every run and the median; exits 1 when the median misses.
 #include "ui/theme/app_colors.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/app_theme.h"
 #include "core/data/paged_controller.h"
 #include "core/format/fmt.h"
@@ -90,8 +90,8 @@ public:
     int tileHeight() const override { return 74; }
 
 private:
-    QFont nameFont_ = AppFonts::text(15, QFont::DemiBold);
-    QFont subFont_ = AppFonts::text(13);
+    QFont nameFont_ = AppTextStyles::font(TextRole::tileTitle, QFont::DemiBold);
+    QFont subFont_ = AppTextStyles::font(TextRole::detail);
 };
 
 QList<Json> rows()

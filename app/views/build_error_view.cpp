@@ -1,6 +1,6 @@
 #include "app/views/build_error_view.h"
 
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "core/utils/error_log.h"
 
 #include <QPainter>
@@ -24,7 +24,7 @@ BuildErrorView::BuildErrorView(const QString& error, const QString& stack, QWidg
     text_->setFrameShape(QFrame::NoFrame);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text_->setCursorWidth(0);
-    text_->setFont(AppFonts::plexSans(kTextPx));
+    text_->setFont(AppTextStyles::font(TextRole::footnote, TextFamily::latin));
     text_->document()->setDocumentMargin(kPadding);
     QPalette palette = text_->palette();
     palette.setColor(QPalette::Base, QColor::fromRgba(kSurface));

@@ -16,7 +16,6 @@ public:
     static constexpr quint32 kSurface = 0xFFFFF4F4;
     static constexpr quint32 kText = 0xFF9B1C1C;
     static constexpr int kPadding = 16;
-    static constexpr int kTextPx = 12;
 
     BuildErrorView(const QString& error, const QString& stack, QWidget* parent = nullptr);
 

@@ -1,7 +1,6 @@
 #include "features/auth/auth_bits.h"
 #include "ui/kit/paint/wrapping_text.h"
 
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
@@ -23,7 +22,7 @@ public:
         setFocusPolicy(Qt::TabFocus);
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(8, 8, 8, 8);
-        auto* line = new TextLine(text, AppFonts::text(14, QFont::DemiBold), color);
+        auto* line = new TextLine(text, AppTextStyles::font(TextRole::message), color);
         line->setAlignment(Qt::AlignHCenter);
         l->addWidget(line);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -54,16 +53,14 @@ namespace auth_bits {
 
 TextLine* headline(const QString& text)
 {
-    QFont font = AppTextStyles::style(TextRole::headlineSmall).font;
-    font.setWeight(QFont::Bold);
-    auto* line = new TextLine(text, font, AppColors::ink);
+    auto* line = new TextLine(text, AppTextStyles::font(TextRole::headlineSmall, QFont::Bold), AppColors::ink);
     wrappingText(line, 2);
     return line;
 }
 
 TextLine* subtitle(const QString& text)
 {
-    auto* line = new TextLine(text, AppFonts::text(15), AppColors::muted);
+    auto* line = new TextLine(text, AppTextStyles::font(TextRole::lead), AppColors::muted);
     wrappingText(line, 3);
     return line;
 }

@@ -2,7 +2,6 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "ui/nav/navigator.h"
@@ -105,7 +104,8 @@ QWidget* featureLine(TvIcon glyph, const char* key)
     row->setContentsMargins(0, 0, 0, 12);
     row->setSpacing(12);
     row->addWidget(new Square(glyph), 0, Qt::AlignVCenter);
-    auto* text = new TextLine(tx(QString::fromLatin1(key)), AppFonts::text(14), AppColors::onDark);
+    auto* text = new TextLine(tx(QString::fromLatin1(key)), AppTextStyles::font(TextRole::message, QFont::Normal),
+                              AppColors::onDark);
     wrappingText(text, 2);
     row->addWidget(text, 1, Qt::AlignVCenter);
     return line;
@@ -122,15 +122,14 @@ QWidget* makeBrandPanel()
     col->setSpacing(0);
     col->addWidget(new AppLogo(36, true, true, Qt::white), 0, Qt::AlignLeading);
     col->addSpacing(30);
-    const TextStyle headline = AppTextStyles::style(TextRole::headlineSmall);
-    QFont titleFont = headline.font;
-    titleFont.setWeight(QFont::Bold);
-    auto* title = new TextLine(tx(QStringLiteral("auth.panel_title")), titleFont, AppColors::white);
+    auto* title = new TextLine(tx(QStringLiteral("auth.panel_title")),
+                               AppTextStyles::font(TextRole::headlineSmall, QFont::Bold), AppColors::white);
     wrappingText(title, 3);
     title->setLineHeight(1.3);
     col->addWidget(title);
     col->addSpacing(10);
-    auto* text = new TextLine(tx(QStringLiteral("auth.panel_text")), AppFonts::text(15), AppColors::onDark);
+    auto* text = new TextLine(tx(QStringLiteral("auth.panel_text")), AppTextStyles::font(TextRole::lead),
+                              AppColors::onDark);
     wrappingText(text, 4);
     col->addWidget(text);
     col->addSpacing(24);

@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "ui/theme/motion.h"
 #include "ui/kit/paint/text_line.h"
@@ -44,7 +44,7 @@ ErrorBox::ErrorBox(QWidget* parent) : QWidget(parent)
     row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     row->setSpacing(10);
     row->addWidget(new IconLabel(AppIcons::warningCircle, kIcon, AppColors::danger), 0, Qt::AlignTop);
-    text_ = new TextLine({}, AppFonts::text(14, QFont::DemiBold), AppColors::danger);
+    text_ = new TextLine({}, AppTextStyles::font(TextRole::message), AppColors::danger);
     wrappingText(text_, 4);
     row->addWidget(text_, 1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

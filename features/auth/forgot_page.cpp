@@ -81,9 +81,8 @@ ForgotPage::ForgotPage(QWidget* parent) : QWidget(parent), controller_(auth_bits
     mark_ = new SentMark;
     done->addWidget(mark_, 0, Qt::AlignHCenter);
     done->addSpacing(18);
-    QFont titleFont = AppTextStyles::style(TextRole::titleLarge).font;
-    titleFont.setWeight(QFont::Bold);
-    auto* title = new TextLine(tx(QStringLiteral("forgot.sent_title")), titleFont, AppColors::ink);
+    auto* title = new TextLine(tx(QStringLiteral("forgot.sent_title")),
+                               AppTextStyles::font(TextRole::titleLarge, QFont::Bold), AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
     done->addWidget(title);
     done->addSpacing(8);

@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "ui/nav/navigator.h"
 #include "core/state/translation.h"
@@ -50,7 +50,8 @@ QWidget* orRow()
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
     l->addWidget(new Hairline, 1, Qt::AlignVCenter);
-    l->addWidget(new TextLine(tx(QStringLiteral("auth.no_account")), AppFonts::text(12.5), AppColors::muted));
+    l->addWidget(new TextLine(tx(QStringLiteral("auth.no_account")), AppTextStyles::font(TextRole::note),
+                              AppColors::muted));
     l->addWidget(new Hairline, 1, Qt::AlignVCenter);
     return row;
 }

@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "ui/theme/motion.h"
 #include "ui/nav/back_interceptor.h"
@@ -100,7 +100,7 @@ RegisterPage::RegisterPage(QWidget* parent)
     auto* subRow = new QHBoxLayout;
     subRow->setSpacing(6);
     subRow->addWidget(new IconLabel(AppIcons::sparkle, 16, AppColors::success));
-    subRow->addWidget(new TextLine(tx(QStringLiteral("reg.sub_store")), AppFonts::text(14, QFont::DemiBold),
+    subRow->addWidget(new TextLine(tx(QStringLiteral("reg.sub_store")), AppTextStyles::font(TextRole::message),
                                    AppColors::success), 1);
     col->addLayout(subRow);
     col->addSpacing(20);
@@ -111,7 +111,7 @@ RegisterPage::RegisterPage(QWidget* parent)
     stepLayout_ = new QVBoxLayout(stepHost_);
     stepLayout_->setContentsMargins(0, 0, 0, 0);
     col->addWidget(stepHost_);
-    general_ = new TextLine({}, AppFonts::text(14, QFont::DemiBold), AppColors::danger);
+    general_ = new TextLine({}, AppTextStyles::font(TextRole::message), AppColors::danger);
     general_->setAlignment(Qt::AlignHCenter);
     wrappingText(general_, 3);
     general_->setContentsMargins(0, 12, 0, 0);

@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "core/state/translation.h"
 #include "core/utils/bidi.h"
@@ -54,7 +54,7 @@ QString ltrIsolate(const QString& text)
 // A flag emoji drawn as the picker field's leading text.
 QWidget* flagLabel(const QString& flag)
 {
-    auto* label = new TextLine(flag, AppFonts::text(20), AppColors::ink);
+    auto* label = new TextLine(flag, AppTextStyles::font(TextRole::emoji), AppColors::ink);
     return label;
 }
 
@@ -196,15 +196,17 @@ void StoreStep::rebuild_()
     connect(storeName_, &AppTextField::changed, form_, [c] { c->dropError(QStringLiteral("s_name")); });
     l->addWidget(storeName_);
     l->addSpacing(18);
-    l->addWidget(new TextLine(tx(QStringLiteral("reg.store_type")), AppFonts::text(14.5, QFont::DemiBold), AppColors::ink));
+    l->addWidget(new TextLine(tx(QStringLiteral("reg.store_type")), AppTextStyles::font(TextRole::rowTitle),
+                              AppColors::ink));
     l->addSpacing(2);
-    auto* hint = new TextLine(tx(QStringLiteral("reg.store_type_hint")), AppFonts::text(12.5), AppColors::muted);
+    auto* hint = new TextLine(tx(QStringLiteral("reg.store_type_hint")), AppTextStyles::font(TextRole::note),
+                              AppColors::muted);
     wrappingText(hint, 2);
     l->addWidget(hint);
     l->addSpacing(10);
     grid_ = new TypeGrid;
     l->addWidget(grid_);
-    typeError_ = new TextLine({}, AppFonts::text(12.5), AppColors::danger);
+    typeError_ = new TextLine({}, AppTextStyles::font(TextRole::note), AppColors::danger);
     typeError_->setContentsMargins(0, 6, 0, 0);
     l->addWidget(typeError_);
     l->addSpacing(18);
@@ -294,8 +296,8 @@ void StoreStep::showErrors_()
 ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
 {
     auto* col = column(this);
-    QFont titleFont = AppFonts::text(16, QFont::Bold);
-    col->addWidget(new TextLine(tx(QStringLiteral("reg.review_title")), titleFont, AppColors::ink));
+    col->addWidget(new TextLine(tx(QStringLiteral("reg.review_title")), AppTextStyles::font(TextRole::stepTitle),
+                                AppColors::ink));
     col->addSpacing(10);
 
     class Box : public QWidget {
@@ -321,10 +323,11 @@ ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
         l->setSpacing(0);
         l->addWidget(new IconLabel(glyph, 18, AppColors::primary), 0, Qt::AlignVCenter);
         l->addSpacing(10);
-        auto* name = new TextLine(tx(QString::fromLatin1(label)), AppFonts::text(12.5), AppColors::muted);
+        auto* name = new TextLine(tx(QString::fromLatin1(label)), AppTextStyles::font(TextRole::note), AppColors::muted);
         name->setFixedWidth(92);
         l->addWidget(name, 0, Qt::AlignVCenter);
-        auto* shown = new TextLine(ltr ? ltrIsolate(value) : value, AppFonts::text(14, QFont::DemiBold), AppColors::ink);
+        auto* shown = new TextLine(ltr ? ltrIsolate(value) : value, AppTextStyles::font(TextRole::message),
+                                   AppColors::ink);
         wrappingText(shown, ltr ? 1 : 4);
         values_.append(shown);
         l->addWidget(shown, 1, Qt::AlignVCenter);

@@ -2,7 +2,6 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/motion.h"
@@ -125,10 +124,10 @@ void StepsIndicator::paintEvent(QPaintEvent*)
         }
         if (i >= step_) {
             p.setPen(QColor(current ? AppColors::lime : AppColors::muted));
-            p.setFont(AppFonts::text(15, QFont::ExtraBold));
+            p.setFont(AppTextStyles::font(TextRole::tileTitle, QFont::ExtraBold));
             p.drawText(circle, Qt::AlignCenter, QString::number(i + 1));
         }
-        p.setFont(AppFonts::text(12.5, current ? QFont::Bold : QFont::Medium));
+        p.setFont(AppTextStyles::font(TextRole::note, current ? QFont::Bold : QFont::Medium));
         p.setPen(QColor(i > step_ ? AppColors::muted : AppColors::ink));
         // The end labels stay inside the row: the first hugs the start edge, the last the end.
         const qreal labelW = std::min<qreal>(w / 3, 140);
@@ -166,7 +165,7 @@ void StrengthBar::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QFont font = AppFonts::text(12, QFont::Bold);
+    const QFont font = AppTextStyles::font(TextRole::footnote, QFont::Bold);
     const qreal labelW = QFontMetricsF(font).horizontalAdvance(label()) + 1;
     const qreal segmentsW = width() - labelW - 8;
     const qreal seg = std::max<qreal>(4, (segmentsW - 4 * 5) / 4);
@@ -221,12 +220,12 @@ void TypeCard::setSelected(bool selected)
 
 int TypeCard::heightForWidth(int width) const
 {
-    const QFontMetricsF label(AppFonts::text(13.5, QFont::Bold));
+    const QFontMetricsF label(AppTextStyles::font(TextRole::smallTitle));
     const qreal textW = width - 24;
     const int lines = label.horizontalAdvance(label_) > textW ? 2 : 1;
     int h = 12 + 42 + 8 + int(std::ceil(lines * label.height()));
     if (!devices_.isEmpty())
-        h += int(std::ceil(QFontMetricsF(AppFonts::text(11.5)).height())) + 2;
+        h += int(std::ceil(QFontMetricsF(AppTextStyles::font(TextRole::tag, QFont::Normal)).height())) + 2;
     return h + 12;
 }
 
@@ -253,7 +252,7 @@ void TypeCard::paintEvent(QPaintEvent*)
         AppIcons::deviceMobile.paint(p, inner, 24, QColor(AppColors::primary), layoutDirection());
 
     const qreal textW = width() - 24;
-    QFont labelFont = AppFonts::text(13.5, QFont::Bold);
+    QFont labelFont = AppTextStyles::font(TextRole::smallTitle);
     const QFontMetricsF lm(labelFont);
     p.setFont(labelFont);
     p.setPen(QColor(AppColors::ink));
@@ -277,7 +276,7 @@ void TypeCard::paintEvent(QPaintEvent*)
         y += lm.height();
     }
     if (!devices_.isEmpty()) {
-        const QFont df = AppFonts::text(11.5);
+        const QFont df = AppTextStyles::font(TextRole::tag, QFont::Normal);
         p.setFont(df);
         p.setPen(QColor(AppColors::muted));
         const QFontMetricsF dm(df);
@@ -420,14 +419,14 @@ RegisterSuccess::RegisterSuccess(std::function<void()> onStart, QWidget* parent)
     burst_ = new Burst;
     col->addWidget(burst_, 0, Qt::AlignHCenter);
     col->addSpacing(14);
-    QFont titleFont = AppTextStyles::style(TextRole::headlineSmall).font;
-    titleFont.setWeight(QFont::ExtraBold);
-    auto* title = new TextLine(tx(QStringLiteral("reg.success_title")), titleFont, AppColors::ink);
+    auto* title = new TextLine(tx(QStringLiteral("reg.success_title")),
+                               AppTextStyles::font(TextRole::headlineSmall, QFont::ExtraBold), AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
     wrappingText(title, 2);
     col->addWidget(title);
     col->addSpacing(8);
-    auto* text = new TextLine(tx(QStringLiteral("reg.success_text")), AppFonts::text(15), AppColors::muted);
+    auto* text = new TextLine(tx(QStringLiteral("reg.success_text")), AppTextStyles::font(TextRole::lead),
+                              AppColors::muted);
     text->setAlignment(Qt::AlignHCenter);
     wrappingText(text, 3);
     col->addWidget(text);

@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "core/push/push_service.h"
 #include "core/session/session_service.h"
@@ -122,7 +122,7 @@ QString LanguagePill::shownCode() const
 
 QSize LanguagePill::sizeHint() const
 {
-    const QFontMetricsF fm(AppFonts::text(13, QFont::Bold));
+    const QFontMetricsF fm(AppTextStyles::font(TextRole::detail, QFont::Bold));
     return QSize(qCeil(12 + 17 + 6 + fm.horizontalAdvance(shownCode()) + 12), kHeight);
 }
 
@@ -138,7 +138,7 @@ void LanguagePill::paintEvent(QPaintEvent*)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF iconRect(rtl ? width() - 12 - 17 : 12, (height() - 17) / 2.0, 17, 17);
     AppIcons::globe.paint(p, iconRect, 17, Qt::white, layoutDirection());
-    p.setFont(AppFonts::text(13, QFont::Bold));
+    p.setFont(AppTextStyles::font(TextRole::detail, QFont::Bold));
     p.setPen(Qt::white);
     const QRectF textRect = rtl ? QRectF(12, 0, width() - 12 - 17 - 6 - 12, height())
                                 : QRectF(12 + 17 + 6, 0, width() - 12 - 17 - 6 - 12, height());
@@ -169,7 +169,7 @@ ChoiceRow::ChoiceRow(const QString& title, bool selected, std::function<void()> 
     row_->setSpacing(12);
     texts_ = new QVBoxLayout;
     texts_->setSpacing(2);
-    title_ = new TextLine(title, AppFonts::text(15, QFont::DemiBold), AppColors::ink);
+    title_ = new TextLine(title, AppTextStyles::font(TextRole::tileTitle, QFont::DemiBold), AppColors::ink);
     texts_->addWidget(title_);
     row_->addLayout(texts_, 1);
     if (selected_)
@@ -192,7 +192,7 @@ void ChoiceRow::setLeading(TvIcon icon)
 
 void ChoiceRow::setSubtitle(const QString& text)
 {
-    auto* sub = new TextLine(text, AppFonts::text(12.5), AppColors::muted);
+    auto* sub = new TextLine(text, AppTextStyles::font(TextRole::note), AppColors::muted);
     sub->setMaxLines(2);
     texts_->addWidget(sub);
 }
@@ -202,7 +202,7 @@ void ChoiceRow::setTrailingText(const QString& text)
     if (selected_)
         return;
     if (!trailing_) {
-        trailing_ = new TextLine(text, AppFonts::text(13, QFont::DemiBold), AppColors::muted);
+        trailing_ = new TextLine(text, AppTextStyles::font(TextRole::detail, QFont::DemiBold), AppColors::muted);
         trailing_->setForceLtr(true);
         row_->addWidget(trailing_, 0, Qt::AlignVCenter);
     }
@@ -232,7 +232,7 @@ QWidget* choiceSheetContent(const QString& title, const QList<ChoiceRow*>& rows)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(0);
-    column->addWidget(new TextLine(title, AppFonts::text(17, QFont::Bold), AppColors::ink));
+    column->addWidget(new TextLine(title, AppTextStyles::font(TextRole::heading), AppColors::ink));
     column->addSpacing(12);
     for (int i = 0; i < rows.size(); ++i) {
         if (i > 0)

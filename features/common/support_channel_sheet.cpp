@@ -34,7 +34,7 @@ public:
         auto* icon = new IconLabel(sign, kSignSize, signColor, this);
         // A brand's sign reads the same way in every language.
         icon->setLayoutDirection(Qt::LeftToRight);
-        auto* label = new TextLine(name, AppTextStyles::style(TextRole::titleMedium).font, AppColors::ink, this);
+        auto* label = new TextLine(name, AppTextStyles::font(TextRole::titleMedium), AppColors::ink, this);
         for (QWidget* w : {static_cast<QWidget*>(icon), static_cast<QWidget*>(label)})
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(icon, 0, Qt::AlignVCenter);

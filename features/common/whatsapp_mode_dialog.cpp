@@ -69,8 +69,8 @@ public:
         row->addWidget(new RadioMark(selected, this), 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = new TextLine(title, AppTextStyles::style(TextRole::titleMedium).font, AppColors::ink, this);
-        auto* under = new TextLine(subtitle, AppTextStyles::style(TextRole::bodySmall).font, AppColors::muted, this);
+        auto* name = new TextLine(title, AppTextStyles::font(TextRole::titleMedium), AppColors::ink, this);
+        auto* under = new TextLine(subtitle, AppTextStyles::font(TextRole::bodySmall), AppColors::muted, this);
         wrappingText(under, 2);
         for (TextLine* line : {name, under}) {
             line->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -114,7 +114,7 @@ WhatsAppModeDialog::WhatsAppModeDialog(std::optional<QString> current, QWidget* 
     column->setContentsMargins(kPadding, kPadding, kPadding, 18);
     column->setSpacing(0);
 
-    auto* title = new TextLine(tx(QStringLiteral("wa.choose_title")), AppTextStyles::style(TextRole::headlineSmall).font,
+    auto* title = new TextLine(tx(QStringLiteral("wa.choose_title")), AppTextStyles::font(TextRole::headlineSmall),
                                AppColors::ink, this);
     wrappingText(title, 3);
     column->addWidget(title);

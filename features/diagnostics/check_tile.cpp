@@ -1,7 +1,7 @@
 #include "features/diagnostics/check_tile.h"
 
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/tv_icon.h"
 #include "core/state/translation.h"
 #include "ui/kit/motion/kit_tween.h"
@@ -218,14 +218,14 @@ CheckTile::CheckTile(int number, QWidget* parent) : AppCard(nullptr, parent), nu
     column->setContentsMargins(0, 0, 0, 0);
     // Hidden parts take no room: the gaps are the layout's own spacing.
     column->setSpacing(9);
-    title_ = new TextLine({}, AppFonts::text(15, QFont::DemiBold), AppColors::muted);
+    title_ = new TextLine({}, AppTextStyles::font(TextRole::tileTitle, QFont::DemiBold), AppColors::muted);
     wrappingText(title_, 2);
     title_->setMinimumHeight(CheckStateSign::kSize);
     column->addWidget(title_);
     detail_ = new CheckDetailBox;
     detail_->hide();
     column->addWidget(detail_);
-    hint_ = new TextLine({}, AppFonts::text(13.5, QFont::Medium), AppColors::danger);
+    hint_ = new TextLine({}, AppTextStyles::font(TextRole::smallTitle, QFont::Medium), AppColors::danger);
     wrappingText(hint_, 6);
     hint_->setLineHeight(1.45);
     hint_->hide();

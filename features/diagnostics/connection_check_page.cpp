@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
@@ -40,7 +40,7 @@ public:
         icon_ = new IconLabel(AppIcons::checkCircle, 22, AppColors::success);
         icon_->setFixedSize(kDisc, kDisc);
         row->addWidget(icon_, 0, Qt::AlignVCenter);
-        text_ = new TextLine({}, AppFonts::text(15, QFont::DemiBold), AppColors::ink);
+        text_ = new TextLine({}, AppTextStyles::font(TextRole::tileTitle, QFont::DemiBold), AppColors::ink);
         wrappingText(text_, 3);
         text_->setLineHeight(1.4);
         row->addWidget(text_, 1, Qt::AlignVCenter);

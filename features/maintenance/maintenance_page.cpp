@@ -1,7 +1,8 @@
 #include "features/maintenance/maintenance_page.h"
 
-#include "ui/theme/app_fonts.h"
 #include "core/session/support_contact.h"
+#include "ui/theme/app_text_styles.h"
+#include "core/platform/support_contact.h"
 #include "ui/nav/back_interceptor.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
@@ -52,7 +53,7 @@ MaintenancePage::MaintenancePage(const Json& arguments, QWidget* parent) : QWidg
 
     title_ = NoticeColumn::title({});
     message_ = NoticeColumn::paragraph({});
-    untilLine_ = new TextLine({}, AppFonts::text(13.5, QFont::DemiBold), AppColors::lime);
+    untilLine_ = new TextLine({}, AppTextStyles::font(TextRole::smallTitle, QFont::DemiBold), AppColors::lime);
     auto* pill = new UntilPill(untilLine_);
     // The pill keeps its own width, centred in the column.
     until_ = new QWidget;

@@ -2,7 +2,7 @@
 
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "core/api/api_exception.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
@@ -48,7 +48,8 @@ BranchSwitcherSheet::BranchSwitcherSheet(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(0);
 
-    auto* title = new TextLine(tx(QStringLiteral("branches.title")), AppFonts::text(17, QFont::Bold), AppColors::ink);
+    auto* title = new TextLine(tx(QStringLiteral("branches.title")), AppTextStyles::font(TextRole::heading),
+                               AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     column->addSpacing(12);
@@ -73,7 +74,7 @@ BranchSwitcherSheet::BranchSwitcherSheet(QWidget* parent) : QWidget(parent)
     column->addSpacing(8);
     auto* manage = new TextButton(tx(QStringLiteral("branches.manage")), AppColors::primary, this);
     manage->setGlyph(kManageIcon);
-    manage->setLabelFont(AppFonts::text(14, QFont::DemiBold));
+    manage->setLabelFont(AppTextStyles::font(TextRole::message));
     manage->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     manage_ = manage;
     column->addWidget(manage_, 0, Qt::AlignHCenter);

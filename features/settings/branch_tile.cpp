@@ -1,7 +1,7 @@
 #include "features/settings/branch_tile.h"
 
 #include "ui/theme/app_colors.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "core/state/translation.h"
 #include "core/utils/json_read.h"
@@ -83,10 +83,11 @@ BranchTile::BranchTile(Json branch, std::function<void()> onTap, QWidget* traili
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new TextLine(JsonRead::str(branch_, "name"), AppFonts::text(15, QFont::Bold), AppColors::ink));
+    texts->addWidget(new TextLine(JsonRead::str(branch_, "name"), AppTextStyles::font(TextRole::tileTitle),
+                                  AppColors::ink));
     if (current_)
-        texts->addWidget(new TextLine(tx(QStringLiteral("branches.here")), AppFonts::text(12, QFont::Bold),
-                                      AppColors::primary));
+        texts->addWidget(new TextLine(tx(QStringLiteral("branches.here")),
+                                      AppTextStyles::font(TextRole::footnote, QFont::Bold), AppColors::primary));
     row->addLayout(texts, 1);
 
     if (!current_ && tappable)

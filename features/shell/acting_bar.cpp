@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/tv_icon.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
@@ -63,7 +63,7 @@ void BackToOwnerButton::syncSpin_()
 
 QFont BackToOwnerButton::labelFont_() const
 {
-    return AppFonts::text(13, QFont::Bold);
+    return AppTextStyles::font(TextRole::detail, QFont::Bold);
 }
 
 QSize BackToOwnerButton::sizeHint() const
@@ -131,7 +131,7 @@ ActingBar::ActingBar(QWidget* parent) : QWidget(parent)
     row->setSpacing(8);
     row->addWidget(new UserAvatar(name, s ? s->photoUrl() : QString(), 28), 0, Qt::AlignVCenter);
     text_ = new TextLine(tx(QStringLiteral("staff_switch.bar"), {{QStringLiteral("user"), name}}),
-                         AppFonts::text(13, QFont::DemiBold), AppColors::darkFixed);
+                         AppTextStyles::font(TextRole::detail, QFont::DemiBold), AppColors::darkFixed);
     text_->setObjectName(QStringLiteral("actingText"));
     text_->setMaxLines(2);
     // Aligned, so that the row gives the text the height of its lines rather than one line's.

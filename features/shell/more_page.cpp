@@ -3,7 +3,7 @@
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
@@ -57,7 +57,8 @@ public:
         icon_ = new IconLabel(icon, 22, tone);
         icon_->setFixedSize(26, 26);
         row_->addWidget(icon_);
-        auto* titleLine = new TextLine(title, AppFonts::text(14.5, QFont::DemiBold), danger ? AppColors::danger : AppColors::ink);
+        auto* titleLine = new TextLine(title, AppTextStyles::font(TextRole::rowTitle),
+                                       danger ? AppColors::danger : AppColors::ink);
         row_->addWidget(titleLine, 1);
     }
 
@@ -66,7 +67,7 @@ public:
     void setTrailing(QWidget* trailing) { row_->addWidget(trailing, 0, Qt::AlignVCenter); }
     void setTrailingText(const QString& text)
     {
-        auto* line = new TextLine(text, AppFonts::text(13, QFont::Medium), AppColors::muted);
+        auto* line = new TextLine(text, AppTextStyles::font(TextRole::detail, QFont::Medium), AppColors::muted);
         line->setObjectName(QStringLiteral("trailing"));
         line->setMaximumWidth(180);
         setTrailing(line);
@@ -198,7 +199,8 @@ void MorePage::rebuild_()
     col->addWidget(spacer(14));
     col->addWidget(Enter::enter(new WebDashboardNote, 7));
     col->addWidget(spacer(14));
-    auto* version = new TextLine(QStringLiteral("Tolvaren v" TOLVAREN_VERSION_TEXT), AppFonts::text(12), AppColors::muted);
+    auto* version = new TextLine(QStringLiteral("Tolvaren v" TOLVAREN_VERSION_TEXT),
+                                 AppTextStyles::font(TextRole::footnote), AppColors::muted);
     version->setObjectName(QStringLiteral("versionLine"));
     version->setAlignment(Qt::AlignHCenter);
     col->addWidget(version);
@@ -219,12 +221,12 @@ QWidget* MorePage::userCard_()
         row->addWidget(photo_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    auto* name = new TextLine(JsonRead::str(user, "name"), AppFonts::text(17, QFont::Bold), AppColors::ink);
+    auto* name = new TextLine(JsonRead::str(user, "name"), AppTextStyles::font(TextRole::heading), AppColors::ink);
     name->setObjectName(QStringLiteral("userName"));
     texts->addWidget(name);
     const QString role = tx(QStringLiteral("role.") + (s ? s->role() : QString()));
-    auto* line = new TextLine(role + QStringLiteral(" · ") + (s ? s->storeName() : QString()), AppFonts::text(13),
-                              AppColors::muted);
+    auto* line = new TextLine(role + QStringLiteral(" · ") + (s ? s->storeName() : QString()),
+                              AppTextStyles::font(TextRole::detail), AppColors::muted);
     line->setObjectName(QStringLiteral("roleLine"));
     texts->addWidget(line);
     row->addLayout(texts, 1);

@@ -1,7 +1,7 @@
 #include "features/shell/section_tiles.h"
 
 #include "ui/theme/app_colors.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/paint/text_line.h"
@@ -50,7 +50,7 @@ QWidget* sectionTile(const QString& route, TvIcon icon, const QString& label, st
     col->setSpacing(8);
     col->addStretch(1);
     col->addWidget(new IconTile(icon), 0, Qt::AlignHCenter);
-    auto* text = new TextLine(label, AppFonts::text(12.5, QFont::DemiBold), AppColors::ink);
+    auto* text = new TextLine(label, AppTextStyles::font(TextRole::note, QFont::DemiBold), AppColors::ink);
     text->setObjectName(QStringLiteral("tileLabel"));
     text->setMaxLines(2);
     text->setAlignment(Qt::AlignHCenter);

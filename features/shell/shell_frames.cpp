@@ -3,7 +3,7 @@
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/color_mix.h"
 #include "ui/theme/icon_label.h"
@@ -207,14 +207,15 @@ public:
         inner->addWidget(appLogo_, 0, Qt::AlignCenter);
         logo_->installEventFilter(this);
         row->addWidget(logo_);
-        name_ = new TextLine(QString(), AppFonts::text(compact ? 15 : 17, QFont::Bold), AppColors::white);
+        name_ = new TextLine(QString(), AppTextStyles::font(compact ? TextRole::tileTitle : TextRole::heading),
+                             AppColors::white);
         name_->setObjectName(QStringLiteral("storeName"));
         name_->setMaximumWidth(compact ? 150 : 260);
         row->addWidget(name_);
         if (!compact) {
             pill_ = new QLabel;
             pill_->setObjectName(QStringLiteral("rolePill"));
-            pill_->setFont(AppFonts::text(12, QFont::DemiBold));
+            pill_->setFont(AppTextStyles::font(TextRole::footnote, QFont::DemiBold));
             QPalette p = pill_->palette();
             p.setColor(QPalette::WindowText, QColor(AppColors::lime));
             pill_->setPalette(p);
@@ -374,7 +375,7 @@ protected:
                                                    rect().adjusted(16, 0, -16, 0));
         item_.icon().paint(p, iconRect, 20, fg, layoutDirection());
         p.setPen(fg);
-        p.setFont(AppFonts::text(14.5, a >= 0.5 ? QFont::Bold : QFont::Medium));
+        p.setFont(AppTextStyles::font(TextRole::rowTitle, a >= 0.5 ? QFont::Bold : QFont::Medium));
         const QRect text = rtl ? QRect(16, 0, iconRect.left() - 12 - 16, height())
                                : QRect(iconRect.right() + 13, 0, width() - iconRect.right() - 13 - 16, height());
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeading,
@@ -413,7 +414,7 @@ protected:
         const QPoint c = pill.center().toPoint();
         icon_.paint(p, QRect(c.x() - 11, c.y() - 11, 22, 22), 22, fg, layoutDirection());
         p.setPen(fg);
-        p.setFont(AppFonts::text(11, a >= 0.5 ? QFont::Bold : QFont::Medium));
+        p.setFont(AppTextStyles::font(TextRole::caption, a >= 0.5 ? QFont::Bold : QFont::Medium));
         const QRect text(2, qRound(pill.bottom()) + 3, width() - 4, 16);
         p.drawText(text, Qt::AlignHCenter | Qt::AlignTop, p.fontMetrics().elidedText(text_, Qt::ElideRight, text.width()));
     }
@@ -463,7 +464,8 @@ public:
         row->setSpacing(12);
         if (!icon.isNull())
             row->addWidget(new IconLabel(icon, 20, color));
-        auto* line = new TextLine(text, AppFonts::text(14, bold ? QFont::Bold : QFont::Medium), color);
+        auto* line = new TextLine(text, AppTextStyles::font(TextRole::message, bold ? QFont::Bold : QFont::Medium),
+                                  color);
         line->setMaximumWidth(240);
         row->addWidget(line, 1);
         connect(menu, &QMenu::hovered, this, qOverload<>(&QWidget::update));
@@ -614,8 +616,10 @@ QWidget* supportCard()
                                 [](const QRectF&) { return QBrush(QColor(AppColors::tint)); }));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new TextLine(tx(QStringLiteral("support.title")), AppFonts::text(13.5, QFont::Bold), AppColors::ink));
-    auto* text = new TextLine(tx(QStringLiteral("support.text")), AppFonts::text(12), AppColors::muted);
+    texts->addWidget(new TextLine(tx(QStringLiteral("support.title")), AppTextStyles::font(TextRole::smallTitle),
+                                  AppColors::ink));
+    auto* text = new TextLine(tx(QStringLiteral("support.text")), AppTextStyles::font(TextRole::footnote),
+                              AppColors::muted);
     text->setObjectName(QStringLiteral("supportText"));
     text->setMaxLines(2);
     texts->addWidget(text);
@@ -787,7 +791,8 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     supportPad->setContentsMargins(14, 0, 14, 10);
     supportPad->addWidget(supportCard());
     side->addWidget(support);
-    auto* version = new TextLine(QString::fromLatin1(kVersion), AppFonts::text(12), AppColors::onDarkFaint);
+    auto* version = new TextLine(QString::fromLatin1(kVersion), AppTextStyles::font(TextRole::footnote),
+                                 AppColors::onDarkFaint);
     version->setAlignment(Qt::AlignHCenter);
     side->addWidget(version);
     side->addSpacing(14);

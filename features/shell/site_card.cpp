@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "core/api/api_client.h"
 #include "core/platform/launch.h"
@@ -122,7 +122,8 @@ void SiteCard::show_(const SiteInfo& info)
     head->addWidget(globe, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(new TextLine(tx(QStringLiteral("site.title")), AppFonts::text(15, QFont::Bold), AppColors::white));
+    titles->addWidget(new TextLine(tx(QStringLiteral("site.title")), AppTextStyles::font(TextRole::tileTitle),
+                                   AppColors::white));
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(6);
     const TvColor statusColor = info.published ? kPublished : kUnpublished;
@@ -130,7 +131,7 @@ void SiteCard::show_(const SiteInfo& info)
     dot->setObjectName(QStringLiteral("siteDot"));
     statusRow->addWidget(dot, 0, Qt::AlignVCenter);
     auto* status = new TextLine(tx(info.published ? QStringLiteral("site.published") : QStringLiteral("site.unpublished")),
-                                AppFonts::text(12, QFont::Medium), statusColor);
+                                AppTextStyles::font(TextRole::footnote, QFont::Medium), statusColor);
     status->setObjectName(QStringLiteral("siteStatus"));
     statusRow->addWidget(status, 1);
     titles->addLayout(statusRow);
@@ -142,7 +143,7 @@ void SiteCard::show_(const SiteInfo& info)
         badgeIn->setContentsMargins(10, 4, 10, 4);
         badgeIn->addWidget(new TextLine(tx(QStringLiteral("site.new_bookings"),
                                            {{QStringLiteral("n"), QString::number(info.newBookings)}}),
-                                        AppFonts::text(11.5, QFont::Bold), AppColors::white));
+                                        AppTextStyles::font(TextRole::tag), AppColors::white));
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         head->addWidget(badge, 0, Qt::AlignVCenter);
     }
@@ -154,7 +155,8 @@ void SiteCard::show_(const SiteInfo& info)
     auto* addressRow = new QHBoxLayout(address);
     addressRow->setContentsMargins(12, 4, 4, 4);
     addressRow->setSpacing(4);
-    auto* shown = new TextLine(info.shownAddress(), AppFonts::text(13, QFont::Medium), AppColors::white);
+    auto* shown = new TextLine(info.shownAddress(), AppTextStyles::font(TextRole::detail, QFont::Medium),
+                               AppColors::white);
     shown->setObjectName(QStringLiteral("siteAddress"));
     // An address reads left to right also in Arabic.
     shown->setForceLtr(true);

@@ -29,7 +29,7 @@ UpdateOfferDialog::UpdateOfferDialog(UpdateOffer offer, QWidget* parent) : QWidg
     column->setContentsMargins(kPadding, kPadding, kPadding, 20);
     column->setSpacing(0);
 
-    auto* title = new TextLine(tx(QStringLiteral("upd.soon_title")), AppTextStyles::style(TextRole::headlineSmall).font,
+    auto* title = new TextLine(tx(QStringLiteral("upd.soon_title")), AppTextStyles::font(TextRole::headlineSmall),
                                AppColors::ink);
     wrappingText(title, 3);
     column->addWidget(title);

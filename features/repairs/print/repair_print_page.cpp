@@ -2,7 +2,7 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/icon_label.h"
 #include "ui/theme/motion.h"
@@ -113,8 +113,8 @@ public:
         row->addWidget(icon_, 0, Qt::AlignVCenter);
         auto* column = new QVBoxLayout;
         column->setSpacing(3);
-        title_ = new TextLine({}, AppFonts::text(14, QFont::Bold), AppColors::muted);
-        desc_ = new TextLine({}, AppFonts::text(11), AppColors::muted);
+        title_ = new TextLine({}, AppTextStyles::font(TextRole::message, QFont::Bold), AppColors::muted);
+        desc_ = new TextLine({}, AppTextStyles::font(TextRole::caption), AppColors::muted);
         desc_->setMaxLines(2);
         desc_->setLineHeight(1.3);
         desc_->setFixedHeight(int(std::ceil(2 * 11 * 1.3)) + 2);
@@ -290,7 +290,7 @@ public:
         auto* errorHost = new QWidget;
         auto* errorLayout = new QVBoxLayout(errorHost);
         errorLayout->setContentsMargins(24, 24, 24, 24);
-        error_ = new TextLine({}, AppFonts::text(14), AppColors::danger);
+        error_ = new TextLine({}, AppTextStyles::font(TextRole::message, QFont::Normal), AppColors::danger);
         error_->setMaxLines(6);
         error_->setAlignment(Qt::AlignHCenter);
         errorLayout->addStretch(1);
@@ -390,7 +390,7 @@ protected:
 
         const int iconSize = 19;
         const int gap = 8;
-        const QFont font = AppFonts::text(15, QFont::DemiBold);
+        const QFont font = AppTextStyles::font(TextRole::button, QFont::DemiBold);
         const QFontMetricsF fm(font);
         const qreal room = std::max<qreal>(0, r.width() - 2 * 16 - iconSize - gap);
         const QString shown = fm.elidedText(label_, Qt::ElideRight, room);
@@ -558,7 +558,7 @@ QWidget* RepairPrintPage::loadedBody_()
     paperRow->setContentsMargins(0, 0, 0, 0);
     paperRow->setSpacing(6);
     paperRow->addWidget(new IconLabel(AppIcons::printer, 16, AppColors::muted), 0, Qt::AlignVCenter);
-    paper_ = new TextLine({}, AppFonts::text(12), AppColors::muted);
+    paper_ = new TextLine({}, AppTextStyles::font(TextRole::footnote), AppColors::muted);
     paperRow->addWidget(paper_, 1, Qt::AlignVCenter);
     column->addLayout(paperRow);
 

@@ -56,7 +56,7 @@ AppButton* button(const QString& label, BtnKind kind, TvIcon icon = {}, bool ena
 
 TextLine* body(const QString& text, int lines = 3)
 {
-    auto* t = new TextLine(text, AppTextStyles::style(TextRole::bodyMedium).font, AppColors::muted);
+    auto* t = new TextLine(text, AppTextStyles::font(TextRole::bodyMedium), AppColors::muted);
     t->setMaxLines(lines);
     return t;
 }
@@ -116,9 +116,9 @@ TV_GALLERY_SCENE(card, 720, 520)
         auto* l = new QVBoxLayout(inner);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(6);
-        l->addWidget(new TextLine(QString::fromUtf8(f.label), AppTextStyles::style(TextRole::labelLarge).font, AppColors::muted));
-        TextStyle big = AppTextStyles::style(TextRole::headlineMedium);
-        big.font.setWeight(QFont::Bold);
+        l->addWidget(new TextLine(QString::fromUtf8(f.label), AppTextStyles::font(TextRole::labelLarge),
+                                  AppColors::muted));
+        TextStyle big = AppTextStyles::style(TextRole::headlineMedium, QFont::Bold);
         l->addWidget(new AnimatedCount(f.value, big, f.money, f.money ? std::optional<QString>(QStringLiteral("USD")) : std::nullopt));
         auto* card = new AppCard(inner);
         if (col == 0)
@@ -175,11 +175,12 @@ TV_GALLERY_SCENE(sheet, 720, 520)
     auto* cl = new QVBoxLayout(content);
     cl->setContentsMargins(16, 4, 16, 16);
     cl->setSpacing(8);
-    auto* title = new TextLine(T("settings.theme", "Theme"), AppFonts::text(17, QFont::Bold), AppColors::ink);
+    auto* title = new TextLine(T("settings.theme", "Theme"), AppTextStyles::font(TextRole::heading), AppColors::ink);
     cl->addWidget(title);
     cl->addSpacing(4);
     for (const char* choice : {"Light", "Dark", "System"}) {
-        auto* c = new AppCard(new TextLine(QString::fromUtf8(choice), AppTextStyles::style(TextRole::bodyLarge).font, AppColors::ink));
+        auto* c = new AppCard(new TextLine(QString::fromUtf8(choice), AppTextStyles::font(TextRole::bodyLarge),
+                                           AppColors::ink));
         c->setRadius(14);
         c->setPadding(14);
         if (QByteArray(choice) == "Dark") {
@@ -244,7 +245,8 @@ TV_GALLERY_SCENE(logo, 760, 460)
     gl->setSpacing(14);
     gl->addWidget(new AppLogo(30));
     gl->addWidget(new TextLine(T("auth.welcome", "Welcome back"), AppFonts::text(22, QFont::Bold), AppColors::white));
-    gl->addWidget(new TextLine(T("auth.sub", "Sign in to your repair shop"), AppTextStyles::style(TextRole::bodyMedium).font, AppColors::onDark));
+    gl->addWidget(new TextLine(T("auth.sub", "Sign in to your repair shop"), AppTextStyles::font(TextRole::bodyMedium),
+                               AppColors::onDark));
     auto* go = button(T("auth.sign_in", "Sign in"), BtnKind::lime, TvIcon::regular(0xE428));
     go->setExpand(true);
     gl->addWidget(go);

@@ -1,7 +1,6 @@
 // Gallery scenes of the text fields, the list kit and the state views.
 #include "tests/ui/kit/gallery/gallery_registry.h"
 
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/api/api_exception.h"
@@ -84,17 +83,17 @@ public:
         p.setBrush(AppColors::primary.withOpacity(0.1));
         p.drawRoundedRect(avatar, 12, 12);
         p.setPen(AppColors::primary.color());
-        p.setFont(AppFonts::text(15, QFont::Bold));
+        p.setFont(AppTextStyles::font(TextRole::tileTitle));
         p.drawText(avatar, Qt::AlignCenter, t.initials);
         const int textX = 14 + 44 + 12;
         const int chipW = 110;
         const QRect name = at(QRect(textX, 15, r.width() - textX - chipW - 24, 22));
         p.setPen(AppColors::ink.color());
-        p.setFont(AppFonts::text(15, QFont::DemiBold));
+        p.setFont(AppTextStyles::font(TextRole::tileTitle, QFont::DemiBold));
         p.drawText(name, int(QStyle::visualAlignment(dir, Qt::AlignLeading) | Qt::AlignVCenter),
                    p.fontMetrics().elidedText(t.name, Qt::ElideRight, name.width()));
         p.setPen(AppColors::muted.color());
-        p.setFont(AppFonts::text(13));
+        p.setFont(AppTextStyles::font(TextRole::detail));
         const QRect phone = at(QRect(textX, 39, r.width() - textX - chipW - 24, 18));
         p.drawText(phone, int(QStyle::visualAlignment(dir, Qt::AlignLeading) | Qt::AlignVCenter), t.phone);
         const QRect chip = at(QRect(r.width() - 14 - chipW, (r.height() - 26) / 2, chipW, 26));
@@ -103,7 +102,7 @@ public:
         p.setBrush(tone.withOpacity(0.1));
         p.drawRoundedRect(chip, 13, 13);
         p.setPen(tone.color());
-        p.setFont(AppFonts::text(12.5, QFont::Bold));
+        p.setFont(AppTextStyles::font(TextRole::chip));
         p.drawText(chip, Qt::AlignCenter, t.debt);
     }
 
