@@ -2,7 +2,6 @@
 
 #include "core/session/support_contact.h"
 #include "ui/theme/app_text_styles.h"
-#include "core/platform/support_contact.h"
 #include "ui/nav/back_interceptor.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
