@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTextDocument>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,10 +33,6 @@ CheckStateSign::CheckStateSign(QWidget* parent) : QWidget(parent)
     fade_ = new KitTween(kFadeMs, QEasingCurve(QEasingCurve::Linear), this);
     fade_->jumpTo(1);
     connect(fade_, &KitTween::changed, this, qOverload<>(&QWidget::update));
-    frames_ = new QTimer(this);
-    frames_->setInterval(16);
-    connect(frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    clock_.start();
 }
 
 CheckStateSign::~CheckStateSign() = default;
@@ -69,9 +64,9 @@ void CheckStateSign::setState(CheckState state)
     fade_->animateTo(1);
     // The spinner turns on the clock alone; it needs frames only while it can be seen.
     if (state_ == CheckState::Run || previous_ == CheckState::Run)
-        frames_->start();
+        spin_.start();
     else
-        frames_->stop();
+        spin_.stop();
     update();
 }
 
@@ -84,7 +79,7 @@ void CheckStateSign::paintEvent(QPaintEvent*)
         paintState_(p, previous_, 1.0 - t);
     paintState_(p, state_, t);
     if (t >= 1.0 && state_ != CheckState::Run)
-        frames_->stop();
+        spin_.stop();
 }
 
 void CheckStateSign::paintState_(QPainter& p, CheckState state, qreal opacity) const
@@ -101,7 +96,7 @@ void CheckStateSign::paintState_(QPainter& p, CheckState state, qreal opacity) c
         p.drawEllipse(box.adjusted(4, 4, -4, -4));
         break;
     case CheckState::Run:
-        SpinnerPainter::paint(p, box.adjusted(3, 3, -3, -3), 2.4, colorOf(state), clock_.elapsed());
+        SpinnerPainter::paint(p, box.adjusted(3, 3, -3, -3), 2.4, colorOf(state), spin_.elapsed());
         break;
     case CheckState::Ok:
         AppIcons::checkCircle.paint(p, box, kSize, colorOf(state), layoutDirection());

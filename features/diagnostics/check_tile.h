@@ -4,13 +4,12 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/kit/layout/app_card.h"
+#include "ui/kit/paint/spinner_clock.h"
 #include "features/diagnostics/connection_check_controller.h"
 
-#include <QElapsedTimer>
 #include <QTextEdit>
 
 class KitTween;
-class QTimer;
 class TextLine;
 
 // The round sign of a state; a change of state cross-fades.
@@ -39,8 +38,8 @@ private:
     CheckState state_ = CheckState::Wait;
     CheckState previous_ = CheckState::Wait;
     KitTween* fade_ = nullptr;
-    QTimer* frames_ = nullptr;
-    QElapsedTimer clock_;
+    // The spinner cross-fades with the other signs, so the sign paints it itself.
+    SpinnerClock spin_{this};
 };
 
 // The detail: read-only, selectable, wrapped anywhere (URLs have no spaces), as tall as its text.

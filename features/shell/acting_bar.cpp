@@ -9,16 +9,16 @@
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
 #include "core/utils/json_read.h"
-#include "ui/kit/paint/spinner_painter.h"
+#include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/user_avatar.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
-#include <QTimer>
 
 #include <cmath>
 
@@ -35,9 +35,9 @@ BackToOwnerButton::BackToOwnerButton(const QString& label, QWidget* parent) : Pr
     setHaptic(true);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    spin_ = new QTimer(this);
-    spin_->setInterval(16);
-    connect(spin_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // In the icon's place, scaled with the button while it is held.
+    spinner_ = new BusySpinner(kSpinnerSize, kSpinnerStroke, AppColors::lime, this);
+    spinner_->setSpinning(false);
 }
 
 void BackToOwnerButton::setBusy(bool busy)
@@ -45,20 +45,10 @@ void BackToOwnerButton::setBusy(bool busy)
     if (busy_ == busy)
         return;
     busy_ = busy;
-    if (busy_)
-        spinClock_.start();
     // Disabled, so that a second tap cannot start a second return.
     setEnabled(!busy_);
-    syncSpin_();
+    spinner_->setSpinning(busy_);
     update();
-}
-
-void BackToOwnerButton::syncSpin_()
-{
-    if (busy_ && isVisible())
-        spin_->start();
-    else
-        spin_->stop();
 }
 
 QFont BackToOwnerButton::labelFont_() const
@@ -78,16 +68,17 @@ QRect BackToOwnerButton::iconRect() const
     return QStyle::visualRect(layoutDirection(), rect(), ltr);
 }
 
-void BackToOwnerButton::showEvent(QShowEvent* event)
+void BackToOwnerButton::resizeEvent(QResizeEvent* event)
 {
-    Pressable::showEvent(event);
-    syncSpin_();
+    Pressable::resizeEvent(event);
+    spinner_->setGeometry(iconRect());
 }
 
-void BackToOwnerButton::hideEvent(QHideEvent* event)
+void BackToOwnerButton::changeEvent(QEvent* event)
 {
-    Pressable::hideEvent(event);
-    syncSpin_();
+    Pressable::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        spinner_->setGeometry(iconRect());
 }
 
 void BackToOwnerButton::paintEvent(QPaintEvent*)
@@ -101,14 +92,8 @@ void BackToOwnerButton::paintEvent(QPaintEvent*)
     p.drawRoundedRect(box, radius, radius);
 
     const QColor fg = AppColors::lime.color();
-    const QRect icon = iconRect();
-    if (busy_) {
-        const QPointF c = QRectF(icon).center();
-        const QRectF s(c.x() - kSpinnerSize / 2.0, c.y() - kSpinnerSize / 2.0, kSpinnerSize, kSpinnerSize);
-        SpinnerPainter::paint(p, s, kSpinnerStroke, fg, spinClock_.isValid() ? spinClock_.elapsed() : 0);
-    } else {
-        AppIcons::arrowUUpLeft.paint(p, icon, kIconSize, fg, layoutDirection());
-    }
+    if (!busy_)
+        AppIcons::arrowUUpLeft.paint(p, iconRect(), kIconSize, fg, layoutDirection());
 
     const QRect ltrText(kPadding + kIconSize + kGap, 0, width() - 2 * kPadding - kIconSize - kGap, height());
     const QRect text = QStyle::visualRect(layoutDirection(), rect(), ltrText);

@@ -3,10 +3,9 @@
 
 #include "ui/kit/buttons/pressable.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
-class QTimer;
+class BusySpinner;
 class TextLine;
 
 // The bar's compact dark button: an undo icon and a bold label; while busy the icon turns
@@ -32,17 +31,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QFont labelFont_() const;
-    void syncSpin_();
 
     QString label_;
     bool busy_ = false;
-    QTimer* spin_ = nullptr;
-    QElapsedTimer spinClock_;
+    BusySpinner* spinner_ = nullptr;
 };
 
 class ActingBar : public QWidget {

@@ -8,17 +8,15 @@
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "ui/kit/paint/spinner_painter.h"
+#include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/feedback/toast.h"
 #include "ui/kit/views/user_avatar.h"
 #include "features/repairs/repairs.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 
@@ -28,7 +26,6 @@ public:
     Badge(const MyPhoto* owner, QWidget* parent) : QWidget(parent), owner_(owner)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        clock_.start();
     }
 
 protected:
@@ -40,15 +37,13 @@ protected:
         p.setPen(QPen(AppColors::card.color(), 2));
         p.setBrush(AppColors::primary.color());
         p.drawEllipse(r);
-        if (owner_->busy())
-            SpinnerPainter::paint(p, r.adjusted(4, 4, -4, -4), 1.6, Qt::white, clock_.elapsed());
-        else
+        // While busy the spinner lies over the middle of the disc.
+        if (!owner_->busy())
             AppIcons::camera.paint(p, r.adjusted(4, 4, -4, -4).toRect(), 11, Qt::white, layoutDirection());
     }
 
 private:
     const MyPhoto* owner_;
-    QElapsedTimer clock_;
 };
 
 } // namespace
@@ -60,11 +55,12 @@ MyPhoto::MyPhoto(const QString& name, const QString& url, QWidget* parent) : QWi
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setToolTip(tx(QStringLiteral("staff_photo.mine")));
-    spin_ = new QTimer(this);
-    spin_->setInterval(16);
     setUser(name, url);
     badge_ = new Badge(this, this);
-    connect(spin_, &QTimer::timeout, badge_, qOverload<>(&QWidget::update));
+    // Inside the badge's white ring: 4 pixels in from its 1 pixel edge.
+    spinner_ = new BusySpinner(kBadge - 10, 1.6, AppColors::white, badge_);
+    spinner_->setSpinning(false);
+    spinner_->setGeometry(0, 0, kBadge, kBadge);
     place_();
 }
 
@@ -125,10 +121,7 @@ void MyPhoto::setBusy_(bool busy)
     if (busy == busy_)
         return;
     busy_ = busy;
-    if (busy)
-        spin_->start();
-    else
-        spin_->stop();
+    spinner_->setSpinning(busy);
     badge_->update();
     Q_EMIT busyChanged(busy);
 }

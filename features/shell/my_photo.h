@@ -8,7 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-class QTimer;
+class BusySpinner;
 class UserAvatar;
 
 class MyPhoto : public QWidget {
@@ -46,6 +46,6 @@ private:
     QString url_;
     UserAvatar* avatar_ = nullptr;
     QWidget* badge_ = nullptr;
-    QTimer* spin_ = nullptr;
+    BusySpinner* spinner_ = nullptr;
     bool busy_ = false;
 };

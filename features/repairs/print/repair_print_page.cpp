@@ -10,15 +10,14 @@
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
+#include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/feedback/error_view.h"
 #include "ui/kit/paint/shadow_caster.h"
-#include "ui/kit/paint/spinner_painter.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/feedback/toast.h"
 #include "features/repairs/print/repair_print_controller.h"
 
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -66,35 +65,15 @@ TvColor mix(TvColor a, TvColor b, qreal t)
     return TvColor(mixArgb(a.light(), b.light(), t), mixArgb(a.dark(), b.dark(), t));
 }
 
+// The kit's busy arc, in the middle of the room it is given.
+BusySpinner* makeSpinner()
+{
+    auto* spinner = new BusySpinner(32, 3, AppColors::primary);
+    spinner->setMinimumSize(48, 48);
+    return spinner;
+}
+
 } // namespace
-
-// The kit's busy arc, turning while it can be seen.
-class RepairPrintPage::Spinner : public QWidget {
-public:
-    explicit Spinner(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        frames_ = new QTimer(this);
-        frames_->setInterval(16);
-        QObject::connect(frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-        clock_.start();
-        setMinimumSize(48, 48);
-    }
-
-protected:
-    void showEvent(QShowEvent*) override { frames_->start(); }
-    void hideEvent(QHideEvent*) override { frames_->stop(); }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(QPointF(width() / 2.0 - 16, height() / 2.0 - 16), QSizeF(32, 32));
-        SpinnerPainter::paint(p, box, 3, AppColors::primary, clock_.elapsed());
-    }
-
-private:
-    QTimer* frames_ = nullptr;
-    QElapsedTimer clock_;
-};
 
 // One layout to choose: icon, title and description; the chosen one filled with the primary colour.
 class RepairPrintPage::LayoutCard : public Pressable {
@@ -272,7 +251,7 @@ public:
     {
         stack_ = new QStackedLayout(this);
         stack_->setContentsMargins(0, 0, 0, 0);
-        spinner_ = new Spinner;
+        spinner_ = makeSpinner();
         stack_->addWidget(spinner_);
 
         scroll_ = new QScrollArea;
@@ -346,7 +325,7 @@ protected:
 
 private:
     QStackedLayout* stack_ = nullptr;
-    Spinner* spinner_ = nullptr;
+    BusySpinner* spinner_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     PreviewPages* pages_ = nullptr;
     TextLine* error_ = nullptr;
@@ -505,7 +484,7 @@ void RepairPrintPage::showPhase_()
     switch (controller_->phase.get()) {
     case RepairPrintController::Phase::Loading:
         setSubtitle({});
-        spinner_ = new Spinner;
+        spinner_ = makeSpinner();
         setBody(spinner_);
         break;
     case RepairPrintController::Phase::Failed:

@@ -56,7 +56,6 @@ private:
     class LayoutCard;
     class PreviewPages;
     class PreviewPane;
-    class Spinner;
     class WaButton;
 
     void showPhase_();

@@ -11,7 +11,6 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTimer>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -81,9 +80,6 @@ AppButton::AppButton(const QString& label, std::function<void()> onPressed, QWid
     setHaptic(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    spin_ = new QTimer(this);
-    spin_->setInterval(16);
-    connect(spin_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     opacityAnim_ = new QVariantAnimation(this);
     opacityAnim_->setDuration(kOpacityMs);
     opacityAnim_->setEasingCurve(QEasingCurve::Linear);
@@ -144,7 +140,9 @@ void AppButton::setLoading(bool loading)
         return;
     loading_ = loading;
     if (loading_)
-        spinClock_.start();
+        spin_.start();
+    else
+        spin_.stop();
     lookChanged_();
 }
 
@@ -217,10 +215,6 @@ void AppButton::sync_()
     const int h = small_ ? kSmallHeight : kHeight;
     setFixedHeight(h);
     setSizePolicy(expand_ ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
-    if (loading_ && isVisible())
-        spin_->start();
-    else
-        spin_->stop();
     if (!shadow_ && parentWidget()) {
         shadow_ = new ShadowCaster(this, [this] { return btnStyle(kind_).shadows(); }, kHeight / 2.0);
     }
@@ -299,12 +293,6 @@ void AppButton::showEvent(QShowEvent* event)
     sync_();
 }
 
-void AppButton::hideEvent(QHideEvent* event)
-{
-    Pressable::hideEvent(event);
-    spin_->stop();
-}
-
 void AppButton::changeEvent(QEvent* event)
 {
     Pressable::changeEvent(event);
@@ -354,7 +342,7 @@ void AppButton::paintEvent(QPaintEvent*)
 
     if (loading_) {
         const QRectF s(c.x() - kSpinnerSide / 2.0, c.y() - kSpinnerSide / 2.0, kSpinnerSide, kSpinnerSide);
-        SpinnerPainter::paint(p, s, kSpinnerStroke, now.fg, spinClock_.isValid() ? spinClock_.elapsed() : 0);
+        SpinnerPainter::paint(p, s, kSpinnerStroke, now.fg, spin_.elapsed());
         return;
     }
 

@@ -6,16 +6,15 @@
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/tv_icon.h"
 #include "ui/kit/buttons/pressable.h"
+#include "ui/kit/paint/spinner_clock.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-class QTimer;
 class QVariantAnimation;
 class ShadowCaster;
 
@@ -90,7 +89,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void scaleChanged(qreal scale) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -126,6 +124,7 @@ private:
     qreal shadowTo_ = 0.0;
     QVariantAnimation* lookAnim_ = nullptr;
     ShadowCaster* shadow_ = nullptr;
-    QTimer* spin_ = nullptr;
-    QElapsedTimer spinClock_;
+    // The spinner is part of the button's face (scaled, faded and coloured with it), so the
+    // button paints it and takes only its frames from the kit's clock.
+    SpinnerClock spin_{this};
 };

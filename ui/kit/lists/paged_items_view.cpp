@@ -23,7 +23,10 @@ constexpr int kRefreshDisc = 36;
 
 } // namespace
 
-PagedItemsView::PagedItemsView(QWidget* parent) : QAbstractItemView(parent)
+PagedItemsView::PagedItemsView(QWidget* parent)
+    : QAbstractItemView(parent),
+      rowSpin_(viewport(), [this] { return toViewport_(layoutGeometry().spinnerRow()); }),
+      refreshSpin_(viewport(), [this] { return QRect(0, 0, viewport()->width(), kRefreshPull + kRefreshDisc); })
 {
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -40,7 +43,6 @@ PagedItemsView::PagedItemsView(QWidget* parent) : QAbstractItemView(parent)
     connect(&ticker_, &QTimer::timeout, this, &PagedItemsView::tick_);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedItemsView::checkNearEnd_);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &PagedItemsView::checkNearEnd_);
-    spinClock_.start();
 }
 
 void PagedItemsView::setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAspectRatio)
@@ -75,8 +77,11 @@ void PagedItemsView::setSpinner(bool on)
     if (spinner_ == on)
         return;
     spinner_ = on;
+    if (on)
+        rowSpin_.start();
+    else
+        rowSpin_.stop();
     updateGeometries();
-    updateTicker_();
     viewport()->update();
 }
 
@@ -85,7 +90,10 @@ void PagedItemsView::setRefreshing(bool on)
     if (refreshing_ == on)
         return;
     refreshing_ = on;
-    updateTicker_();
+    if (on)
+        refreshSpin_.start();
+    else
+        refreshSpin_.stop();
     viewport()->update();
 }
 
@@ -332,10 +340,9 @@ void PagedItemsView::checkNearEnd_()
 
 void PagedItemsView::updateTicker_()
 {
-    const bool run = refreshing_ || spinner_ || entering_;
-    if (run && !ticker_.isActive())
+    if (entering_ && !ticker_.isActive())
         ticker_.start();
-    else if (!run)
+    else if (!entering_)
         ticker_.stop();
 }
 
@@ -346,13 +353,6 @@ void PagedItemsView::tick_()
         viewport()->update();
     } else if (entering_) {
         viewport()->update();
-    }
-    if (refreshing_)
-        viewport()->update(QRect(0, 0, viewport()->width(), kRefreshPull + kRefreshDisc));
-    if (spinner_) {
-        const QRect r = toViewport_(layoutGeometry().spinnerRow());
-        if (r.intersects(viewport()->rect()))
-            viewport()->update(r);
     }
     updateTicker_();
 }
@@ -456,7 +456,7 @@ void PagedItemsView::paintEvent(QPaintEvent* event)
     if (!spin.isEmpty() && spin.intersects(event->rect())) {
         const int s = PagedListGeometry::kSpinnerSize;
         const QRectF r(spin.center().x() - s / 2.0 + 0.5, spin.top() + PagedListGeometry::kSpinnerSpace, s, s);
-        SpinnerPainter::paint(p, r, 2.6, AppColors::primary.color(), spinClock_.elapsed());
+        SpinnerPainter::paint(p, r, 2.6, AppColors::primary.color(), rowSpin_.elapsed());
     }
     if (refreshing_) {
         p.setRenderHint(QPainter::Antialiasing);
@@ -465,6 +465,6 @@ void PagedItemsView::paintEvent(QPaintEvent* event)
         p.setPen(QPen(AppColors::border.color(), 1));
         p.setBrush(AppColors::card.color());
         p.drawEllipse(disc);
-        SpinnerPainter::paint(p, disc.adjusted(9, 9, -9, -9), 2.5, AppColors::primary.color(), spinClock_.elapsed());
+        SpinnerPainter::paint(p, disc.adjusted(9, 9, -9, -9), 2.5, AppColors::primary.color(), refreshSpin_.elapsed());
     }
 }

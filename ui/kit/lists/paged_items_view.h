@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/kit/lists/paged_list_geometry.h"
+#include "ui/kit/paint/spinner_clock.h"
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
@@ -86,6 +87,8 @@ private:
     int pressRow_ = -1;
     bool entering_ = false;
     QElapsedTimer entranceClock_;
-    QElapsedTimer spinClock_;
+    // The entrance's frames; the spinner row and the refresh disc take theirs from the kit's clock.
     QTimer ticker_;
+    SpinnerClock rowSpin_;
+    SpinnerClock refreshSpin_;
 };

@@ -1,12 +1,11 @@
 #include "ui/kit/lists/pull_refresh.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/paint/shadow_painter.h"
-#include "ui/kit/paint/spinner_painter.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -31,20 +30,16 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         resize(kDisc + 2 * kMargin, kDisc + 2 * kMargin);
-        timer_.setInterval(16);
-        QObject::connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+        // Inside the disc, 10 pixels in from its edge.
+        spinner_ = new BusySpinner(kDisc - 20, PullRefresh::kStroke, AppColors::primary, this);
+        spinner_->setGeometry(kMargin + 10, kMargin + 10, kDisc - 20, kDisc - 20);
+        spinner_->setSpinning(false);
         hide();
     }
 
     void setSpinning(bool on)
     {
-        spinning_ = on;
-        if (on) {
-            clock_.start();
-            timer_.start();
-        } else {
-            timer_.stop();
-        }
+        spinner_->setSpinning(on);
         update();
     }
     // 0..1 of the trigger distance while pulling; the arc grows with it.
@@ -66,10 +61,9 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(AppColors::card.color());
         p.drawEllipse(disc);
-        const QRectF arc = disc.adjusted(10, 10, -10, -10);
-        if (spinning_) {
-            SpinnerPainter::paint(p, arc, PullRefresh::kStroke, AppColors::primary.color(), clock_.elapsed());
-        } else {
+        // While refreshing the spinner turns over the disc; while pulling, the arc grows.
+        if (!spinner_->isSpinning()) {
+            const QRectF arc = disc.adjusted(10, 10, -10, -10);
             QPen pen(AppColors::primary.color(), PullRefresh::kStroke);
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
@@ -78,9 +72,7 @@ protected:
     }
 
 private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    bool spinning_ = false;
+    BusySpinner* spinner_ = nullptr;
     qreal progress_ = 0;
 };
 
