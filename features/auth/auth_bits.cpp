@@ -5,10 +5,10 @@
 #include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
 #include "core/format/validators.h"
+#include "ui/kit/buttons/activation.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/paint/text_line.h"
 
-#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -16,7 +16,7 @@ namespace {
 
 class TextButton : public QWidget {
 public:
-    TextButton(const QString& text, std::function<void()> onTap, TvColor color) : onTap_(std::move(onTap))
+    TextButton(const QString& text, std::function<void()> onTap, TvColor color)
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
@@ -26,25 +26,12 @@ public:
         line->setAlignment(Qt::AlignHCenter);
         l->addWidget(line);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
+        if (!onTap)
+            return;
+        auto* activation = new Activation(this);
         // After the event: the action may close the page that holds the button.
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            QTimer::singleShot(0, this, onTap_);
+        activation->setOnTap([this, onTap = std::move(onTap)] { QTimer::singleShot(0, this, onTap); });
     }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) && onTap_)
-            QTimer::singleShot(0, this, onTap_);
-        else
-            QWidget::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> onTap_;
 };
 
 } // namespace

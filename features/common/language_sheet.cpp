@@ -10,12 +10,12 @@
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
+#include "ui/kit/buttons/activation.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
 #include "ui/kit/paint/text_line.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -108,6 +108,8 @@ LanguagePill::LanguagePill(QWidget* parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* activation = new Activation(this);
+    activation->setOnTap([] { detached(showLanguageSheet()); });
     connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
         updateGeometry();
         update();
@@ -143,21 +145,6 @@ void LanguagePill::paintEvent(QPaintEvent*)
     const QRectF textRect = rtl ? QRectF(12, 0, width() - 12 - 17 - 6 - 12, height())
                                 : QRectF(12 + 17 + 6, 0, width() - 12 - 17 - 6 - 12, height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignHCenter, shownCode());
-}
-
-void LanguagePill::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        detached(showLanguageSheet());
-}
-
-void LanguagePill::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        detached(showLanguageSheet());
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 ChoiceRow::ChoiceRow(const QString& title, bool selected, std::function<void()> onTap, QWidget* parent)

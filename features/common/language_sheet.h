@@ -47,8 +47,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // One choice of a settings sheet: a rounded row, marked with a check when it is the current one.

@@ -8,14 +8,13 @@
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
+#include "ui/kit/buttons/activation.h"
 #include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/feedback/toast.h"
 #include "ui/kit/views/user_avatar.h"
 #include "features/repairs/repairs.h"
 
 #include <QFile>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -55,6 +54,8 @@ MyPhoto::MyPhoto(const QString& name, const QString& url, QWidget* parent) : QWi
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setToolTip(tx(QStringLiteral("staff_photo.mine")));
+    auto* activation = new Activation(this);
+    activation->setOnTap([this] { tap_(); });
     setUser(name, url);
     badge_ = new Badge(this, this);
     // Inside the badge's white ring: 4 pixels in from its 1 pixel edge.
@@ -91,22 +92,6 @@ void MyPhoto::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     place_();
-}
-
-void MyPhoto::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        tap_();
-    event->accept();
-}
-
-void MyPhoto::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        tap_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void MyPhoto::tap_()

@@ -31,8 +31,6 @@ Q_SIGNALS:
     void busyChanged(bool busy);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

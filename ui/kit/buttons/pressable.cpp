@@ -2,12 +2,8 @@
 
 #include "ui/theme/motion.h"
 
-#include <QApplication>
 #include <QGraphicsEffect>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -49,17 +45,9 @@ Pressable::Pressable(QWidget* child, QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    longTimer_ = new QTimer(this);
-    longTimer_->setSingleShot(true);
-    longTimer_->setInterval(kLongPressMs);
-    connect(longTimer_, &QTimer::timeout, this, [this] {
-        if (!pressed_ || !onLongPress_)
-            return;
-        longFired_ = true;
-        setPressed_(false);
-        auto handler = onLongPress_;
-        handler();
-    });
+    activation_ = new Activation(this);
+    connect(activation_, &Activation::pressStarted, this, [this] { scaleTo_(true); });
+    connect(activation_, &Activation::pressEnded, this, [this] { scaleTo_(false); });
     if (child)
         setChild(child);
 }
@@ -81,29 +69,25 @@ void Pressable::setChild(QWidget* child)
 
 void Pressable::setOnTap(std::function<void()> onTap)
 {
-    onTap_ = std::move(onTap);
-    if (!isActive())
-        setPressed_(false);
-    setCursor(isActive() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    activeChanged();
+    // Desktop platforms offer no selection click, so `haptic` plays nothing before the handler.
+    activation_->setOnTap(std::move(onTap));
+    handlersChanged_();
 }
 
 void Pressable::setOnLongPress(std::function<void()> onLongPress)
 {
-    onLongPress_ = std::move(onLongPress);
-    if (!isActive())
-        setPressed_(false);
+    activation_->setOnLongPress(std::move(onLongPress));
+    handlersChanged_();
+}
+
+void Pressable::handlersChanged_()
+{
     setCursor(isActive() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     activeChanged();
 }
 
-void Pressable::setPressed_(bool pressed)
+void Pressable::scaleTo_(bool pressed)
 {
-    if (!isActive() && pressed)
-        return;
-    if (pressed_ == pressed)
-        return;
-    pressed_ = pressed;
     const qreal target = pressed ? scale_ : 1.0;
     if (anim_)
         anim_->stop();
@@ -142,70 +126,4 @@ void Pressable::scaleChanged(qreal scale)
         setGraphicsEffect(effect_);
     }
     effect_->setFactor(scale);
-}
-
-void Pressable::mousePressEvent(QMouseEvent* event)
-{
-    if (!isActive() || event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    longFired_ = false;
-    setPressed_(true);
-    if (onLongPress_)
-        longTimer_->start();
-}
-
-void Pressable::mouseMoveEvent(QMouseEvent* event)
-{
-    // Leaving the area cancels the tap, as on a touch screen.
-    if (pressed_ && !rect().contains(event->position().toPoint())) {
-        longTimer_->stop();
-        setPressed_(false);
-    }
-    QWidget::mouseMoveEvent(event);
-}
-
-void Pressable::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    longTimer_->stop();
-    const bool wasPressed = pressed_;
-    setPressed_(false);
-    if (wasPressed && !longFired_ && rect().contains(event->position().toPoint())) {
-        event->accept();
-        tap_();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void Pressable::keyPressEvent(QKeyEvent* event)
-{
-    if (onTap_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        event->accept();
-        tap_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void Pressable::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        setPressed_(false);
-    QWidget::changeEvent(event);
-}
-
-void Pressable::tap_()
-{
-    if (!onTap_)
-        return;
-    // Desktop platforms offer no selection click, so `haptic` plays nothing here.
-    auto handler = onTap_; // the handler may replace itself or delete this view
-    handler();
 }

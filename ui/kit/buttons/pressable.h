@@ -1,13 +1,15 @@
 // A tap target that shrinks a little while it is held. Active only with a tap or long-press
-// handler; an inactive one never changes its scale and lets nothing happen.
+// handler; an inactive one never changes its scale and lets nothing happen. Taps, keys and long
+// presses are the kit's `Activation`.
 #pragma once
+
+#include "ui/kit/buttons/activation.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class QTimer;
 class QVariantAnimation;
 class PressScaleEffect;
 
@@ -19,7 +21,7 @@ public:
     static constexpr qreal kButtonScale = 0.97;
     static constexpr qreal kCardScale = 0.985;
     // How long a press must be held to count as a long press.
-    static constexpr int kLongPressMs = 500;
+    static constexpr int kLongPressMs = Activation::kLongPressMs;
 
     explicit Pressable(QWidget* child = nullptr, QWidget* parent = nullptr);
     ~Pressable() override;
@@ -36,17 +38,12 @@ public:
     void setHaptic(bool haptic) { haptic_ = haptic; }
     bool haptic() const { return haptic_; }
 
-    bool isActive() const { return bool(onTap_) || bool(onLongPress_); }
-    bool pressed() const { return pressed_; }
+    bool isActive() const { return activation_->isActive(); }
+    bool pressed() const { return activation_->isPressed(); }
     // The scale the view is drawn at now: between `scale` and 1.
     qreal currentScale() const { return current_; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
     // Subclasses that paint themselves follow the scale here; the default scales the
     // whole view through a render effect that exists only while the scale is not 1.
     virtual void scaleChanged(qreal scale);
@@ -54,18 +51,14 @@ protected:
     virtual void activeChanged() {}
 
 private:
-    void setPressed_(bool pressed);
-    void tap_();
+    void handlersChanged_();
+    void scaleTo_(bool pressed);
 
     QPointer<QWidget> child_;
-    std::function<void()> onTap_;
-    std::function<void()> onLongPress_;
+    Activation* activation_ = nullptr;
     qreal scale_ = kButtonScale;
     bool haptic_ = false;
-    bool pressed_ = false;
-    bool longFired_ = false;
     qreal current_ = 1.0;
     QVariantAnimation* anim_ = nullptr;
-    QTimer* longTimer_ = nullptr;
     PressScaleEffect* effect_ = nullptr;
 };

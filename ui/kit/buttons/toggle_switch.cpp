@@ -2,10 +2,9 @@
 
 #include "ui/theme/app_colors.h"
 #include "ui/theme/color_mix.h"
+#include "ui/kit/buttons/activation.h"
 #include "ui/kit/motion/kit_tween.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 ToggleSwitch::ToggleSwitch(bool checked, QWidget* parent)
@@ -16,6 +15,8 @@ ToggleSwitch::ToggleSwitch(bool checked, QWidget* parent)
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    auto* activation = new Activation(this);
+    activation->setOnTap([this] { flip_(); });
 }
 
 void ToggleSwitch::setChecked(bool checked)
@@ -30,22 +31,6 @@ void ToggleSwitch::flip_()
 {
     setChecked(!checked_);
     Q_EMIT toggled(checked_);
-}
-
-void ToggleSwitch::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        flip_();
-    event->accept();
-}
-
-void ToggleSwitch::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        flip_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*)

@@ -5,13 +5,12 @@
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_mix.h"
+#include "ui/kit/buttons/activation.h"
 #include "ui/kit/buttons/ink_ripple.h"
 #include "ui/kit/motion/kit_tween.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -47,7 +46,8 @@ PickerField::PickerField(const QString& label, QWidget* parent)
     : QWidget(parent),
       label_(label),
       outline_(new KitTween(kOutlineMs, QEasingCurve::Linear, this)),
-      ripple_(new InkRipple(this))
+      ripple_(new InkRipple(this)),
+      activation_(new Activation(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -55,6 +55,11 @@ PickerField::PickerField(const QString& label, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(label_);
     connect(outline_, &KitTween::changed, this, qOverload<>(&QWidget::update));
+    // Only the box takes the tap, not the label over it.
+    activation_->setHitTest([this](const QPoint& at) { return boxRect().contains(at) ? 0 : -1; });
+    activation_->setOnTap([this] { activate_(); });
+    connect(activation_, &Activation::pressStarted, ripple_, &InkRipple::press);
+    connect(activation_, &Activation::pressEnded, ripple_, &InkRipple::release);
 }
 
 void PickerField::setLabel(const QString& label)
@@ -240,31 +245,6 @@ void PickerField::activate_()
     Q_EMIT tapped();
     if (onTap_)
         onTap_();
-}
-
-void PickerField::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !boxRect().contains(event->position().toPoint()))
-        return QWidget::mousePressEvent(event);
-    ripple_->press(event->position());
-}
-
-void PickerField::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !ripple_->isDown())
-        return QWidget::mouseReleaseEvent(event);
-    ripple_->release();
-    if (boxRect().contains(event->position().toPoint()))
-        activate_();
-}
-
-void PickerField::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void PickerField::changeEvent(QEvent* event)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class Activation;
 class InkRipple;
 class KitTween;
 
@@ -52,9 +53,6 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -72,4 +70,5 @@ private:
     std::function<void()> onTap_;
     KitTween* outline_;
     InkRipple* ripple_;
+    Activation* activation_;
 };

@@ -9,12 +9,11 @@
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
+#include "ui/kit/buttons/activation.h"
 #include "ui/kit/buttons/ink_ripple.h"
 #include "ui/kit/paint/kit_paragraph.h"
 
 #include <QEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -47,7 +46,8 @@ QUrl webDashboardLoginUrl()
     return QUrl(SessionService::siteBase() + QStringLiteral("/app/auth/login"));
 }
 
-WebDashboardNote::WebDashboardNote(QWidget* parent) : QWidget(parent), ripple_(new InkRipple(this))
+WebDashboardNote::WebDashboardNote(QWidget* parent)
+    : QWidget(parent), ripple_(new InkRipple(this)), activation_(new Activation(this))
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -56,6 +56,9 @@ WebDashboardNote::WebDashboardNote(QWidget* parent) : QWidget(parent), ripple_(n
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(tx(QStringLiteral("web.title")));
+    activation_->setOnTap([this] { activate_(); });
+    connect(activation_, &Activation::pressStarted, ripple_, &InkRipple::press);
+    connect(activation_, &Activation::pressEnded, ripple_, &InkRipple::release);
     connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
         setAccessibleName(tx(QStringLiteral("web.title")));
         updateGeometry();
@@ -146,31 +149,6 @@ void WebDashboardNote::activate_()
 {
     Q_EMIT tapped();
     Launch::url(webDashboardLoginUrl().toString());
-}
-
-void WebDashboardNote::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    ripple_->press(event->position());
-}
-
-void WebDashboardNote::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !ripple_->isDown())
-        return QWidget::mouseReleaseEvent(event);
-    ripple_->release();
-    if (rect().contains(event->position().toPoint()))
-        activate_();
-}
-
-void WebDashboardNote::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void WebDashboardNote::changeEvent(QEvent* event)

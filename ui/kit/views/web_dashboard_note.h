@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class Activation;
 class InkRipple;
 
 // "web.text" with "@site" replaced by `host` held left to right inside any text direction.
@@ -32,9 +33,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -53,4 +51,5 @@ private:
     mutable QTextDocument title_;
     mutable QTextDocument body_;
     InkRipple* ripple_;
+    Activation* activation_;
 };
