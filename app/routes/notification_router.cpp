@@ -1,6 +1,7 @@
 #include "app/routes/notification_router.h"
 
 #include "core/api/api_client.h"
+#include "core/data/scoped.h"
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"
 #include "ui/nav/app_nav.h"
@@ -24,11 +25,11 @@ NotificationRouter::Shell shell()
         return *injected();
     return NotificationRouter::Shell{
         [](const QString& section) {
-            if (ShellController* shell = ShellController::I())
+            if (ShellController* shell = Scoped::find<ShellController>())
                 shell->section.set(section);
         },
         [](const QString& route, const Json& argument) {
-            if (ShellController* shell = ShellController::I())
+            if (ShellController* shell = Scoped::find<ShellController>())
                 shell->go(route, argument.is_null() ? std::nullopt : std::optional<Json>(argument));
         },
     };

@@ -27,6 +27,13 @@ public:
         return raw;
     }
 
+    // The account's controller of type T while one lives, else null; never makes one.
+    template <class T>
+    static T* find()
+    {
+        return Locator::find<T>();
+    }
+
     // Deletes the controller of type T now, with its close hook; the next put makes a new one.
     template <class T>
     static bool remove()

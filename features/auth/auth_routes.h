@@ -1,4 +1,4 @@
-// The sign-in routes of the root navigator: their names, pages and bindings.
+// The sign-in routes of the root navigator: their names and pages.
 #pragma once
 
 #include "core/utils/json.h"
@@ -19,10 +19,7 @@ public:
     static QList<RouteDef> routes();
 
     static QWidget* loginPage(const Json& arguments);
-    static void loginBinding(const Json& arguments);
     static QWidget* forgotPage(const Json& arguments);
-    static void forgotBinding(const Json& arguments);
+    // The page takes the route's "ref" parameter.
     static QWidget* registerPage(const Json& arguments);
-    // The controller takes the route's "ref" parameter.
-    static void registerBinding(const Json& arguments);
 };

@@ -47,9 +47,9 @@ void backToSignIn()
 
 } // namespace
 
-ForgotPage::ForgotPage(QWidget* parent) : QWidget(parent), controller_(auth_bits::controller<ForgotController>())
+ForgotPage::ForgotPage(QWidget* parent) : QWidget(parent)
 {
-    ForgotController* c = controller_;
+    ForgotController* c = controller_.get();
 
     form_ = new QWidget;
     auto* col = new QVBoxLayout(form_);

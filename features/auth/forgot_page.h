@@ -2,13 +2,14 @@
 #pragma once
 
 #include "core/state/obs_notifier.h"
+#include "core/state/owned_controller.h"
+#include "features/auth/forgot_controller.h"
 
 #include <QWidget>
 
 class AppButton;
 class AppTextField;
 class AuthLayout;
-class ForgotController;
 class QStackedLayout;
 
 class ForgotPage : public QWidget {
@@ -17,7 +18,7 @@ public:
     explicit ForgotPage(QWidget* parent = nullptr);
     ~ForgotPage() override;
 
-    ForgotController* controller() const { return controller_; }
+    ForgotController* controller() const { return controller_.get(); }
     AuthLayout* frame() const { return frame_; }
     AppTextField* emailField() const { return email_; }
     AppButton* sendButton() const { return send_; }
@@ -28,7 +29,7 @@ public:
 private:
     void showState_(bool sent);
 
-    ForgotController* controller_;
+    OwnedController<ForgotController> controller_;
     AuthLayout* frame_ = nullptr;
     QStackedLayout* states_ = nullptr;
     QWidget* form_ = nullptr;

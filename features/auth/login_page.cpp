@@ -58,7 +58,7 @@ QWidget* orRow()
 
 } // namespace
 
-LoginPage::LoginPage(QWidget* parent) : QWidget(parent), controller_(auth_bits::controller<LoginController>())
+LoginPage::LoginPage(QWidget* parent) : QWidget(parent)
 {
     auto* content = new QWidget;
     auto* col = new QVBoxLayout(content);
@@ -80,7 +80,7 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent), controller_(auth_bits::
     password_->setValidator(&V::password);
     password_->setObscure(true);
 
-    LoginController* c = controller_;
+    LoginController* c = controller_.get();
     connect(email_, &AppTextField::submitted, this, [this] {
         if (QWidget* editor = password_->editor())
             editor->setFocus();

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/state/obs_notifier.h"
+#include "core/state/owned_controller.h"
+#include "features/auth/login_controller.h"
 
 #include <QWidget>
 
@@ -9,7 +11,6 @@ class AppButton;
 class AppTextField;
 class AuthLayout;
 class ErrorBox;
-class LoginController;
 
 class LoginPage : public QWidget {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
     explicit LoginPage(QWidget* parent = nullptr);
     ~LoginPage() override;
 
-    LoginController* controller() const { return controller_; }
+    LoginController* controller() const { return controller_.get(); }
     AuthLayout* frame() const { return frame_; }
     AppTextField* emailField() const { return email_; }
     AppTextField* passwordField() const { return password_; }
@@ -27,7 +28,7 @@ public:
     ErrorBox* errorBox() const { return error_; }
 
 private:
-    LoginController* controller_;
+    OwnedController<LoginController> controller_;
     AuthLayout* frame_ = nullptr;
     AppTextField* email_ = nullptr;
     AppTextField* password_ = nullptr;

@@ -82,10 +82,10 @@ void RegisterPage::toSignIn()
     detached(root->pushReplacement(QStringLiteral("/login")));
 }
 
-RegisterPage::RegisterPage(QWidget* parent)
-    : QWidget(parent), controller_(auth_bits::controller<RegisterController>(std::optional<QString>()))
+RegisterPage::RegisterPage(const Json& arguments, QWidget* parent)
+    : QWidget(parent), controller_(RegisterController::refFromRoute(arguments))
 {
-    RegisterController* c = controller_;
+    RegisterController* c = controller_.get();
     auto* content = new QWidget;
     content_ = new QVBoxLayout(content);
     content_->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +176,7 @@ RegisterPage::~RegisterPage()
 
 void RegisterPage::showStep_()
 {
-    RegisterController* c = controller_;
+    RegisterController* c = controller_.get();
     const int step = c->step.get();
     if (step == shownStep_)
         return;
@@ -236,7 +236,7 @@ void RegisterPage::slide_(QWidget* incoming, const QPixmap& outgoing, bool forwa
 
 void RegisterPage::showButtons_()
 {
-    RegisterController* c = controller_;
+    RegisterController* c = controller_.get();
     const int step = c->step.get();
     previous_->setVisible(step >= RegisterController::kStoreStep);
     const bool review = step >= RegisterController::kReviewStep;

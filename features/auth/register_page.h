@@ -4,6 +4,9 @@
 #pragma once
 
 #include "core/state/obs_notifier.h"
+#include "core/state/owned_controller.h"
+#include "core/utils/json.h"
+#include "features/auth/register_controller.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -13,7 +16,6 @@
 
 class AppButton;
 class AuthLayout;
-class RegisterController;
 class RegisterSuccess;
 class StepsIndicator;
 class TextLine;
@@ -26,10 +28,11 @@ public:
     static constexpr int kMaxWidth = 480;
     static constexpr int kSlideMs = 380;
 
-    explicit RegisterPage(QWidget* parent = nullptr);
+    // The route's arguments may carry the referral code ("ref").
+    explicit RegisterPage(const Json& arguments = {}, QWidget* parent = nullptr);
     ~RegisterPage() override;
 
-    RegisterController* controller() const { return controller_; }
+    RegisterController* controller() const { return controller_.get(); }
     AuthLayout* frame() const { return frame_; }
     // The view of the current step (AccountStep, StoreStep or ReviewStep).
     QWidget* stepView() const { return stepView_; }
@@ -48,7 +51,7 @@ private:
     void showDone_();
     void slide_(QWidget* incoming, const QPixmap& outgoing, bool forward);
 
-    RegisterController* controller_;
+    OwnedController<RegisterController> controller_;
     AuthLayout* frame_ = nullptr;
     QWidget* main_ = nullptr;
     StepsIndicator* steps_ = nullptr;

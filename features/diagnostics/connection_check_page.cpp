@@ -13,7 +13,6 @@
 #include "ui/kit/motion/stagger_effect.h"
 #include "ui/kit/paint/wrapping_text.h"
 #include "features/diagnostics/check_tile.h"
-#include "features/diagnostics/connection_check_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -86,8 +85,6 @@ private:
 
 ConnectionCheckPage::ConnectionCheckPage(QWidget* parent) : PageScaffold(QString(), nullptr, parent)
 {
-    controller_ = new ConnectionCheckController(this);
-
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -130,7 +127,6 @@ ConnectionCheckPage::ConnectionCheckPage(QWidget* parent) : PageScaffold(QString
     retranslate_();
     connect(&Translation::instance(), &Translation::languageChanged, this, [this] { retranslate_(); });
 
-    controller_->init();
     // The first run starts once the route has been set up, in the next turn of the loop.
     QTimer::singleShot(0, this, [this] { detached(controller_->run()); });
 }
@@ -139,7 +135,6 @@ ConnectionCheckPage::~ConnectionCheckPage()
 {
     checksSub_.cancel();
     runningSub_.cancel();
-    controller_->close();
 }
 
 QString ConnectionCheckPage::summaryText() const

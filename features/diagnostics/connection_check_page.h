@@ -4,13 +4,14 @@
 #pragma once
 
 #include "core/state/obs_notifier.h"
+#include "core/state/owned_controller.h"
+#include "features/diagnostics/connection_check_controller.h"
 #include "ui/kit/layout/page_scaffold.h"
 
 #include <QList>
 
 class AppButton;
 class CheckTile;
-class ConnectionCheckController;
 class ConnectionSummaryCard;
 class QVBoxLayout;
 
@@ -23,7 +24,7 @@ public:
     explicit ConnectionCheckPage(QWidget* parent = nullptr);
     ~ConnectionCheckPage() override;
 
-    ConnectionCheckController* controller() const { return controller_; }
+    ConnectionCheckController* controller() const { return controller_.get(); }
     QList<CheckTile*> tiles() const { return tiles_; }
     // The summary's text, empty while it is not shown (during a run).
     QString summaryText() const;
@@ -39,7 +40,7 @@ private:
     void showRunning_(bool running);
     void retranslate_();
 
-    ConnectionCheckController* controller_ = nullptr;
+    OwnedController<ConnectionCheckController> controller_;
     ConnectionSummaryCard* summary_ = nullptr;
     QWidget* tilesHost_ = nullptr;
     QVBoxLayout* tilesLayout_ = nullptr;

@@ -7,7 +7,6 @@
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/paint/text_line.h"
-#include "features/maintenance/maintenance_controller.h"
 #include "ui/kit/layout/notice_column.h"
 
 #include <QHBoxLayout>
@@ -41,10 +40,8 @@ protected:
 
 } // namespace
 
-MaintenancePage::MaintenancePage(const Json& arguments, QWidget* parent) : QWidget(parent)
+MaintenancePage::MaintenancePage(const Json& arguments, QWidget* parent) : QWidget(parent), controller_(arguments)
 {
-    controller_ = new MaintenanceController(arguments, this);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     frame_ = new NoticeColumn;
@@ -81,16 +78,13 @@ MaintenancePage::MaintenancePage(const Json& arguments, QWidget* parent) : QWidg
     busySub_ = controller_->busy.listen([this](bool busy) { retry_->setLoading(busy); });
     retranslate_();
     connect(&Translation::instance(), &Translation::languageChanged, this, [this] { retranslate_(); });
-
-    controller_->init();
 }
 
 MaintenancePage::~MaintenancePage()
 {
-    // Leaving the page, however it happens, stops the re-checks.
+    // Leaving the page, however it happens, stops the re-checks: the controller closes after this.
     infoSub_.cancel();
     busySub_.cancel();
-    controller_->close();
 }
 
 QString MaintenancePage::untilText() const

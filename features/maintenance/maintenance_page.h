@@ -5,12 +5,13 @@
 #pragma once
 
 #include "core/state/obs_notifier.h"
+#include "core/state/owned_controller.h"
 #include "core/utils/json.h"
+#include "features/maintenance/maintenance_controller.h"
 
 #include <QWidget>
 
 class AppButton;
-class MaintenanceController;
 class NoticeColumn;
 class TextLine;
 
@@ -21,7 +22,7 @@ public:
     explicit MaintenancePage(const Json& arguments = {}, QWidget* parent = nullptr);
     ~MaintenancePage() override;
 
-    MaintenanceController* controller() const { return controller_; }
+    MaintenanceController* controller() const { return controller_.get(); }
 
     NoticeColumn* frame() const { return frame_; }
     TextLine* titleLine() const { return title_; }
@@ -36,7 +37,7 @@ private:
     void showInfo_();
     void retranslate_();
 
-    MaintenanceController* controller_ = nullptr;
+    OwnedController<MaintenanceController> controller_;
     NoticeColumn* frame_ = nullptr;
     TextLine* title_ = nullptr;
     TextLine* message_ = nullptr;

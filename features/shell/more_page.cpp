@@ -8,6 +8,7 @@
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
 #include "ui/theme/tv_icon.h"
+#include "core/data/scoped.h"
 #include "core/platform/launch.h"
 #include "core/session/support_contact.h"
 #include "core/session/session_service.h"
@@ -187,7 +188,7 @@ void MorePage::rebuild_()
                 continue;
             const QString route = item.route;
             QWidget* tile = sectionTile(route, item.icon(), tx(item.labelKey), [route] {
-                if (ShellController* ctl = ShellController::I())
+                if (ShellController* ctl = Scoped::find<ShellController>())
                     ctl->go(route);
             });
             grid->addTile(Enter::enter(tile, ++i));

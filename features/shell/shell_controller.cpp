@@ -1,18 +1,12 @@
 #include "features/shell/shell_controller.h"
 
 #include "core/push/push_service.h"
-#include "core/state/locator.h"
 #include "core/state/navigation.h"
 #include "core/utils/detached.h"
 
 ShellController::ShellController(QObject* parent) : Controller(parent) {}
 
 ShellController::~ShellController() = default;
-
-ShellController* ShellController::I()
-{
-    return Locator::find<ShellController>();
-}
 
 void ShellController::go(const QString& route, std::optional<Json> args)
 {

@@ -18,9 +18,6 @@ public:
     explicit ShellController(QObject* parent = nullptr);
     ~ShellController() override;
 
-    // The registered controller, or nullptr.
-    static ShellController* I();
-
     Obs<QString> section{QString::fromLatin1(kHome)};
 
     // Shows a section as the only page of the content navigator. The current section again,

@@ -6,6 +6,7 @@
 #include "core/platform/printing_plugin.h"
 #include "core/platform/share_plugin.h"
 #include "core/print/pdf_document.h"
+#include "core/state/notices.h"
 #include "core/state/route_args.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
@@ -234,7 +235,7 @@ QCoro::Task<> RepairPrintController::act_(bool printing)
         co_return;
     busy.set(false);
     if (!failure.isEmpty())
-        Q_EMIT failed(failure);
+        Notices::error(failure);
 }
 
 QCoro::Task<> RepairPrintController::whatsapp()
@@ -242,7 +243,7 @@ QCoro::Task<> RepairPrintController::whatsapp()
     const Json wa = JsonRead::mapv(data_, "wa");
     const QString phone = JsonRead::str(wa, "phone");
     if (phone.isEmpty()) {
-        Q_EMIT failed(tx(QStringLiteral("wa_send.no_phone")));
+        Notices::error(tx(QStringLiteral("wa_send.no_phone")));
         co_return;
     }
     // Only the prepared text goes: no file is attached.

@@ -1,7 +1,7 @@
 // The state behind "/repairs/print": the repairs_print answer fetched once, the chosen layout
 // (remembered for the next print), the PDF of the last layout built and the preview of the current
-// one, and the print, share and WhatsApp actions. No widget here: the page shows what it holds and
-// turns `failed` into an error toast.
+// one, and the print, share and WhatsApp actions. No widget here: the page shows what it holds; a
+// failed action is told to the user as an error notice.
 #pragma once
 
 #include "core/state/controller.h"
@@ -79,10 +79,6 @@ public:
     QCoro::Task<> print();
     QCoro::Task<> share();
     QCoro::Task<> whatsapp();
-
-Q_SIGNALS:
-    // An action failed; the text is meant for the user.
-    void failed(const QString& message);
 
 private:
     QCoro::Task<> act_(bool printing);

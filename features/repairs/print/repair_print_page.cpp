@@ -388,9 +388,9 @@ private:
     QString label_;
 };
 
-RepairPrintPage::RepairPrintPage(const Json& arguments, QWidget* parent) : PageScaffold(QString(), nullptr, parent)
+RepairPrintPage::RepairPrintPage(const Json& arguments, QWidget* parent)
+    : PageScaffold(QString(), nullptr, parent), controller_(RepairPrintController::idFrom(arguments))
 {
-    controller_ = new RepairPrintController(RepairPrintController::idFrom(arguments), this);
     setScroll(false);
     retranslate_();
 
@@ -401,11 +401,9 @@ RepairPrintPage::RepairPrintPage(const Json& arguments, QWidget* parent) : PageS
         if (preview_)
             preview_->show(preview);
     });
-    connect(controller_, &RepairPrintController::failed, this, [](const QString& message) { Toast::error(message); });
     connect(&Translation::instance(), &Translation::languageChanged, this, [this] { retranslate_(); });
 
     showPhase_();
-    controller_->init();
     // The load starts once the route has been set up, in the next turn of the loop.
     QTimer::singleShot(0, this, [this] { detached(controller_->load()); });
 }
@@ -416,7 +414,6 @@ RepairPrintPage::~RepairPrintPage()
     profileSub_.cancel();
     busySub_.cancel();
     previewSub_.cancel();
-    controller_->close();
 }
 
 ErrorView* RepairPrintPage::errorView() const

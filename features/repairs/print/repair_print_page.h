@@ -5,7 +5,9 @@
 #pragma once
 
 #include "core/state/obs_notifier.h"
+#include "core/state/owned_controller.h"
 #include "core/utils/json.h"
+#include "features/repairs/print/repair_print_controller.h"
 #include "ui/kit/layout/page_scaffold.h"
 
 #include <QList>
@@ -15,7 +17,6 @@ class AppButton;
 class ErrorView;
 class Pressable;
 class QWidget;
-class RepairPrintController;
 class TextLine;
 
 class RepairPrintPage : public PageScaffold {
@@ -35,7 +36,7 @@ public:
     explicit RepairPrintPage(const Json& arguments = {}, QWidget* parent = nullptr);
     ~RepairPrintPage() override;
 
-    RepairPrintController* controller() const { return controller_; }
+    RepairPrintController* controller() const { return controller_.get(); }
 
     // What the page shows now, for its checks: null while not shown.
     ErrorView* errorView() const;
@@ -64,7 +65,7 @@ private:
     void showBusy_();
     void retranslate_();
 
-    RepairPrintController* controller_ = nullptr;
+    OwnedController<RepairPrintController> controller_;
     QWidget* spinner_ = nullptr;
     ErrorView* error_ = nullptr;
     QList<LayoutCard*> cards_;

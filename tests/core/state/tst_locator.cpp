@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include "core/state/locator.h"
+#include "core/state/owned_controller.h"
+
+#include <optional>
 
 namespace {
 
@@ -190,6 +193,32 @@ private Q_SLOTS:
             Locator::lazyPut<OtherProbe>([this] { return std::make_unique<OtherProbe>("l", &log_); });
         });
         QCOMPARE(keys, (QList<LocatorKey>{Locator::key<Probe>("x"), Locator::key<OtherProbe>()}));
+    }
+
+    // A screen's own controller runs the same hooks as a registered one, for exactly as long as
+    // its holder lives, and never enters the locator.
+    void ownedControllerLivesAsLongAsItsHolder_data()
+    {
+        QTest::addColumn<bool>("afterReady");
+        QTest::newRow("holder gone after the first turn") << true;
+        QTest::newRow("holder gone before the first turn") << false;
+    }
+    void ownedControllerLivesAsLongAsItsHolder()
+    {
+        QFETCH(bool, afterReady);
+        std::optional<OwnedController<Probe>> holder;
+        holder.emplace(QStringLiteral("own"), &log_);
+        QPointer<Probe> p = holder->get();
+        QCOMPARE(log_, QStringList{"own:init"});
+        QVERIFY(!Locator::isRegistered<Probe>());
+        if (afterReady)
+            QTRY_COMPARE(log_, (QStringList{"own:init", "own:ready"}));
+        holder.reset();
+        QVERIFY(p.isNull());
+        QCOMPARE(log_.count("own:close"), 1);
+        QTest::qWait(10);
+        QCOMPARE(log_.count("own:ready"), afterReady ? 1 : 0);
+        QCOMPARE(log_.last(), QStringLiteral("own:close"));
     }
 
     void resetRemovesNewestFirst()

@@ -22,14 +22,13 @@ inline RouteTable routes()
 {
     const auto none = RouteTransition::None;
     const std::chrono::milliseconds zero(0);
-    return RouteTable(
-        {
-            RouteDef{QStringLiteral("/login"), &AuthRoutes::loginPage, none, zero, zero, &AuthRoutes::loginBinding},
-            RouteDef{QStringLiteral("/forgot"), &AuthRoutes::forgotPage, none, zero, zero, &AuthRoutes::forgotBinding},
-            RouteDef{QStringLiteral("/register"), &AuthRoutes::registerPage, none, zero, zero,
-                     &AuthRoutes::registerBinding},
-        },
-        RouteDef{QStringLiteral("/404"), {}, none, zero, zero});
+    QList<RouteDef> defs = AuthRoutes::routes();
+    for (RouteDef& def : defs) {
+        def.transition = none;
+        def.forward = zero;
+        def.reverse = zero;
+    }
+    return RouteTable(defs, RouteDef{QStringLiteral("/404"), {}, none, zero, zero});
 }
 
 inline std::unique_ptr<Navigator> makeRoot(const QString& first, QSize size = QSize(800, 760))

@@ -20,6 +20,7 @@
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 
+#include <QPointer>
 #include <QTest>
 
 class TstRegister : public QObject {
@@ -249,10 +250,11 @@ private Q_SLOTS:
         detached(nav->push(QStringLiteral("/register")));
         QVERIFY(auth_test::waitUntil([&] { return nav->routeNames().size() == 2; }));
         auto* page = auth_test::pageOf<RegisterPage>(nav.get());
+        const QPointer<RegisterController> controller = page->controller();
         page_test::click(page->signInLink());
         QVERIFY(auth_test::waitUntil([&] { return nav->routeNames() == QStringList{QStringLiteral("/login")}; }));
         QCOMPARE(nav->currentPage(), login);
-        QVERIFY(auth_test::waitUntil([] { return !Locator::isRegistered<RegisterController>(); }));
+        QVERIFY(auth_test::waitUntil([&] { return !controller; }));
     }
 };
 

@@ -16,6 +16,7 @@
 #include "tests/support/temp_store.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 class TstSignIn : public QObject {
@@ -51,6 +52,7 @@ private Q_SLOTS:
         auto nav = auth_test::makeRoot(QStringLiteral("/login"));
         auto* page = auth_test::pageOf<LoginPage>(nav.get());
         QVERIFY(page);
+        const QPointer<LoginController> controller = page->controller();
         type(page->emailField(), QStringLiteral("  ") + bo_.email() + QStringLiteral("  "));
         type(page->passwordField(), bo_.password());
         page_test::click(page->signInButton());
@@ -63,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(AppStorage::token().has_value());
         QVERIFY(SessionService::I()->loggedIn());
         // The route's controller went with the route.
-        QVERIFY(!Locator::isRegistered<LoginController>());
+        QVERIFY(!controller);
     }
 
     void wrongPasswordShowsTheMessageAndKeepsEverything()

@@ -74,7 +74,7 @@ class TstMorePage : public QObject {
         root_ = shell_test::openShell(width, 900);
         if (!root_)
             return nullptr;
-        ShellController::I()->go(QStringLiteral("/more"));
+        Scoped::find<ShellController>()->go(QStringLiteral("/more"));
         QTest::qWait(30);
         return qobject_cast<MorePage*>(AppNav::shell()->currentPage());
     }
@@ -172,7 +172,7 @@ private Q_SLOTS:
         // A tile goes to its section; "More" stays the active bar entry for a section off the bar.
         auto* guide = page->tiles()->findChild<AppCard*>(QStringLiteral("/guide"));
         page_test::click(guide);
-        QCOMPARE(ShellController::I()->section.get(), QStringLiteral("/guide"));
+        QCOMPARE(Scoped::find<ShellController>()->section.get(), QStringLiteral("/guide"));
         auto* frame = static_cast<PhoneFrame*>(qobject_cast<ShellPage*>(root_->currentPage())->frame());
         QTRY_VERIFY(frame->bottomBar()->findChild<QWidget*>(QStringLiteral("/more"))->property("active").toBool());
     }
@@ -209,8 +209,8 @@ private Q_SLOTS:
         QCOMPARE(page->trailingText(QStringLiteral("language")), QStringLiteral("Deutsch"));
 
         // A new visit is a new card with its own request.
-        ShellController::I()->go(QStringLiteral("/dashboard"));
-        ShellController::I()->go(QStringLiteral("/more"));
+        Scoped::find<ShellController>()->go(QStringLiteral("/dashboard"));
+        Scoped::find<ShellController>()->go(QStringLiteral("/more"));
         auto* again = qobject_cast<MorePage*>(AppNav::shell()->currentPage());
         QVERIFY(again && again != page);
         if (requests)
