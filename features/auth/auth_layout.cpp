@@ -4,7 +4,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
-#include "ui/nav/navigator.h"
+#include "ui/nav/app_nav.h"
 #include "core/state/translation.h"
 #include "ui/kit/views/app_logo.h"
 #include "ui/kit/layout/aurora_background.h"
@@ -169,10 +169,7 @@ AuthLayout::AuthLayout(QWidget* child, bool showBack, int maxWidth, QWidget* par
     row->setContentsMargins(16, 10, 16, 0);
     row->setSpacing(0);
     if (showBack_) {
-        back_ = new CircleBtn(AppIcons::arrowLeft, [this] {
-            if (Navigator* root = Navigator::root())
-                root->maybePop();
-        });
+        back_ = new CircleBtn(AppIcons::arrowLeft, [] { AppNav::requestClose(); });
         back_->setSize(40);
         back_->setGlass(true);
         row->addWidget(back_);

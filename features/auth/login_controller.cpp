@@ -5,6 +5,7 @@
 #include "core/state/navigation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
+#include "features/shell/shell.h"
 
 #include <QPointer>
 #include <QSysInfo>
@@ -57,7 +58,7 @@ QCoro::Task<> LoginController::submit()
         AppStorage::setLastEmail(trimmed);
         // Last: leaving the route closes this controller.
         self->loading.set(false);
-        Navigation::replace(QStringLiteral("/app"));
+        Navigation::replace(QString::fromLatin1(ShellRoutes::kApp));
         co_return;
     } catch (const ApiException& e) {
         if (self) {

@@ -4,7 +4,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
-#include "ui/nav/navigator.h"
+#include "ui/nav/app_nav.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/format/validators.h"
@@ -14,6 +14,7 @@
 #include "ui/kit/paint/text_line.h"
 #include "features/auth/auth_bits.h"
 #include "features/auth/auth_layout.h"
+#include "features/auth/auth_routes.h"
 #include "features/auth/error_box.h"
 #include "features/auth/login_controller.h"
 #include "ui/kit/motion/stagger_effect.h"
@@ -87,10 +88,8 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent)
     });
     connect(password_, &AppTextField::submitted, this, [c] { detached(c->submit()); });
 
-    forgot_ = auth_bits::textButton(tx(QStringLiteral("auth.forgot")), [] {
-        if (Navigator* root = Navigator::root())
-            detached(root->push(QStringLiteral("/forgot")));
-    });
+    forgot_ = auth_bits::textButton(tx(QStringLiteral("auth.forgot")),
+                                    [] { detached(AppNav::full(QString::fromLatin1(AuthRoutes::kForgot))); });
     auto* forgotRow = new QWidget;
     auto* forgotLayout = new QHBoxLayout(forgotRow);
     forgotLayout->setContentsMargins(0, 0, 0, 0);
@@ -103,10 +102,8 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent)
     signIn_->setIcon(AppIcons::arrowRight);
     signIn_->setIconAfter(true);
 
-    create_ = new AppButton(tx(QStringLiteral("auth.create_account")), [] {
-        if (Navigator* root = Navigator::root())
-            detached(root->push(QStringLiteral("/register")));
-    });
+    create_ = new AppButton(tx(QStringLiteral("auth.create_account")),
+                            [] { detached(AppNav::full(QString::fromLatin1(AuthRoutes::kRegister))); });
     create_->setKind(BtnKind::outline);
     create_->setExpand(true);
     create_->setIcon(AppIcons::storefront);

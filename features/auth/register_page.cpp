@@ -6,17 +6,18 @@
 #include "ui/theme/icon_label.h"
 #include "ui/theme/motion.h"
 #include "ui/nav/back_interceptor.h"
-#include "ui/nav/navigator.h"
+#include "ui/nav/app_nav.h"
 #include "core/state/translation.h"
-#include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/views/legal_consent.h"
 #include "ui/kit/paint/text_line.h"
 #include "features/auth/auth_bits.h"
 #include "features/auth/auth_layout.h"
+#include "features/auth/auth_routes.h"
 #include "features/auth/register_controller.h"
 #include "features/auth/register_steps.h"
 #include "features/auth/register_widgets.h"
+#include "features/shell/shell.h"
 #include "ui/kit/paint/wrapping_text.h"
 
 #include <QEasingCurve>
@@ -68,18 +69,13 @@ private:
 
 void RegisterPage::toSignIn()
 {
-    Navigator* root = Navigator::root();
-    if (!root)
-        return;
-    const QStringList names = root->routeNames();
-    if (!names.isEmpty() && names.last() == QLatin1String("/login"))
-        return;
     // Back to the sign-in page this page was pushed on, rather than a second one above it.
-    if (names.size() >= 2 && names.at(names.size() - 2) == QLatin1String("/login")) {
-        root->pop();
-        return;
-    }
-    detached(root->pushReplacement(QStringLiteral("/login")));
+    AppNav::backTo(QString::fromLatin1(AuthRoutes::kLogin));
+}
+
+void RegisterPage::toShell()
+{
+    AppNav::replace(QString::fromLatin1(ShellRoutes::kApp));
 }
 
 RegisterPage::RegisterPage(const Json& arguments, QWidget* parent)
@@ -147,8 +143,7 @@ RegisterPage::RegisterPage(const Json& arguments, QWidget* parent)
     // on into the shell, where the new owner is signed in.
     BackInterceptor::install(this, [c] {
         if (c->done.get()) {
-            if (Navigator* root = Navigator::root())
-                detached(root->offAll(QStringLiteral("/app")));
+            toShell();
             return true;
         }
         return c->back();
@@ -264,9 +259,6 @@ void RegisterPage::showDone_()
     if (!controller_->done.get() || success_)
         return;
     main_->hide();
-    success_ = new RegisterSuccess([] {
-        if (Navigator* root = Navigator::root())
-            detached(root->offAll(QStringLiteral("/app")));
-    });
+    success_ = new RegisterSuccess(&toShell);
     content_->addWidget(success_);
 }

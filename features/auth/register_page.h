@@ -44,6 +44,8 @@ public:
 
     // The sign-in link: back to the sign-in page beneath, or in place of this page.
     static void toSignIn();
+    // After success: the shell, where the new owner is signed in, as the only page.
+    static void toShell();
 
 private:
     void showStep_();

@@ -6,6 +6,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/with_timeout.h"
+#include "features/maintenance/maintenance_routes.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -45,9 +46,10 @@ std::optional<Json> MaintenanceController::fromPing(const Json& ping)
 
 void MaintenanceController::open(const std::optional<Json>& object)
 {
-    if (Navigation::current() == QLatin1String("/maintenance"))
+    const QString route = QString::fromLatin1(MaintenanceRoutes::kMaintenance);
+    if (Navigation::current() == route)
         return;
-    Navigation::replace(QStringLiteral("/maintenance"), object.value_or(Json::object()));
+    Navigation::replace(route, object.value_or(Json::object()));
 }
 
 std::optional<QString> MaintenanceController::untilText(const Json& object)
@@ -94,6 +96,7 @@ QCoro::Task<> MaintenanceController::check(bool silent)
             timer_.stop();
             if (!silent)
                 busy.set(false);
+            // The splash by name: its header would have the splash and this page include each other.
             Navigation::replace(QStringLiteral("/splash"));
             co_return;
         }

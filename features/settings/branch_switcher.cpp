@@ -13,6 +13,7 @@
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/feedback/toast.h"
 #include "features/settings/branch_tile.h"
+#include "features/settings/settings_routes.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -80,6 +81,6 @@ BranchSwitcherSheet::BranchSwitcherSheet(QWidget* parent) : QWidget(parent)
     column->addWidget(manage_, 0, Qt::AlignHCenter);
     connect(manage_, &QAbstractButton::clicked, this, [] {
         AppNav::close();
-        detached(AppNav::to(QString::fromLatin1(kBranchesRoute)));
+        detached(AppNav::to(QString::fromLatin1(SettingsRoutes::kBranches)));
     });
 }

@@ -27,7 +27,6 @@ class BranchSwitcherSheet : public QWidget {
     Q_OBJECT
 public:
     static constexpr TvIcon kManageIcon = AppIcons::gear;
-    static constexpr char kBranchesRoute[] = "/settings/branches";
 
     explicit BranchSwitcherSheet(QWidget* parent = nullptr);
 

@@ -27,6 +27,7 @@
 #include "ui/kit/buttons/toggle_switch.h"
 #include "ui/kit/views/web_dashboard_note.h"
 #include "features/common/common.h"
+#include "features/notifications/notifications.h"
 #include "features/settings/settings.h"
 #include "features/shell/my_photo.h"
 #include "features/shell/nav_items.h"
@@ -291,7 +292,7 @@ QWidget* MorePage::preferences_()
     };
 
     add(new MoreRow(QStringLiteral("notifications"), AppIcons::bell, tx(QStringLiteral("notif.title")), false,
-                    [] { detached(AppNav::to(QStringLiteral("/notifications"))); }))
+                    [] { detached(AppNav::to(QString::fromLatin1(NotificationsRoutes::kNotifications))); }))
         ->setTrailing(MoreRow::chevron());
     add(new MoreRow(QStringLiteral("language"), AppIcons::globe, tx(QStringLiteral("common.language")), false,
                     [] { detached(showLanguageSheet()); }))

@@ -3,6 +3,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/nav/nav_lookup.h"
 #include "core/session/session_service.h"
+#include "features/shell/shell_routes.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ QList<NavItem> barSections(const SessionService& session)
 
 QString sectionOf(const QString& route)
 {
-    if (route == QLatin1String("/more"))
+    if (route == QLatin1String(ShellRoutes::kMore))
         return route;
     for (const char* products : {"/trading", "/parts"})
         if (within(route, QString::fromLatin1(products)))

@@ -29,8 +29,13 @@
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/buttons/pressable.h"
 #include "features/common/common.h"
+#include "features/notifications/notifications.h"
+#include "features/repairs/repairs.h"
+#include "features/scan/scan.h"
+#include "features/settings/settings.h"
 #include "features/shell/nav_items.h"
 #include "features/shell/shell_controller.h"
+#include "features/shell/shell_routes.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -537,7 +542,7 @@ void openUserMenu(QWidget* face, const QPointer<ShellController>& ctl, const QSt
     menu->addRow(QStringLiteral("name"), TvIcon(), name, true, AppColors::ink)->setEnabled(false);
     QAction* settings = menu->addRow(QStringLiteral("settings"), AppIcons::gear,
                                      tx(QStringLiteral("nav.settings")), false, AppColors::ink);
-    QObject::connect(settings, &QAction::triggered, menu, goTo(ctl, QStringLiteral("/settings")));
+    QObject::connect(settings, &QAction::triggered, menu, goTo(ctl, QString::fromLatin1(SettingsRoutes::kSettings)));
     QAction* logout = menu->addRow(QStringLiteral("logout"), AppIcons::signOut,
                                    tx(QStringLiteral("auth.logout")), false, AppColors::danger);
     // No confirmation; while acting as a staff account this returns to the owner's account.
@@ -566,7 +571,7 @@ CircleBtn* glassButton(TvIcon icon, const char* name, const QString& tooltip, st
 QWidget* notificationBell()
 {
     auto* bell = new NotificationBell(true, 38);
-    bell->setOnTap([] { detached(AppNav::to(QStringLiteral("/notifications"))); });
+    bell->setOnTap([] { detached(AppNav::to(QString::fromLatin1(NotificationsRoutes::kNotifications))); });
     return bell;
 }
 
@@ -858,7 +863,7 @@ PhoneFrame::PhoneFrame(ShellController* controller, QWidget* content, QWidget* p
     topRow->setSpacing(8);
     topRow->addWidget(new StoreBadge(true), 1);
     topRow->addWidget(glassButton(AppIcons::qrCode, "scanButton", tx(QStringLiteral("scan.title")),
-                                  [] { detached(AppNav::full(QStringLiteral("/scan"))); }));
+                                  [] { detached(AppNav::full(QString::fromLatin1(ScanRoutes::kScan))); }));
     topRow->addWidget(notificationBell());
     topRow->addWidget(new LanguagePill);
     col->addWidget(top);
@@ -891,7 +896,7 @@ void PhoneFrame::sync_()
         key << entryKey(item);
     }
     const auto activeFor = [&](const QString& route) {
-        return route == QLatin1String("/more") ? !onBar : current == route;
+        return route == QLatin1String(ShellRoutes::kMore) ? !onBar : current == route;
     };
     if (keepEntries_(key, activeFor))
         return;
@@ -912,7 +917,7 @@ void PhoneFrame::sync_()
         if (i == 1)
             row->addSpacing(76);
     }
-    add(QStringLiteral("/more"), AppIcons::squaresFour, tx(QStringLiteral("nav.more")));
+    add(QString::fromLatin1(ShellRoutes::kMore), AppIcons::squaresFour, tx(QStringLiteral("nav.more")));
 
     auto* face = new IconDisc(adds ? AppIcons::plusBold : AppIcons::qrCode, 26, AppColors::lime, 62,
                               [](const QRectF& r) {
@@ -922,7 +927,7 @@ void PhoneFrame::sync_()
                                   return QBrush(g);
                               }, 4);
     face->setObjectName(QStringLiteral("centreFace"));
-    const QString target = adds ? QStringLiteral("/repairs/add") : QStringLiteral("/scan");
+    const QString target = QString::fromLatin1(adds ? RepairsRoutes::kAdd : ScanRoutes::kScan);
     auto* centre = new CentreButton(face, this);
     centre->setHaptic(true);
     centre->setOnTap([target] { detached(AppNav::full(target)); });

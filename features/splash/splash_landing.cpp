@@ -8,7 +8,9 @@
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
 #include "core/utils/with_timeout.h"
+#include "features/auth/auth.h"
 #include "features/maintenance/maintenance.h"
+#include "features/shell/shell.h"
 #include "features/update/update.h"
 
 #include <QPointer>
@@ -18,8 +20,8 @@
 
 namespace {
 
-const QString kLogin = QStringLiteral("/login");
-const QString kShell = QStringLiteral("/app");
+const QString kLogin = QString::fromLatin1(AuthRoutes::kLogin);
+const QString kShell = QString::fromLatin1(ShellRoutes::kApp);
 
 QCoro::Task<> waitRest(const QElapsedTimer& since)
 {
@@ -79,7 +81,7 @@ QCoro::Task<> SplashLanding::run(QElapsedTimer since, std::function<bool()> show
         if (const std::optional<Json> update = UpdateCheck::required(*ping)) {
             co_await waitRest(since);
             if (shown())
-                replaceAll(QStringLiteral("/update"), *update);
+                replaceAll(QString::fromLatin1(UpdateRoutes::kUpdate), *update);
             co_return;
         }
         if (UpdateCheck* check = UpdateCheck::I())

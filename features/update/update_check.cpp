@@ -10,6 +10,7 @@
 #include "core/utils/with_timeout.h"
 #include "core/version.h"
 #include "features/maintenance/maintenance.h"
+#include "features/update/update_routes.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -101,8 +102,9 @@ void UpdateCheck::onClose()
 bool UpdateCheck::onQuietRoute_()
 {
     const QString current = Navigation::current();
-    return current == QLatin1String("/update") || current == QLatin1String("/splash")
-        || current == QLatin1String("/maintenance");
+    // The splash by name: its header would have the splash and the update check include each other.
+    return current == QLatin1String(UpdateRoutes::kUpdate) || current == QLatin1String("/splash")
+        || current == QLatin1String(MaintenanceRoutes::kMaintenance);
 }
 
 std::optional<Json> UpdateCheck::required(const Json& ping)
@@ -149,8 +151,9 @@ QCoro::Task<> UpdateCheck::check()
         co_return;
     }
     if (std::optional<Json> args = required(*answer)) {
-        if (Navigation::current() != QLatin1String("/update"))
-            Navigation::replace(QStringLiteral("/update"), *args);
+        const QString route = QString::fromLatin1(UpdateRoutes::kUpdate);
+        if (Navigation::current() != route)
+            Navigation::replace(route, *args);
         co_return;
     }
     co_await offer(*answer, std::chrono::milliseconds(0));

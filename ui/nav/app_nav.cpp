@@ -87,6 +87,27 @@ void AppNav::close(std::any result)
         root->pop(std::move(result));
 }
 
+void AppNav::requestClose()
+{
+    if (Navigator* root = Navigator::root())
+        root->maybePop();
+}
+
+void AppNav::backTo(const QString& route)
+{
+    Navigator* root = Navigator::root();
+    if (!root)
+        return;
+    const QStringList names = root->routeNames();
+    if (!names.isEmpty() && names.last() == route)
+        return;
+    if (names.size() >= 2 && names.at(names.size() - 2) == route) {
+        root->pop();
+        return;
+    }
+    detached(root->pushReplacement(route));
+}
+
 QString AppNav::current()
 {
     Navigator* root = Navigator::root();

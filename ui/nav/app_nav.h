@@ -64,6 +64,12 @@ public:
     static void back(std::any result = {});
     // Pops the root navigator (a dialog, a sheet or a full-screen page) when it can.
     static void close(std::any result = {});
+    // Asks the root navigator's top page to close, as the back key does: the page's back
+    // interceptor may take the request instead.
+    static void requestClose();
+    // Back to `route` on the root navigator: nothing while it is on top, a close when it lies
+    // right beneath the top page, else `route` in place of the top page.
+    static void backTo(const QString& route);
     // The root navigator's top route, empty without one.
     static QString current();
 

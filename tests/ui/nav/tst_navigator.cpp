@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "ui/nav/animations.h"
+#include "ui/nav/app_nav.h"
 #include "ui/nav/back_interceptor.h"
 #include "core/state/locator.h"
 #include "ui/nav/navigator.h"
@@ -591,6 +592,62 @@ private Q_SLOTS:
         // A plain pop does not ask.
         QVERIFY(nav.pop());
         QCOMPARE(nav.routeNames(), QStringList{"/app"});
+    }
+
+    // The sign-in link of a page above the sign-in page goes back to it rather than stacking a
+    // second one; from anywhere else it takes the top page's place.
+    void backToFindsTheRouteBeneath_data()
+    {
+        QTest::addColumn<QStringList>("stack");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("samePageBelow");
+        QTest::newRow("on top") << QStringList{"/a", "/login"} << QStringList{"/a", "/login"} << false;
+        QTest::newRow("right beneath") << QStringList{"/login", "/register"} << QStringList{"/login"} << true;
+        QTest::newRow("further down") << QStringList{"/login", "/a", "/register"} << QStringList{"/login", "/a", "/login"}
+                                      << false;
+        QTest::newRow("nowhere") << QStringList{"/a", "/register"} << QStringList{"/a", "/login"} << false;
+    }
+    void backToFindsTheRouteBeneath()
+    {
+        QFETCH(QStringList, stack);
+        QFETCH(QStringList, after);
+        QFETCH(bool, samePageBelow);
+        animate_ = false;
+        Navigator nav(pages());
+        nav.makeRoot();
+        nav.start(stack.first());
+        QWidget* first = nav.currentPage();
+        for (const QString& name : stack.mid(1))
+            nav.push(name);
+        AppNav::backTo(QStringLiteral("/login"));
+        QCOMPARE(nav.routeNames(), after);
+        if (samePageBelow)
+            QCOMPARE(nav.currentPage(), first);
+    }
+
+    void requestCloseLetsTheTopPageDecide()
+    {
+        animate_ = false;
+        Navigator nav(pages());
+        nav.makeRoot();
+        nav.start("/login");
+        nav.push("/register");
+        int asked = 0;
+        bool take = true;
+        BackInterceptor::install(nav.currentPage(), [&] {
+            ++asked;
+            return take;
+        });
+        AppNav::requestClose();
+        QCOMPARE(asked, 1);
+        QCOMPARE(nav.routeNames(), (QStringList{"/login", "/register"}));
+        take = false;
+        AppNav::requestClose();
+        QCOMPARE(asked, 2);
+        QCOMPARE(nav.routeNames(), QStringList{"/login"});
+        // The last page stays.
+        AppNav::requestClose();
+        QCOMPARE(nav.routeNames(), QStringList{"/login"});
     }
 
     void navigatorOfAPage()
