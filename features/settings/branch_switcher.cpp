@@ -3,39 +3,17 @@
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
-#include "core/api/api_exception.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "core/utils/json_read.h"
 #include "ui/kit/overlays/app_sheet.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/buttons/text_button.h"
-#include "ui/kit/feedback/toast.h"
 #include "features/settings/branch_tile.h"
 #include "features/settings/settings_routes.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
-
-QCoro::Task<> switchBranch(Json branch)
-{
-    SessionService* session = SessionService::I();
-    if (!session)
-        co_return;
-    const QString name = JsonRead::str(branch, "name");
-    try {
-        auto switching = session->switchBranch(int(JsonRead::intv(branch, "s_code")));
-        co_await switching;
-    } catch (const ApiException& error) {
-        Toast::error(error);
-        co_return;
-    } catch (...) {
-        Toast::error(tx(QStringLiteral("err.generic")));
-        co_return;
-    }
-    Toast::success(tx(QStringLiteral("branches.switched"), {{QStringLiteral("name"), name}}));
-}
 
 QCoro::Task<> showBranchSwitcher()
 {
@@ -57,9 +35,10 @@ BranchSwitcherSheet::BranchSwitcherSheet(QWidget* parent) : QWidget(parent)
 
     // Read once: the sheet shows the branches as they were when it opened.
     const QList<Json> branches = SessionService::I() ? SessionService::I()->branches() : QList<Json>{};
-    for (const Json& branch : branches) {
+    for (const Json& entry : branches) {
+        const Branch branch = Branch::from(entry);
         std::function<void()> onTap;
-        if (!JsonRead::boolv(branch, "current")) {
+        if (!branch.current) {
             onTap = [branch] {
                 AppNav::close();
                 detached(switchBranch(branch));

@@ -2,9 +2,9 @@
 // offers it in one tap from outside the settings (the More page opens it).
 #pragma once
 
+#include "features/settings/branch.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
-#include "core/utils/json.h"
 
 #include <QList>
 #include <QWidget>
@@ -13,10 +13,6 @@
 
 class BranchTile;
 class QAbstractButton;
-
-// Switches to `branch` (a branch object with its `s_code`) and tells the user how it went.
-// The session restarts the application on success; a failure leaves the session as it was.
-QCoro::Task<> switchBranch(Json branch);
 
 // Opens the switcher over the session's branches; ends when the sheet closes.
 QCoro::Task<> showBranchSwitcher();

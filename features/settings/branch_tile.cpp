@@ -4,7 +4,6 @@
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "core/state/translation.h"
-#include "core/utils/json_read.h"
 #include "ui/kit/views/network_image.h"
 #include "ui/kit/paint/text_line.h"
 
@@ -68,9 +67,8 @@ private:
 
 } // namespace
 
-BranchTile::BranchTile(Json branch, std::function<void()> onTap, QWidget* trailing, QWidget* parent)
-    : Pressable(nullptr, parent), branch_(std::move(branch)), current_(JsonRead::boolv(branch_, "current")),
-      trailing_(trailing)
+BranchTile::BranchTile(Branch branch, std::function<void()> onTap, QWidget* trailing, QWidget* parent)
+    : Pressable(nullptr, parent), branch_(std::move(branch)), trailing_(trailing)
 {
     setScale(kCardScale);
     const bool tappable = bool(onTap);
@@ -79,18 +77,18 @@ BranchTile::BranchTile(Json branch, std::function<void()> onTap, QWidget* traili
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     row->setSpacing(12);
-    row->addWidget(new BranchLogo(JsonRead::str(branch_, "logo_url")), 0, Qt::AlignVCenter);
+    row->addWidget(new BranchLogo(branch_.logoUrl), 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new TextLine(JsonRead::str(branch_, "name"), AppTextStyles::font(TextRole::tileTitle),
-                                  AppColors::ink));
-    if (current_)
+    texts->addWidget(new TextLine(branch_.name, AppTextStyles::font(TextRole::tileTitle), AppColors::ink));
+    const bool current = branch_.current;
+    if (current)
         texts->addWidget(new TextLine(tx(QStringLiteral("branches.here")),
                                       AppTextStyles::font(TextRole::footnote, QFont::Bold), AppColors::primary));
     row->addLayout(texts, 1);
 
-    if (!current_ && tappable)
+    if (!current && tappable)
         row->addWidget(new IconLabel(kSwapIcon, kSwapIconSize, faded(AppColors::primary, 0xCC)), 0, Qt::AlignVCenter);
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignVCenter);
@@ -104,7 +102,7 @@ void BranchTile::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(current_ ? AppColors::primary.withOpacity(0.25) : AppColors::border.color(), 1));
-    p.setBrush(current_ ? AppColors::tint.color() : AppColors::card.color());
+    p.setPen(QPen(branch_.current ? AppColors::primary.withOpacity(0.25) : AppColors::border.color(), 1));
+    p.setBrush(branch_.current ? AppColors::tint.color() : AppColors::card.color());
     p.drawRoundedRect(r, kRadius, kRadius);
 }

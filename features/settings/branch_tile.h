@@ -3,9 +3,9 @@
 // swap sign on the stores a tap switches to.
 #pragma once
 
+#include "features/settings/branch.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
-#include "core/utils/json.h"
 #include "ui/kit/buttons/pressable.h"
 
 #include <QPointer>
@@ -22,18 +22,17 @@ public:
     static constexpr TvIcon kSwapIcon = AppIcons::arrowsLeftRight;
 
     // `trailing` (taken over) stands at the end of the row; without `onTap` the row is inert.
-    explicit BranchTile(Json branch, std::function<void()> onTap = {}, QWidget* trailing = nullptr,
+    explicit BranchTile(Branch branch, std::function<void()> onTap = {}, QWidget* trailing = nullptr,
                         QWidget* parent = nullptr);
 
-    const Json& branch() const { return branch_; }
-    bool isCurrent() const { return current_; }
+    const Branch& branch() const { return branch_; }
+    bool isCurrent() const { return branch_.current; }
     QWidget* trailing() const { return trailing_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Json branch_;
-    bool current_ = false;
+    Branch branch_;
     QPointer<QWidget> trailing_;
 };

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(s->tiles().size(), 2);
         BranchTile* besiktas = nullptr;
         for (BranchTile* t : s->tiles()) {
-            if (JsonRead::intv(t->branch(), "s_code") == 1002)
+            if (t->branch().code == 1002)
                 besiktas = t;
         }
         QVERIFY(besiktas);
@@ -230,7 +230,7 @@ private Q_SLOTS:
         const QString oldToken = AppStorage::token().value_or(QString());
         const Json oldProfile = session_->profile.get();
 
-        const auto outcome = runTask(switchBranch({{"s_code", sCode}, {"name", "Elsewhere"}}));
+        const auto outcome = runTask(switchBranch(Branch::from({{"s_code", sCode}, {"name", "Elsewhere"}})));
         QVERIFY(outcome.finished);
         QVERIFY(!outcome.error);
         QVERIFY(bo_.log().count(QStringLiteral("branches")) >= 1);
