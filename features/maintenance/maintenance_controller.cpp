@@ -2,17 +2,16 @@
 
 #include "core/api/api_client.h"
 #include "core/state/navigation.h"
-#include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "core/utils/json_read.h"
 #include "core/utils/with_timeout.h"
 #include "features/maintenance/maintenance_routes.h"
 
-#include <QDateTime>
 #include <QPointer>
 
 MaintenanceController::MaintenanceController(const Json& routeArgument, QObject* parent) : Controller(parent)
 {
+    // The first listener: the record is new before anyone else hears of the change.
+    infoSub_ = info.listen([this](const Json& object) { shown_ = MaintenanceInfo::from(object); });
     if (routeArgument.is_object())
         info.set(routeArgument);
     timer_.setInterval(kRecheckMs);
@@ -54,23 +53,7 @@ void MaintenanceController::open(const std::optional<Json>& object)
 
 std::optional<QString> MaintenanceController::untilText(const Json& object)
 {
-    QString text = JsonRead::str(object, "until").trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!when.isValid() && text.size() > 10 && text[10] == u' ') {
-        text[10] = u'T';
-        when = QDateTime::fromString(text, Qt::ISODateWithMs);
-    }
-    if (!when.isValid())
-        return std::nullopt;
-    return when.toLocalTime().toString(QStringLiteral("HH:mm"));
-}
-
-QString MaintenanceController::message() const
-{
-    const QString m = JsonRead::str(info.get(), "message").trimmed();
-    return m.isEmpty() ? tx(QStringLiteral("mnt.text")) : m;
+    return MaintenanceInfo::from(object).until;
 }
 
 QCoro::Task<> MaintenanceController::check(bool silent)

@@ -5,6 +5,7 @@
 #include "core/state/controller.h"
 #include "core/state/obs.h"
 #include "core/utils/json.h"
+#include "features/maintenance/maintenance_info.h"
 
 #include <QString>
 #include <QTimer>
@@ -30,13 +31,16 @@ public:
     // The local "HH:MM" of the object's "until", or none when that is not a date-time.
     static std::optional<QString> untilText(const Json& info);
 
+    // The maintenance object as the service sent it.
     Obs<Json> info{Json::object()};
     // A re-check asked for with the button is running.
     Obs<bool> busy{false};
 
+    // What the page shows of `info`, read once per change.
+    const MaintenanceInfo& shown() const { return shown_; }
     // The service's message, trimmed, or the standard text.
-    QString message() const;
-    std::optional<QString> until() const { return untilText(info.get()); }
+    QString message() const { return shown_.shownMessage(); }
+    std::optional<QString> until() const { return shown_.until; }
 
     // The button runs it with `silent` false; the timer with true.
     QCoro::Task<> check(bool silent = false);
@@ -47,4 +51,6 @@ protected:
 
 private:
     QTimer timer_;
+    MaintenanceInfo shown_;
+    Subscription infoSub_;
 };

@@ -8,7 +8,7 @@
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
-#include "core/utils/json_read.h"
+#include "features/shell/profile_card.h"
 #include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/user_avatar.h"
@@ -110,11 +110,12 @@ ActingBar::ActingBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("actingBar"));
     SessionService* s = SessionService::I();
-    const QString name = s ? JsonRead::str(s->user(), "name") : QString();
+    const ProfileCard card = s ? ProfileCard::from(s->profile.get()) : ProfileCard();
+    const QString name = card.name;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 8, 6);
     row->setSpacing(8);
-    row->addWidget(new UserAvatar(name, s ? s->photoUrl() : QString(), 28), 0, Qt::AlignVCenter);
+    row->addWidget(new UserAvatar(name, card.photoUrl, 28), 0, Qt::AlignVCenter);
     text_ = new TextLine(tx(QStringLiteral("staff_switch.bar"), {{QStringLiteral("user"), name}}),
                          AppTextStyles::font(TextRole::detail, QFont::DemiBold), AppColors::darkFixed);
     text_->setObjectName(QStringLiteral("actingText"));

@@ -16,7 +16,6 @@
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
-#include "core/utils/json_read.h"
 #include "core/version.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/layout/app_card.h"
@@ -126,13 +125,14 @@ MorePage::MorePage(QWidget* parent) : PageScaffold(tx(QStringLiteral("nav.more")
     // One card per visit: rebuilding the page keeps it and its one request; the photo is kept
     // too, so that a rebuild during an upload keeps its busy flag.
     site_ = new SiteCard;
-    {
-        SessionService* s = SessionService::I();
-        photo_ = new MyPhoto(s ? JsonRead::str(s->user(), "name") : QString(), s ? s->photoUrl() : QString());
-    }
     if (SessionService* s = SessionService::I()) {
-        profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { syncProfile_(); }));
+        card_ = ProfileCard::from(s->profile.get());
+        profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json& profile) {
+            card_ = ProfileCard::from(profile);
+            syncProfile_();
+        }));
     }
+    photo_ = new MyPhoto(card_.name, card_.photoUrl);
     motionSub_ = std::make_unique<Subscription>(Motion::enabled().listen([this](const bool&) { syncMotion_(); }));
     connect(&Translation::instance(), &Translation::languageChanged, this, [this] { requestRebuild_(); });
     connect(&ThemeService::I(), &ThemeService::modeChanged, this, [this] { requestRebuild_(); });
@@ -174,7 +174,7 @@ void MorePage::rebuild_()
     col->setSpacing(0);
     col->addWidget(Enter::enter(userCard_(), 0));
     col->addWidget(spacer(18));
-    if (s && s->role() == QLatin1String("admin") && site_)
+    if (s && card_.role == QLatin1String("admin") && site_)
         col->addWidget(site_);
 
     auto* grid = new TileGrid;
@@ -213,8 +213,6 @@ void MorePage::rebuild_()
 
 QWidget* MorePage::userCard_()
 {
-    SessionService* s = SessionService::I();
-    const Json user = s ? s->user() : Json::object();
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
@@ -223,12 +221,12 @@ QWidget* MorePage::userCard_()
         row->addWidget(photo_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    auto* name = new TextLine(JsonRead::str(user, "name"), AppTextStyles::font(TextRole::heading), AppColors::ink);
+    auto* name = new TextLine(card_.name, AppTextStyles::font(TextRole::heading), AppColors::ink);
     name->setObjectName(QStringLiteral("userName"));
     texts->addWidget(name);
-    const QString role = tx(QStringLiteral("role.") + (s ? s->role() : QString()));
-    auto* line = new TextLine(role + QStringLiteral(" · ") + (s ? s->storeName() : QString()),
-                              AppTextStyles::font(TextRole::detail), AppColors::muted);
+    const QString role = tx(QStringLiteral("role.") + card_.role);
+    auto* line = new TextLine(role + QStringLiteral(" · ") + card_.storeName, AppTextStyles::font(TextRole::detail),
+                              AppColors::muted);
     line->setObjectName(QStringLiteral("roleLine"));
     texts->addWidget(line);
     row->addLayout(texts, 1);
@@ -247,14 +245,13 @@ QWidget* MorePage::userCard_()
 
 void MorePage::syncProfile_()
 {
-    SessionService* s = SessionService::I();
-    if (!s)
+    if (!SessionService::I())
         return;
     if (photo_)
-        photo_->setUser(JsonRead::str(s->user(), "name"), s->photoUrl());
+        photo_->setUser(card_.name, card_.photoUrl);
     if (!branchSlot_)
         return;
-    const bool wanted = !s->branches().isEmpty();
+    const bool wanted = card_.hasBranches;
     if (wanted && !branch_) {
         auto* button = new AppButton(tx(QStringLiteral("branches.title")), [] { detached(showBranchSwitcher()); });
         button->setObjectName(QStringLiteral("branchButton"));

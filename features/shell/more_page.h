@@ -3,6 +3,7 @@
 // on the bottom bar, the preferences and actions, the web dashboard note and the version.
 #pragma once
 
+#include "features/shell/profile_card.h"
 #include "ui/kit/layout/page_scaffold.h"
 
 #include <QPointer>
@@ -44,6 +45,7 @@ private:
     QWidget* userCard_();
     QWidget* preferences_();
 
+    ProfileCard card_;
     QPointer<SiteCard> site_;
     QPointer<MyPhoto> photo_;
     QPointer<QWidget> branch_;

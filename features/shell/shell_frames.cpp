@@ -16,7 +16,6 @@
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
-#include "core/utils/json_read.h"
 #include "core/version.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/layout/app_card.h"
@@ -34,6 +33,7 @@
 #include "features/scan/scan.h"
 #include "features/settings/settings.h"
 #include "features/shell/nav_items.h"
+#include "features/shell/profile_card.h"
 #include "features/shell/shell_controller.h"
 #include "features/shell/shell_routes.h"
 
@@ -591,7 +591,7 @@ QWidget* contentPanel(QWidget* content, const QMargins& padding, bool squareBott
 QWidget* userMenu(ShellController* controller)
 {
     SessionService* s = SessionService::I();
-    const QString name = s ? JsonRead::str(s->user(), "name") : QString();
+    const QString name = s ? ProfileCard::from(s->profile.get()).name : QString();
     CircleBtn* face = glassButton(AppIcons::user, "userMenu", name);
     QPointer<ShellController> ctl(controller);
     // The handler lives in the face, so the face is there whenever it runs.
