@@ -3,18 +3,12 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
-#include "core/api/api_client.h"
-#include "core/api/api_exception.h"
-#include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/feedback/busy_spinner.h"
-#include "ui/kit/feedback/toast.h"
 #include "ui/kit/views/user_avatar.h"
-#include "features/repairs/repairs.h"
 
-#include <QFile>
 #include <QPainter>
 
 namespace {
@@ -63,6 +57,12 @@ MyPhoto::MyPhoto(const QString& name, const QString& url, QWidget* parent) : QWi
     spinner_->setSpinning(false);
     spinner_->setGeometry(0, 0, kBadge, kBadge);
     place_();
+    busySub_ = controller_->busy.listen([this](bool busy) { showBusy_(busy); });
+}
+
+MyPhoto::~MyPhoto()
+{
+    busySub_.cancel();
 }
 
 void MyPhoto::setUser(const QString& name, const QString& url)
@@ -96,43 +96,13 @@ void MyPhoto::resizeEvent(QResizeEvent* event)
 
 void MyPhoto::tap_()
 {
-    if (busy_)
-        return;
-    detached(change_(QPointer<MyPhoto>(this)));
+    if (!busy())
+        detached(controller_->change());
 }
 
-void MyPhoto::setBusy_(bool busy)
+void MyPhoto::showBusy_(bool busy)
 {
-    if (busy == busy_)
-        return;
-    busy_ = busy;
     spinner_->setSpinning(busy);
     badge_->update();
     Q_EMIT busyChanged(busy);
-}
-
-QCoro::Task<> MyPhoto::change_(QPointer<MyPhoto> self)
-{
-    const std::optional<QString> file = co_await pickRepairPhoto();
-    if (!file)
-        co_return;
-    if (!self) {
-        QFile::remove(*file);
-        co_return;
-    }
-    self->setBusy_(true);
-    try {
-        co_await ApiClient::I().upload(QStringLiteral("users_photo"), *file, QStringLiteral("photo"));
-        if (SessionService* session = SessionService::I())
-            co_await session->refreshMe();
-        Toast::success(tx(QStringLiteral("staff_photo.saved")));
-    } catch (const ApiException& error) {
-        Toast::error(error);
-    } catch (const std::exception& error) {
-        Toast::error(error);
-    }
-    // The picked copy was made for this upload alone.
-    QFile::remove(*file);
-    if (self)
-        self->setBusy_(false);
 }

@@ -1,12 +1,13 @@
-// The signed-in user's own photo on the More page, with a camera badge: a tap picks a new
-// image and uploads it; the badge spins while that runs and further taps do nothing.
+// The signed-in user's own photo on the More page, with a camera badge: a tap has its controller
+// pick a new image and upload it; the badge spins while that runs and further taps do nothing.
 #pragma once
 
-#include <QPointer>
+#include "core/state/obs_notifier.h"
+#include "core/state/owned_controller.h"
+#include "features/shell/my_photo_controller.h"
+
 #include <QString>
 #include <QWidget>
-
-#include <qcoro/qcorotask.h>
 
 class BusySpinner;
 class UserAvatar;
@@ -18,10 +19,12 @@ public:
     static constexpr int kBadge = 20;
 
     MyPhoto(const QString& name, const QString& url, QWidget* parent = nullptr);
+    ~MyPhoto() override;
 
     // Shows another name or photo address (the profile changed); the busy flag stays.
     void setUser(const QString& name, const QString& url);
-    bool busy() const { return busy_; }
+    MyPhotoController* controller() const { return controller_.get(); }
+    bool busy() const { return controller_->busy.get(); }
     UserAvatar* avatar() const { return avatar_; }
 
     QSize sizeHint() const override { return {kSize, kSize}; }
@@ -34,16 +37,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Started by a tap; the task keeps only a guarded pointer to this view across its waits.
-    static QCoro::Task<> change_(QPointer<MyPhoto> self);
     void tap_();
-    void setBusy_(bool busy);
+    void showBusy_(bool busy);
     void place_();
 
+    OwnedController<MyPhotoController> controller_;
     QString name_;
     QString url_;
     UserAvatar* avatar_ = nullptr;
     QWidget* badge_ = nullptr;
     BusySpinner* spinner_ = nullptr;
-    bool busy_ = false;
+    Subscription busySub_;
 };

@@ -4,23 +4,14 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
-#include "core/api/api_client.h"
-#include "core/platform/launch.h"
-#include "core/platform/plugin_registry.h"
-#include "core/platform/share_plugin.h"
-#include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/paint/text_line.h"
-#include "ui/kit/feedback/toast.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,37 +64,25 @@ private:
     TvColor color_;
 };
 
-QCoro::Task<> load(QPointer<SiteCard> card, std::function<void(const SiteInfo&)> apply)
-{
-    try {
-        auto request = ApiClient::I().get(QStringLiteral("site_info"));
-        const Json answer = co_await request;
-        if (card && answer.is_object())
-            apply(SiteInfo::from(answer));
-    } catch (...) {
-        // The card simply stays hidden.
-    }
-}
-
 } // namespace
 
 SiteCard::SiteCard(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("siteCard"));
     hide();
-    SessionService* s = SessionService::I();
-    if (!s || s->role() != QLatin1String("admin"))
-        return;
-    QPointer<SiteCard> self(this);
-    detached(load(self, [self](const SiteInfo& info) {
-        if (self)
-            self->show_(info);
-    }));
+    infoSub_ = controller_->info.listen([this](const std::optional<SiteInfo>& info) {
+        if (info)
+            show_(*info);
+    });
+}
+
+SiteCard::~SiteCard()
+{
+    infoSub_.cancel();
 }
 
 void SiteCard::show_(const SiteInfo& info)
 {
-    info_ = info;
     Q_EMIT loaded();
     if (!info.shown())
         return;
@@ -149,7 +128,7 @@ void SiteCard::show_(const SiteInfo& info)
     }
     col->addLayout(head);
 
-    const QString url = info.url;
+    SiteCardController* c = controller_.get();
     auto* address = new Box(QColor(255, 255, 255, 15), 12, AppColors::white12.color());
     address->setObjectName(QStringLiteral("siteAddressRow"));
     auto* addressRow = new QHBoxLayout(address);
@@ -161,20 +140,13 @@ void SiteCard::show_(const SiteInfo& info)
     // An address reads left to right also in Arabic.
     shown->setForceLtr(true);
     addressRow->addWidget(shown, 1, Qt::AlignVCenter);
-    auto* copy = new CircleBtn(AppIcons::copy, [url] {
-        QGuiApplication::clipboard()->setText(url);
-        Toast::success(tx(QStringLiteral("common.copied")));
-    });
+    auto* copy = new CircleBtn(AppIcons::copy, [c] { c->copyAddress(); });
     copy->setObjectName(QStringLiteral("siteCopy"));
     copy->setSize(34);
     copy->setGlass(true);
     copy->setTooltip(tx(QStringLiteral("common.copied")));
     addressRow->addWidget(copy);
-    auto* share = new CircleBtn(AppIcons::shareNetwork, [url] {
-        if (PluginRegistry* r = PluginRegistry::instance())
-            if (auto* plugin = r->find<SharePlugin>())
-                plugin->shareText(url, {});
-    });
+    auto* share = new CircleBtn(AppIcons::shareNetwork, [c] { c->shareAddress(); });
     share->setObjectName(QStringLiteral("siteShare"));
     share->setSize(34);
     share->setGlass(true);
@@ -183,15 +155,14 @@ void SiteCard::show_(const SiteInfo& info)
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto* view = new AppButton(tx(QStringLiteral("site.view")), [url] { detached(Launch::page(url)); });
+    auto* view = new AppButton(tx(QStringLiteral("site.view")), [c] { detached(c->viewSite()); });
     view->setObjectName(QStringLiteral("siteView"));
     view->setKind(BtnKind::lime);
     view->setIcon(AppIcons::globe);
     view->setExpand(true);
-    const QString edit = info.editUrl(SessionService::siteBase());
-    auto* editBtn = new AppButton(tx(QStringLiteral("site.edit")), [edit] { detached(Launch::url(edit)); });
+    auto* editBtn = new AppButton(tx(QStringLiteral("site.edit")), [c] { detached(c->editSite()); });
     editBtn->setObjectName(QStringLiteral("siteEdit"));
-    editBtn->setProperty("target", edit);
+    editBtn->setProperty("target", c->editUrl());
     editBtn->setKind(BtnKind::glass);
     editBtn->setIcon(AppIcons::desktop);
     editBtn->setExpand(true);

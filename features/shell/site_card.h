@@ -1,9 +1,11 @@
 // The shop's free web site on the More page, for admins: published or not, new booking
 // requests, its address, and actions to copy, share, view and edit it. Hidden until a usable
-// answer has arrived.
+// answer has arrived; its controller asks for it.
 #pragma once
 
-#include "features/shell/site_info.h"
+#include "core/state/obs_notifier.h"
+#include "core/state/owned_controller.h"
+#include "features/shell/site_card_controller.h"
 
 #include <QWidget>
 
@@ -13,7 +15,10 @@ class SiteCard : public QWidget {
     Q_OBJECT
 public:
     explicit SiteCard(QWidget* parent = nullptr);
-    const std::optional<SiteInfo>& info() const { return info_; }
+    ~SiteCard() override;
+
+    SiteCardController* controller() const { return controller_.get(); }
+    const std::optional<SiteInfo>& info() const { return controller_->info.get(); }
 
 Q_SIGNALS:
     void loaded();
@@ -23,5 +28,7 @@ protected:
 
 private:
     void show_(const SiteInfo& info);
-    std::optional<SiteInfo> info_;
+
+    OwnedController<SiteCardController> controller_;
+    Subscription infoSub_;
 };
