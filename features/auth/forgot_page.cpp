@@ -3,7 +3,6 @@
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
@@ -12,6 +11,7 @@
 #include "features/auth/auth_bits.h"
 #include "features/auth/auth_layout.h"
 #include "features/auth/forgot_controller.h"
+#include "features/auth/success_column.h"
 #include "ui/kit/motion/stagger_effect.h"
 
 #include <QHBoxLayout>
@@ -73,28 +73,14 @@ ForgotPage::ForgotPage(QWidget* parent) : QWidget(parent)
     col->addWidget(backLink_, 0, Qt::AlignHCenter);
     AppTextField::bind(controller_->formKey, form_);
 
-    confirmation_ = new QWidget;
-    auto* done = new QVBoxLayout(confirmation_);
-    done->setContentsMargins(0, 0, 0, 0);
-    done->setSpacing(0);
-    done->addStretch(1);
     mark_ = new SentMark;
-    done->addWidget(mark_, 0, Qt::AlignHCenter);
-    done->addSpacing(18);
-    auto* title = new TextLine(tx(QStringLiteral("forgot.sent_title")),
-                               AppTextStyles::font(TextRole::titleLarge, QFont::Bold), AppColors::ink);
-    title->setAlignment(Qt::AlignHCenter);
-    done->addWidget(title);
-    done->addSpacing(8);
-    auto* text = auth_bits::subtitle(tx(QStringLiteral("forgot.sent_text")));
-    text->setAlignment(Qt::AlignHCenter);
-    done->addWidget(text);
-    done->addSpacing(24);
     done_ = new AppButton(tx(QStringLiteral("forgot.back_login")), &backToSignIn);
     done_->setKind(BtnKind::primary);
-    done_->setExpand(true);
-    done->addWidget(done_);
-    done->addStretch(1);
+    SuccessColumn::Look sentLook;
+    sentLook.titleRole = TextRole::titleLarge;
+    sentLook.centred = true;
+    confirmation_ = new SuccessColumn(mark_, tx(QStringLiteral("forgot.sent_title")),
+                                      tx(QStringLiteral("forgot.sent_text")), done_, sentLook);
 
     auto* states = new QWidget;
     states_ = new QStackedLayout(states);

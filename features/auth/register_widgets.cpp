@@ -409,37 +409,36 @@ private:
     QElapsedTimer clock_;
 };
 
-} // namespace
-
-RegisterSuccess::RegisterSuccess(std::function<void()> onStart, QWidget* parent) : QWidget(parent)
+AppButton* makeStartButton(std::function<void()> onStart)
 {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    burst_ = new Burst;
-    col->addWidget(burst_, 0, Qt::AlignHCenter);
-    col->addSpacing(14);
-    auto* title = new TextLine(tx(QStringLiteral("reg.success_title")),
-                               AppTextStyles::font(TextRole::headlineSmall, QFont::ExtraBold), AppColors::ink);
-    title->setAlignment(Qt::AlignHCenter);
-    wrappingText(title, 2);
-    col->addWidget(title);
-    col->addSpacing(8);
-    auto* text = new TextLine(tx(QStringLiteral("reg.success_text")), AppTextStyles::font(TextRole::lead),
-                              AppColors::muted);
-    text->setAlignment(Qt::AlignHCenter);
-    wrappingText(text, 3);
-    col->addWidget(text);
-    col->addSpacing(26);
     auto* start = new AppButton(tx(QStringLiteral("reg.start")), std::move(onStart));
     start->setKind(BtnKind::lime);
-    start->setExpand(true);
     start->setIcon(AppIcons::arrowRight);
     start->setIconAfter(true);
-    start_ = start;
-    col->addWidget(start);
-    title_ = title;
-    text_ = text;
+    return start;
+}
+
+SuccessColumn::Look successLook()
+{
+    SuccessColumn::Look look;
+    look.titleWeight = QFont::ExtraBold;
+    look.titleLines = 2;
+    look.markGap = 14;
+    look.buttonGap = 26;
+    return look;
+}
+
+} // namespace
+
+RegisterSuccess::RegisterSuccess(std::function<void()> onStart, QWidget* parent)
+    : SuccessColumn(new Burst, tx(QStringLiteral("reg.success_title")), tx(QStringLiteral("reg.success_text")),
+                    makeStartButton(std::move(onStart)), successLook(), parent)
+{
+}
+
+QWidget* RegisterSuccess::startButton() const
+{
+    return button();
 }
 
 void RegisterSuccess::showEvent(QShowEvent* event)
@@ -448,8 +447,10 @@ void RegisterSuccess::showEvent(QShowEvent* event)
     if (played_)
         return;
     played_ = true;
-    static_cast<Burst*>(burst_)->play();
-    StaggerEffect::play(this, {StaggerItem{title_, 200, 400, title_->sizeHint().height() * 0.2, 1.0},
-                               StaggerItem{text_, 300, 400, 0, 1.0},
-                               StaggerItem{start_, 450, 400, start_->sizeHint().height() * 0.3, 1.0}});
+    static_cast<Burst*>(mark())->play();
+    QWidget* title = titleLine();
+    QWidget* start = button();
+    StaggerEffect::play(this, {StaggerItem{title, 200, 400, title->sizeHint().height() * 0.2, 1.0},
+                               StaggerItem{textLine(), 300, 400, 0, 1.0},
+                               StaggerItem{start, 450, 400, start->sizeHint().height() * 0.3, 1.0}});
 }

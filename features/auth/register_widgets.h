@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "features/auth/success_column.h"
 
 #include <QImage>
 #include <QList>
@@ -102,19 +103,15 @@ private:
 };
 
 // "Your store is ready!" with its burst of dots and the way into the shell.
-class RegisterSuccess : public QWidget {
+class RegisterSuccess : public SuccessColumn {
     Q_OBJECT
 public:
     explicit RegisterSuccess(std::function<void()> onStart, QWidget* parent = nullptr);
-    QWidget* startButton() const { return start_; }
+    QWidget* startButton() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* burst_;
-    QWidget* title_ = nullptr;
-    QWidget* text_ = nullptr;
-    QWidget* start_;
     bool played_ = false;
 };
