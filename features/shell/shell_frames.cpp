@@ -722,18 +722,33 @@ void ShellFrame::follow_()
         profileSub_ = std::make_unique<Subscription>(s->profile.listen([this](const Json&) { sync_(); }));
 }
 
-bool ShellFrame::keepEntries_(const QStringList& key, const std::function<bool(const QString&)>& isActive)
+void ShellFrame::sync_()
 {
-    if (key != shownKey_) {
-        shownKey_ = key;
-        entries_.clear();
-        return false;
+    SessionService* s = SessionService::I();
+    if (!s || !controller_)
+        return;
+    syncEntries_(*s, controller_->section.get());
+}
+
+void ShellFrame::showEntries_(QBoxLayout* layout, const QStringList& key,
+                              const std::function<bool(const QString&)>& isActive, const std::function<void()>& build)
+{
+    if (key == shownKey_) {
+        for (const QPointer<QWidget>& entry : std::as_const(entries_))
+            if (entry)
+                static_cast<NavEntry*>(entry.data())->setActive(isActive(entry->objectName()));
+        return;
     }
-    // Same entries: only the active look moves, so that it can ease from one entry to the next.
-    for (const QPointer<QWidget>& entry : std::as_const(entries_))
-        if (entry)
-            static_cast<NavEntry*>(entry.data())->setActive(isActive(entry->objectName()));
-    return true;
+    shownKey_ = key;
+    entries_.clear();
+    clearLayout(layout);
+    build();
+}
+
+QWidget* ShellFrame::entry_(QWidget* entry, bool haptic)
+{
+    entries_ << entry;
+    return pressable(entry, goTo(controller_, entry->objectName()), haptic);
 }
 
 void ShellFrame::release(QWidget* newParent)
@@ -813,26 +828,18 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     fitSidebar_();
 }
 
-void WideFrame::sync_()
+void WideFrame::syncEntries_(const SessionService& session, const QString& current)
 {
-    SessionService* s = SessionService::I();
-    if (!s || !controller_)
-        return;
-    const QString current = controller_->section.get();
-    const QList<NavItem> items = visibleNav(*s);
+    const QList<NavItem> items = visibleNav(session);
     QStringList key;
     for (const NavItem& item : items)
         key << entryKey(item);
-    if (keepEntries_(key, [&](const QString& route) { return route == current; }))
-        return;
     auto* list = static_cast<QVBoxLayout*>(items_->layout());
-    clearLayout(list);
-    for (const NavItem& item : items) {
-        auto* entry = new SideItem(item, current == item.route);
-        entries_ << entry;
-        list->addWidget(pressable(entry, goTo(controller_, item.route), false));
-    }
-    list->addStretch(1);
+    showEntries_(list, key, [&](const QString& route) { return route == current; }, [&] {
+        for (const NavItem& item : items)
+            list->addWidget(entry_(new SideItem(item, current == item.route), false));
+        list->addStretch(1);
+    });
 }
 
 void WideFrame::fitSidebar_()
@@ -881,14 +888,10 @@ PhoneFrame::PhoneFrame(ShellController* controller, QWidget* content, QWidget* p
     follow_();
 }
 
-void PhoneFrame::sync_()
+void PhoneFrame::syncEntries_(const SessionService& session, const QString& current)
 {
-    SessionService* s = SessionService::I();
-    if (!s || !controller_)
-        return;
-    const QString current = controller_->section.get();
-    const QList<NavItem> bar = barSections(*s);
-    const bool adds = s->can(QStringLiteral("repairs_add"));
+    const QList<NavItem> bar = barSections(session);
+    const bool adds = session.can(QStringLiteral("repairs_add"));
     bool onBar = false;
     QStringList key{adds ? QStringLiteral("+") : QStringLiteral("scan")};
     for (const NavItem& item : bar) {
@@ -898,27 +901,29 @@ void PhoneFrame::sync_()
     const auto activeFor = [&](const QString& route) {
         return route == QLatin1String(ShellRoutes::kMore) ? !onBar : current == route;
     };
-    if (keepEntries_(key, activeFor))
-        return;
     auto* row = static_cast<QHBoxLayout*>(bar_->layout());
-    clearLayout(row);
+    showEntries_(row, key, activeFor, [&] {
+        const auto add = [&](const QString& route, TvIcon icon, const QString& text) {
+            row->addWidget(entry_(new BarItem(route, icon, text, activeFor(route)), true), 1);
+        };
+        for (int i = 0; i < bar.size(); ++i) {
+            const NavItem& item = bar.at(i);
+            add(item.route, item.icon(), tx(item.labelKey));
+            if (i == 1)
+                row->addSpacing(76);
+        }
+        add(QString::fromLatin1(ShellRoutes::kMore), AppIcons::squaresFour, tx(QStringLiteral("nav.more")));
+        showCentre_(adds);
+    });
+}
+
+// The centre button: the intake form for those who may add repairs, else the code scan.
+void PhoneFrame::showCentre_(bool adds)
+{
     if (centre_) {
         centre_->deleteLater();
         centre_ = nullptr;
     }
-    const auto add = [&](const QString& route, TvIcon icon, const QString& text) {
-        auto* entry = new BarItem(route, icon, text, activeFor(route));
-        entries_ << entry;
-        row->addWidget(pressable(entry, goTo(controller_, route), true), 1);
-    };
-    for (int i = 0; i < bar.size(); ++i) {
-        const NavItem& item = bar.at(i);
-        add(item.route, item.icon(), tx(item.labelKey));
-        if (i == 1)
-            row->addSpacing(76);
-    }
-    add(QString::fromLatin1(ShellRoutes::kMore), AppIcons::squaresFour, tx(QStringLiteral("nav.more")));
-
     auto* face = new IconDisc(adds ? AppIcons::plusBold : AppIcons::qrCode, 26, AppColors::lime, 62,
                               [](const QRectF& r) {
                                   QLinearGradient g(r.topLeft(), r.bottomRight());

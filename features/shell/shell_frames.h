@@ -13,6 +13,8 @@
 #include <memory>
 
 class Navigator;
+class QBoxLayout;
+class SessionService;
 class ShellController;
 class Subscription;
 
@@ -29,22 +31,29 @@ public:
 
 protected:
     ShellFrame(ShellController* controller, QWidget* content, QWidget* parent);
-    // Rebuilds what follows the profile or the section.
-    virtual void sync_() = 0;
-    // Builds that part once and follows both; the end of each frame's constructor calls it.
+    // Shows the entries for the session and the current section, through showEntries_.
+    virtual void syncEntries_(const SessionService& session, const QString& current) = 0;
+    // Builds the entries once and follows the section and the profile; the end of each frame's
+    // constructor calls it.
     void follow_();
-    // True when the entries were built from `key`: then only their active look is set anew.
-    // False when they must be built again (the old ones are forgotten).
-    bool keepEntries_(const QStringList& key, const std::function<bool(const QString&)>& isActive);
+    // When the entries were built from `key`, only their active look is set anew (so that it can
+    // ease from one entry to the next); else `layout` is emptied and `build` makes them again,
+    // each through entry_().
+    void showEntries_(QBoxLayout* layout, const QStringList& key, const std::function<bool(const QString&)>& isActive,
+                      const std::function<void()>& build);
+    // One entry (a NavEntry): remembered for its active look, and a tap on it goes to its section.
+    QWidget* entry_(QWidget* entry, bool haptic);
 
     QPointer<ShellController> controller_;
     // The content navigator inside its shell marker.
     QPointer<QWidget> content_;
+
+private:
+    void sync_();
+
     // The entries shown and what they were built from: rebuilt only when that changes.
     QList<QPointer<QWidget>> entries_;
     QStringList shownKey_;
-
-private:
     std::unique_ptr<Subscription> sectionSub_;
     std::unique_ptr<Subscription> profileSub_;
     friend class WideFrame;
@@ -59,7 +68,7 @@ public:
     QWidget* sidebar() const { return sidebar_; }
 
 protected:
-    void sync_() override;
+    void syncEntries_(const SessionService& session, const QString& current) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -78,10 +87,11 @@ public:
     QWidget* centreButton() const { return centre_; }
 
 protected:
-    void sync_() override;
+    void syncEntries_(const SessionService& session, const QString& current) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showCentre_(bool adds);
     void place_();
     QWidget* column_ = nullptr;
     QWidget* bar_ = nullptr;
