@@ -6,7 +6,7 @@
 #include "core/storage/app_storage.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
-#include "features/common/language_sheet.h"
+#include "ui/kit/overlays/choice_row.h"
 
 #include <QVBoxLayout>
 

@@ -11,6 +11,7 @@
 #include "features/auth/login_page.h"
 #include "features/common/language_sheet.h"
 #include "features/common/theme_sheet.h"
+#include "ui/kit/overlays/choice_row.h"
 #include "core/utils/detached.h"
 #include "ui/kit/paint/text_line.h"
 #include "tests/support/backoffice_fixture.h"
