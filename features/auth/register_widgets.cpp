@@ -1,5 +1,7 @@
 #include "features/auth/register_widgets.h"
 
+#include "ui/kit/buttons/activation.h"
+
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_shadows.h"
@@ -195,6 +197,9 @@ TypeCard::TypeCard(const Json& type, bool selected, std::function<void()> onTap,
     }
     devices_ = devices.join(QStringLiteral(" · "));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    // After the event: the choice may rebuild what holds this card.
+    (new Activation(this))->setOnTap([this] { QTimer::singleShot(0, this, [this] { click(); }); });
     const QString url = JsonRead::str(type, "icon_url");
     if (!url.isEmpty()) {
         NetworkImage::instance().load(QUrl(url), this, [this](const QImage& img) {
@@ -290,13 +295,6 @@ void TypeCard::paintEvent(QPaintEvent*)
         p.drawEllipse(mark);
         AppIcons::checkBold.paint(p, mark, 13, QColor(AppColors::lime), layoutDirection());
     }
-}
-
-void TypeCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    // After the event: the choice may rebuild what holds this card.
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        QTimer::singleShot(0, this, [this] { click(); });
 }
 
 TypeGrid::TypeGrid(QWidget* parent) : QWidget(parent)

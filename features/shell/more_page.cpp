@@ -1,5 +1,7 @@
 #include "features/shell/more_page.h"
 
+#include "ui/kit/buttons/activation.h"
+
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
@@ -51,6 +53,9 @@ public:
         setMinimumHeight(54);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::StrongFocus);
+        if (onTap_)
+            (new Activation(this))->setOnTap(onTap_);
         row_ = new QHBoxLayout(this);
         row_->setContentsMargins(16, 6, 16, 6);
         row_->setSpacing(14);
@@ -76,11 +81,6 @@ public:
     static QWidget* chevron() { return new IconLabel(AppIcons::caretRight, 16, AppColors::faint); }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
-    }
     void paintEvent(QPaintEvent*) override
     {
         if (!underMouse())

@@ -71,4 +71,10 @@ printf '#pragma once\n#include "core/state/obs.h"\n' > "$t/core/utils/json.h"
 printf '#include "core/utils/json.h"\n' >> "$t/core/state/obs.h"
 expect "two folders include each other" "folders include each other in a loop: core/state -> core/utils" "$t"
 
+t="$(base icon)"; printf 'void f() { auto i = TvIcon::regular(0xE5D4); }\n' > "$t/features/b/b_view.cpp"
+expect "a code point outside the theme" "an icon is a name of the catalogue" "$t"
+
+t="$(base font)"; printf 'void f() { auto f = AppFonts::text(13, 600); }\n' > "$t/ui/kit/label.cpp"
+expect "a raw font size outside the theme" "a text font is a role and weight of AppTextStyles" "$t"
+
 if ((failures)); then echo "$failures probe(s) failed"; exit 1; fi

@@ -1,5 +1,7 @@
 #include "ui/kit/lists/pill_tabs.h"
 
+#include "ui/kit/buttons/activation.h"
+
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
 #include "core/format/fmt.h"
@@ -42,6 +44,16 @@ public:
     {
         setMouseTracking(true);
         setCursor(Qt::PointingHandCursor);
+        // Each pill is a part of its own.
+        auto* activation = new Activation(this);
+        activation->setHitTest([this](const QPoint& at) {
+            for (int i = 0; i < rects_.size(); ++i) {
+                if (pillRect(i).contains(at))
+                    return i;
+            }
+            return -1;
+        });
+        activation->setOnTap([this, activation] { Q_EMIT owner_->pillTapped(activation->part()); });
     }
 
     void setPills(const QList<PillSpec>& pills, int selected)
@@ -78,18 +90,6 @@ public:
     QSize sizeHint() const override { return QSize(contentWidth_, PillTabsBase::kHeight); }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() != Qt::LeftButton)
-            return;
-        for (int i = 0; i < rects_.size(); ++i) {
-            if (pillRect(i).contains(e->position().toPoint())) {
-                Q_EMIT owner_->pillTapped(i);
-                return;
-            }
-        }
-    }
-
     void changeEvent(QEvent* e) override
     {
         if (e->type() == QEvent::LayoutDirectionChange)

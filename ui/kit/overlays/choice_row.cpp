@@ -1,5 +1,7 @@
 #include "ui/kit/overlays/choice_row.h"
 
+#include "ui/kit/buttons/activation.h"
+
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
@@ -37,6 +39,11 @@ ChoiceRow::ChoiceRow(const QString& title, bool selected, std::function<void()> 
     : QWidget(parent), selected_(selected), onTap_(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* activation = new Activation(this);
+    // After the event: the choice closes the sheet that holds this row.
+    if (onTap_)
+        activation->setOnTap([this] { QTimer::singleShot(0, this, onTap_); });
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(14, 12, 14, 12);
     row_->setSpacing(12);
@@ -90,13 +97,6 @@ void ChoiceRow::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(selected_ ? AppColors::primary : AppColors::border), 1));
     p.setBrush(QColor(selected_ ? AppColors::tint : AppColors::card));
     p.drawRoundedRect(r, 14, 14);
-}
-
-void ChoiceRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    // After the event: the choice closes the sheet that holds this row.
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-        QTimer::singleShot(0, this, onTap_);
 }
 
 QWidget* choiceSheetContent(const QString& title, const QList<ChoiceRow*>& rows)

@@ -1,5 +1,7 @@
 #include "ui/kit/views/legal_consent.h"
 
+#include "ui/kit/buttons/activation.h"
+
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
 #include "core/platform/launch.h"
@@ -14,6 +16,13 @@
 #include <QRegularExpression>
 
 #include <cmath>
+
+namespace {
+
+// The links of the sentence, in the order of their parts.
+const QStringList kLinks{QStringLiteral("terms"), QStringLiteral("privacy")};
+
+} // namespace
 
 QList<ConsentPiece> legalConsentPieces(const QString& text)
 {
@@ -39,6 +48,15 @@ LegalConsent::LegalConsent(QWidget* parent) : QWidget(parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // Each link is a part of its own; a press and release on the same link opens it.
+    auto* activation = new Activation(this);
+    activation->setHitTest([this](const QPoint& at) { return int(kLinks.indexOf(linkAt(at))); });
+    activation->setOnTap([this, activation] {
+        const QString link = kLinks.value(activation->part());
+        Q_EMIT linkActivated(link);
+        if (SessionService* session = SessionService::I())
+            Launch::page(session->pageUrl(link));
+    });
     connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
         updateGeometry();
         update();
@@ -96,25 +114,6 @@ void LegalConsent::paintEvent(QPaintEvent*)
 void LegalConsent::mouseMoveEvent(QMouseEvent* event)
 {
     setCursor(linkAt(event->position()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
-}
-
-void LegalConsent::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton ? linkAt(event->position()) : QString();
-    if (pressed_.isEmpty())
-        QWidget::mousePressEvent(event);
-}
-
-void LegalConsent::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QString link = event->button() == Qt::LeftButton ? linkAt(event->position()) : QString();
-    const bool same = !link.isEmpty() && link == pressed_;
-    pressed_.clear();
-    if (!same)
-        return QWidget::mouseReleaseEvent(event);
-    Q_EMIT linkActivated(link);
-    if (SessionService* session = SessionService::I())
-        Launch::page(session->pageUrl(link));
 }
 
 void LegalConsent::changeEvent(QEvent* event)

@@ -1,5 +1,7 @@
 #include "ui/kit/views/stat_tile.h"
 
+#include "ui/kit/buttons/activation.h"
+
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/motion.h"
 #include "ui/kit/motion/animated_count.h"
@@ -47,8 +49,25 @@ StatTile::StatTile(TvIcon icon, const QString& label, double value, TvColor colo
     column->addWidget(count_, 0, Qt::AlignLeading);
     column->addStretch(1);
 
-    if (onTap_)
+    if (onTap_) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        auto* activation = new Activation(this);
+        activation->setOnTap(onTap_);
+        connect(activation, &Activation::pressStarted, this, [this](QPointF at) {
+            pressed_ = true;
+            rippleAt_ = at;
+            if (Motion::on()) {
+                ripple_->stop();
+                ripple_->start();
+            }
+            update();
+        });
+        connect(activation, &Activation::pressEnded, this, [this] {
+            pressed_ = false;
+            update();
+        });
+    }
     ripple_->setStartValue(0.0);
     ripple_->setEndValue(1.0);
     ripple_->setDuration(kRippleMs);
@@ -104,29 +123,6 @@ void StatTile::fit_()
     count_->setStyle(style);
     // A scaled-down number keeps the line's height, so tiles in a row stay alike.
     count_->setMinimumHeight(QFontMetrics(valueStyle().font).height());
-}
-
-void StatTile::mousePressEvent(QMouseEvent* event)
-{
-    if (!onTap_ || event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    pressed_ = true;
-    rippleAt_ = event->position();
-    if (Motion::on()) {
-        ripple_->stop();
-        ripple_->start();
-    }
-    update();
-}
-
-void StatTile::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!pressed_)
-        return QWidget::mouseReleaseEvent(event);
-    pressed_ = false;
-    update();
-    if (rect().contains(event->position().toPoint()) && onTap_)
-        onTap_();
 }
 
 void StatTile::paintEvent(QPaintEvent*)
