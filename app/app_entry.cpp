@@ -1,8 +1,8 @@
 // The application library's entry routine, run by the engine once the host has
 // registered the native plugins and attached the engine view.
 
-#include "app/app_start.h"
 #include "core/platform/app_entry.h"
+#include "app/app_start.h"
 #include "core/platform/plugin_registry.h"
 #include "core/utils/error_log.h"
 

@@ -2,13 +2,13 @@
 
 #include "app/i18n/app_translations.h"
 #include "app/routes/app_pages.h"
+#include "core/state/obs.h"
+#include "ui/kit/feedback/offline_banner.h"
+#include "ui/kit/fields/app_text_field.h"
+#include "ui/nav/navigator.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_service.h"
-#include "ui/nav/navigator.h"
-#include "core/state/obs.h"
-#include "ui/kit/fields/app_text_field.h"
-#include "ui/kit/feedback/offline_banner.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -49,7 +49,7 @@ double systemTextScale()
 bool isTextInput(const QWidget* w)
 {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
-        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 // The field a focused editor belongs to: the kit's text field around it, else the editor itself.

@@ -12,8 +12,7 @@ class Navigator;
 class OfflineBanner;
 class Subscription;
 
-class RootView : public QWidget
-{
+class RootView : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kMinTextScale = 0.9;

@@ -1,9 +1,6 @@
 // How long a PagedListView of 10,000 rows takes from the rows' arrival to its first painted
 // screen (1280 × 720), with a tile that prepares and paints like a list page's. Target: under
 // 50 ms in a release build. Prints every run and the median; exits 1 when the median misses.
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/app_theme.h"
 #include "core/data/paged_controller.h"
 #include "core/format/fmt.h"
 #include "core/utils/json_read.h"
@@ -12,6 +9,9 @@
 #include "ui/kit/lists/paged_items_view.h"
 #include "ui/kit/lists/paged_list_model.h"
 #include "ui/kit/lists/paged_list_view.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/app_theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,15 +28,13 @@ constexpr int kRows = 10000;
 constexpr int kRuns = 15;
 constexpr double kTargetMs = 50.0;
 
-class BenchList : public PagedController
-{
+class BenchList : public PagedController {
 protected:
     QString endpoint() const override { return QStringLiteral("customers_list"); }
     QString idKey() const override { return QStringLiteral("c_id"); }
 };
 
-struct Tile
-{
+struct Tile {
     QString name;
     QString phone;
     QString amount;
@@ -49,8 +47,7 @@ Q_DECLARE_METATYPE(Tile)
 
 namespace {
 
-class BenchTile : public PagedItemDelegate
-{
+class BenchTile : public PagedItemDelegate {
 public:
     QVariant prepare(const Json& row) const override
     {

@@ -1,8 +1,7 @@
 // Starts the interface texts: the bundled tables in the lookup, in the stored or system language.
 #pragma once
 
-class AppTranslations
-{
+class AppTranslations {
 public:
     AppTranslations() = delete;
 

@@ -1,7 +1,7 @@
 #include "app/routes/app_pages.h"
 
-#include "app/views/build_error_view.h"
 #include "app/routes/section_routes.h"
+#include "app/views/build_error_view.h"
 #include "features/auth/auth_routes.h"
 #include "features/common/common.h"
 #include "features/diagnostics/diagnostics_routes.h"
@@ -27,8 +27,12 @@ Build guarded(Build build)
 RouteDef soon(const char* name, RouteTransition transition)
 {
     const QString route = QString::fromLatin1(name);
-    return RouteDef{route, [route](const Json&) -> QWidget* { return new ComingSoonPage(route); }, transition,
-                    AppPages::kDuration, AppPages::kDuration, {}};
+    return RouteDef{route,
+                    [route](const Json&) -> QWidget* { return new ComingSoonPage(route); },
+                    transition,
+                    AppPages::kDuration,
+                    AppPages::kDuration,
+                    {}};
 }
 
 } // namespace

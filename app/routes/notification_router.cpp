@@ -4,12 +4,11 @@
 #include "core/data/scoped.h"
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"
-#include "ui/nav/app_nav.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/shell/shell.h"
-
+#include "ui/nav/app_nav.h"
 
 namespace {
 

@@ -11,8 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
-class NotificationRouter
-{
+class NotificationRouter {
 public:
     NotificationRouter() = delete;
 

@@ -19,16 +19,16 @@ namespace {
 
 // How a section still to come reads its argument; a built feature's route brings its own reader.
 enum class Arg {
-    None,      // not read
-    Unchanged, // handed on as it came
-    Id,        // a number cut to an integer, default 0
+    None,       // not read
+    Unchanged,  // handed on as it came
+    Id,         // a number cut to an integer, default 0
     OptionalId, // a number cut to an integer, default none
-    Tab,       // the argument when it is a text, else "all"
-    MapCopy,   // a copy when it is a map, else an empty map
-    HrTab,     // {tab} of a map as text, default "today"
+    Tab,        // the argument when it is a text, else "all"
+    MapCopy,    // a copy when it is a map, else an empty map
+    HrTab,      // {tab} of a map as text, default "today"
     HrEmployee, // {id, tab, month} of a map
-    GuideId,   // {id} of a map as an integer, default none
-    Invoice,   // {type, id} of a map
+    GuideId,    // {id} of a map as an integer, default none
+    Invoice,    // {type, id} of a map
 };
 
 Json read(Arg arg, const std::string& route, const Json& a)

@@ -1,7 +1,7 @@
 #include "app/views/build_error_view.h"
 
-#include "ui/theme/app_text_styles.h"
 #include "core/utils/error_log.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>

@@ -9,8 +9,7 @@
 
 class QPlainTextEdit;
 
-class BuildErrorView : public QWidget
-{
+class BuildErrorView : public QWidget {
     Q_OBJECT
 public:
     static constexpr quint32 kSurface = 0xFFFFF4F4;

@@ -22,10 +22,10 @@ constexpr int kRounds = 100;
 
 Json ticket()
 {
-    const char* order[] = {"store_name", "store_phone", "store_address", "title", "track", "status", "created",
-                           "due", "client_name", "client_phone", "device", "serial", "fault_type", "extras",
-                           "technician", "problem", "notes", "total", "paid", "remaining", "warranty", "qr",
-                           "barcode", "footer"};
+    const char* order[] = {"store_name", "store_phone", "store_address", "title",        "track",   "status",
+                           "created",    "due",         "client_name",   "client_phone", "device",  "serial",
+                           "fault_type", "extras",      "technician",    "problem",      "notes",   "total",
+                           "paid",       "remaining",   "warranty",      "qr",           "barcode", "footer"};
     Json fields = Json::object();
     Json names = Json::object();
     Json list = Json::array();
@@ -37,16 +37,32 @@ Json ticket()
     return {
         {"settings", {{"regular", {{"width_mm", 80}, {"margin_mm", 3}, {"fields", fields}}}}},
         {"repair",
-         {{"track", "R1042"}, {"status_label", "In progress"}, {"currency", "TRY"}, {"created", "12.02.2024 10:24"},
-          {"due", "15.02.2024"}, {"client_name", "Ahmet Yılmaz"}, {"client_phone", "0536 766 16 19"},
-          {"device", "Apple iPhone 13"}, {"serial", "356789104523871"}, {"fault_type", "Screen"},
-          {"extras", "Case, SIM tray"}, {"technician", "Emre Tekin"},
+         {{"track", "R1042"},
+          {"status_label", "In progress"},
+          {"currency", "TRY"},
+          {"created", "12.02.2024 10:24"},
+          {"due", "15.02.2024"},
+          {"client_name", "Ahmet Yılmaz"},
+          {"client_phone", "0536 766 16 19"},
+          {"device", "Apple iPhone 13"},
+          {"serial", "356789104523871"},
+          {"fault_type", "Screen"},
+          {"extras", "Case, SIM tray"},
+          {"technician", "Emre Tekin"},
           {"problem", "Screen cracked after a drop; touch works in the lower half only."},
-          {"notes", "Customer wants an original part."}, {"total", 3250}, {"paid", 1000}, {"remaining", 2250},
-          {"warranty", "30 days"}, {"warranty_terms", "The warranty covers the replaced part only."}}},
-        {"store", {{"name", "Kestrel Phone Repair"}, {"phone", "0216 555 01 01"}, {"address", "Bağdat Cd. 210, Kadıköy"}}},
-        {"labels", {{"fields", names}, {"doc_title", "Repair receipt"}, {"scan_hint", "Scan to follow your repair"},
-                    {"footer_default", "Thank you for choosing us."}}},
+          {"notes", "Customer wants an original part."},
+          {"total", 3250},
+          {"paid", 1000},
+          {"remaining", 2250},
+          {"warranty", "30 days"},
+          {"warranty_terms", "The warranty covers the replaced part only."}}},
+        {"store",
+         {{"name", "Kestrel Phone Repair"}, {"phone", "0216 555 01 01"}, {"address", "Bağdat Cd. 210, Kadıköy"}}},
+        {"labels",
+         {{"fields", names},
+          {"doc_title", "Repair receipt"},
+          {"scan_hint", "Scan to follow your repair"},
+          {"footer_default", "Thank you for choosing us."}}},
         {"field_order", list},
         {"qr", "http://127.0.0.1/shop/kestrel/track/R1042"},
         {"barcode", "R1042"},
@@ -91,7 +107,7 @@ QByteArray barePage(const QStringList& lines, const PdfTheme& theme)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

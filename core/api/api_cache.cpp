@@ -27,12 +27,12 @@ QString accountTag()
 const QStringList& ApiCache::endpoints()
 {
     static const QStringList kList = {
-        QStringLiteral("dashboard"), QStringLiteral("repairs_list"), QStringLiteral("repairs_detail"),
-        QStringLiteral("customers_list"), QStringLiteral("customers_detail"), QStringLiteral("inventory_list"),
-        QStringLiteral("inventory_detail"), QStringLiteral("parts_list"), QStringLiteral("expenses_list"),
-        QStringLiteral("reports_summary"), QStringLiteral("lookup_repair_form"), QStringLiteral("lookup_brands"),
-        QStringLiteral("lookup_models"), QStringLiteral("settings_get"), QStringLiteral("users_list"),
-        QStringLiteral("store_lists"), QStringLiteral("templates"), QStringLiteral("categories_list"),
+        QStringLiteral("dashboard"),        QStringLiteral("repairs_list"),       QStringLiteral("repairs_detail"),
+        QStringLiteral("customers_list"),   QStringLiteral("customers_detail"),   QStringLiteral("inventory_list"),
+        QStringLiteral("inventory_detail"), QStringLiteral("parts_list"),         QStringLiteral("expenses_list"),
+        QStringLiteral("reports_summary"),  QStringLiteral("lookup_repair_form"), QStringLiteral("lookup_brands"),
+        QStringLiteral("lookup_models"),    QStringLiteral("settings_get"),       QStringLiteral("users_list"),
+        QStringLiteral("store_lists"),      QStringLiteral("templates"),          QStringLiteral("categories_list"),
         QStringLiteral("referral"),
     };
     return kList;

@@ -5,8 +5,8 @@
 #include "core/net/net_status.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
-#include "core/utils/latin_digits.h"
 #include "core/utils/json_read.h"
+#include "core/utils/latin_digits.h"
 #include "core/version.h"
 
 #include <QElapsedTimer>
@@ -23,7 +23,8 @@ const QString kApiPath = QStringLiteral("/app/api_mobile/");
 // Logged without query, body or headers, so no token or password can reach a log line.
 void logLine(const QByteArray& method, const QString& endpoint, const QString& outcome, qint64 ms)
 {
-    qDebug().noquote() << QStringLiteral("[API] %1 %2 → %3 · %4 ms").arg(QString::fromLatin1(method), endpoint, outcome).arg(ms);
+    qDebug().noquote()
+        << QStringLiteral("[API] %1 %2 → %3 · %4 ms").arg(QString::fromLatin1(method), endpoint, outcome).arg(ms);
 }
 
 QByteArray dumpUtf8(const Json& v)
@@ -40,9 +41,7 @@ ApiClient& ApiClient::I()
     return *instance;
 }
 
-ApiClient::ApiClient() : apiBase_(defaultApiBase())
-{
-}
+ApiClient::ApiClient() : apiBase_(defaultApiBase()) {}
 
 QString ApiClient::defaultApiBase()
 {
@@ -68,7 +67,7 @@ QUrl ApiClient::endpointUrl(const QString& endpoint) const
 bool ApiClient::isPublicEndpoint(const QString& endpoint)
 {
     static const QStringList kPublic = {
-        QStringLiteral("auth_login"), QStringLiteral("auth_register"), QStringLiteral("auth_forgot_password"),
+        QStringLiteral("auth_login"),    QStringLiteral("auth_register"),    QStringLiteral("auth_forgot_password"),
         QStringLiteral("lookup_signup"), QStringLiteral("lookup_countries"), QStringLiteral("ping"),
     };
     return kPublic.contains(endpoint);
@@ -109,7 +108,8 @@ QUrl ApiClient::queryUrl_(const QString& endpoint, const Json& query) const
     for (const auto& [key, value] : query.items()) {
         if (!text.isEmpty())
             text += '&';
-        text += QUrl::toPercentEncoding(QString::fromStdString(key)) + '=' + QUrl::toPercentEncoding(JsonRead::text(value));
+        text +=
+            QUrl::toPercentEncoding(QString::fromStdString(key)) + '=' + QUrl::toPercentEncoding(JsonRead::text(value));
     }
     url.setQuery(QString::fromLatin1(text), QUrl::StrictMode);
     return url;
@@ -164,7 +164,7 @@ ApiException ApiClient::failure_(const QString& endpoint, const QByteArray& meth
     else
         code = ApiException::kGeneric;
     const QString detail = QString::fromLatin1(method) + QLatin1Char(' ') + endpointUrl(endpoint).toString()
-        + QLatin1Char('\n') + f.describe();
+                           + QLatin1Char('\n') + f.describe();
     return ApiException(code, std::nullopt, std::nullopt, detail);
 }
 
@@ -196,7 +196,7 @@ QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req)
     if (json && message != json->end() && !message->is_null()) {
         const QString code = JsonRead::str(*json, "message");
         QString detail = QString::fromLatin1(method) + QLatin1Char(' ') + a.url.toString() + QStringLiteral(" → ")
-            + QString::number(a.status) + QStringLiteral(" · ") + code;
+                         + QString::number(a.status) + QStringLiteral(" · ") + code;
         const auto error = json->find("error");
         if (error != json->end() && !error->is_null())
             detail += QLatin1Char('\n') + JsonRead::str(*json, "error");
@@ -221,9 +221,9 @@ QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req)
         code = ApiException::kInvalidResponse;
     else
         code = ApiException::kServerError;
-    const QString detail = QString::fromLatin1(method) + QLatin1Char(' ') + a.url.toString() + QStringLiteral(" → HTTP ")
-        + QString::number(a.status) + QStringLiteral(" · ") + a.contentType.value_or(QStringLiteral("-"))
-        + QLatin1Char('\n') + snippet_(body);
+    const QString detail = QString::fromLatin1(method) + QLatin1Char(' ') + a.url.toString()
+                           + QStringLiteral(" → HTTP ") + QString::number(a.status) + QStringLiteral(" · ")
+                           + a.contentType.value_or(QStringLiteral("-")) + QLatin1Char('\n') + snippet_(body);
     ApiException e(code, a.status, std::nullopt, detail);
     logLine(method, endpoint, QString::number(a.status) + QLatin1Char(' ') + code, clock.elapsed());
     lastError_ = e;
@@ -287,7 +287,8 @@ QCoro::Task<Json> ApiClient::upload(QString endpoint, QString filePath, QString 
 
     auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     const auto disposition = [](const QString& name) {
-        return QStringLiteral("form-data; name=\"%1\"").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("%22")));
+        return QStringLiteral("form-data; name=\"%1\"")
+            .arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("%22")));
     };
     if (cleaned.is_object()) {
         for (const auto& [key, value] : cleaned.items()) {
@@ -300,15 +301,18 @@ QCoro::Task<Json> ApiClient::upload(QString endpoint, QString filePath, QString 
     // The name is the path's last segment; paths may come with either separator.
     QString fileName = filePath.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
     QHttpPart filePart;
-    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       disposition(fileField) + QStringLiteral("; filename=\"%1\"").arg(fileName.replace(QLatin1Char('"'), QStringLiteral("%22"))));
+    filePart.setHeader(
+        QNetworkRequest::ContentDispositionHeader,
+        disposition(fileField)
+            + QStringLiteral("; filename=\"%1\"").arg(fileName.replace(QLatin1Char('"'), QStringLiteral("%22"))));
     filePart.setHeader(QNetworkRequest::ContentTypeHeader, QMimeDatabase().mimeTypeForFile(filePath).name());
     filePart.setBodyDevice(file.get());
     file->setParent(form);
     file.release();
     form->append(filePart);
 
-    TransportRequest r = request_("POST", endpointUrl(endpoint), {timeouts_.connectMs, timeouts_.uploadSendMs, timeouts_.receiveMs});
+    TransportRequest r =
+        request_("POST", endpointUrl(endpoint), {timeouts_.connectMs, timeouts_.uploadSendMs, timeouts_.receiveMs});
     r.multipart = form;
     Json answer = co_await send_(endpoint, std::move(r));
     DataSync::changed(endpoint);
@@ -321,8 +325,9 @@ QCoro::Task<QByteArray> ApiClient::download(Json query)
     const QByteArray method = "GET";
     QElapsedTimer clock;
     clock.start();
-    const TransportOutcome out = co_await HttpTransport::run(
-        &nam_, request_(method, queryUrl_(endpoint, clean_(query)), {timeouts_.connectMs, 0, timeouts_.downloadReceiveMs}));
+    const TransportOutcome out =
+        co_await HttpTransport::run(&nam_, request_(method, queryUrl_(endpoint, clean_(query)),
+                                                    {timeouts_.connectMs, 0, timeouts_.downloadReceiveMs}));
     if (out.failure) {
         using C = TransportFailure::Cause;
         const TransportFailure& f = *out.failure;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/api/api_exception.h"
-#include "core/api/raw_result.h"
 #include "core/api/http_transport.h"
+#include "core/api/raw_result.h"
 #include "core/utils/json.h"
 
 #include <QByteArray>

@@ -3,11 +3,14 @@
 #include "core/state/translation.h"
 #include "core/utils/json_read.h"
 
-ApiException::ApiException(QString code, std::optional<int> status, std::optional<Json> body, std::optional<QString> detail)
-    : code_(std::move(code)), status_(status), body_(std::move(body)), detail_(std::move(detail)),
+ApiException::ApiException(QString code, std::optional<int> status, std::optional<Json> body,
+                           std::optional<QString> detail)
+    : code_(std::move(code)),
+      status_(status),
+      body_(std::move(body)),
+      detail_(std::move(detail)),
       what_(toString().toStdString())
-{
-}
+{}
 
 QString ApiException::errorText(const QString& code)
 {
@@ -36,7 +39,7 @@ bool ApiException::isMaintenance() const
 bool ApiException::isTransport() const
 {
     return isNetwork() || code_ == kEndpointMissing || code_ == kServerError || code_ == kServerBlocked
-        || code_ == kInvalidResponse || code_ == kGeneric;
+           || code_ == kInvalidResponse || code_ == kGeneric;
 }
 
 QMap<QString, QString> ApiException::fieldErrors() const
@@ -55,7 +58,7 @@ QMap<QString, QString> ApiException::fieldErrors() const
 QString ApiException::toString() const
 {
     QString out = QStringLiteral("ApiException(") + (status_ ? QString::number(*status_) : QStringLiteral("null"))
-        + QStringLiteral(", ") + code_;
+                  + QStringLiteral(", ") + code_;
     if (detail_)
         out += QStringLiteral(", ") + *detail_;
     return out + QStringLiteral(")");

@@ -10,8 +10,7 @@
 
 #include <functional>
 
-class DataSync
-{
+class DataSync {
 public:
     DataSync() = delete;
 

@@ -54,7 +54,11 @@ public:
     bool connectedYet() const { return phase_ != Phase::Connecting; }
 
 private:
-    enum class Phase { Connecting, Sending, Receiving };
+    enum class Phase {
+        Connecting,
+        Sending,
+        Receiving
+    };
 
     void arm(int ms)
     {
@@ -95,9 +99,15 @@ private:
     void expire()
     {
         switch (phase_) {
-        case Phase::Connecting: expired_ = TransportFailure::Kind::ConnectTimeout; break;
-        case Phase::Sending: expired_ = TransportFailure::Kind::SendTimeout; break;
-        case Phase::Receiving: expired_ = TransportFailure::Kind::ReceiveTimeout; break;
+        case Phase::Connecting:
+            expired_ = TransportFailure::Kind::ConnectTimeout;
+            break;
+        case Phase::Sending:
+            expired_ = TransportFailure::Kind::SendTimeout;
+            break;
+        case Phase::Receiving:
+            expired_ = TransportFailure::Kind::ReceiveTimeout;
+            break;
         }
         if (reply_)
             reply_->abort();
@@ -133,7 +143,7 @@ TransportFailure failureOf(QNetworkReply* reply, const ReplyWatch& watch, const 
         f.kind = *kind;
         f.message = timeoutMessage(*kind == TransportFailure::Kind::ConnectTimeout ? t.connectMs
                                    : *kind == TransportFailure::Kind::SendTimeout  ? t.sendMs
-                                                                               : t.receiveMs);
+                                                                                   : t.receiveMs);
         return f;
     }
     if (const auto& rejected = watch.certRejected()) {
@@ -187,7 +197,8 @@ TransportFailure failureOf(QNetworkReply* reply, const ReplyWatch& watch, const 
 bool sameOrigin(const QUrl& a, const QUrl& b)
 {
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+           && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
+                  == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 } // namespace
@@ -201,14 +212,30 @@ QString TransportFailure::describe() const
 {
     QString out;
     switch (kind) {
-    case Kind::ConnectTimeout: out = QStringLiteral("connection timeout"); break;
-    case Kind::SendTimeout: out = QStringLiteral("send timeout"); break;
-    case Kind::ReceiveTimeout: out = QStringLiteral("receive timeout"); break;
-    case Kind::BadCertificate: out = QStringLiteral("bad SSL certificate"); break;
-    case Kind::BadResponse: out = QStringLiteral("error"); break;
-    case Kind::Cancel: out = QStringLiteral("cancelled"); break;
-    case Kind::ConnectionError: out = QStringLiteral("connection error"); break;
-    case Kind::Unknown: out = QStringLiteral("error"); break;
+    case Kind::ConnectTimeout:
+        out = QStringLiteral("connection timeout");
+        break;
+    case Kind::SendTimeout:
+        out = QStringLiteral("send timeout");
+        break;
+    case Kind::ReceiveTimeout:
+        out = QStringLiteral("receive timeout");
+        break;
+    case Kind::BadCertificate:
+        out = QStringLiteral("bad SSL certificate");
+        break;
+    case Kind::BadResponse:
+        out = QStringLiteral("error");
+        break;
+    case Kind::Cancel:
+        out = QStringLiteral("cancelled");
+        break;
+    case Kind::ConnectionError:
+        out = QStringLiteral("connection error");
+        break;
+    case Kind::Unknown:
+        out = QStringLiteral("error");
+        break;
     }
     if (!causeText.isEmpty())
         out += QStringLiteral(": ") + causeText;
@@ -260,7 +287,8 @@ QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, Tra
 
         co_await reply;
         if (!guard) {
-            out.failure = TransportFailure{TransportFailure::Kind::Cancel, TransportFailure::Cause::None, {}, QStringLiteral("request dropped")};
+            out.failure = TransportFailure{
+                TransportFailure::Kind::Cancel, TransportFailure::Cause::None, {}, QStringLiteral("request dropped")};
             co_return out;
         }
         reply->deleteLater();
@@ -278,7 +306,10 @@ QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, Tra
             const bool downgrade = url.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
             if (next.isValid() && !downgrade) {
                 if (hop + 1 > kMaxRedirects) {
-                    out.failure = TransportFailure{TransportFailure::Kind::BadResponse, TransportFailure::Cause::None, {}, QStringLiteral("redirect limit exceeded")};
+                    out.failure = TransportFailure{TransportFailure::Kind::BadResponse,
+                                                   TransportFailure::Cause::None,
+                                                   {},
+                                                   QStringLiteral("redirect limit exceeded")};
                     co_return out;
                 }
                 if (!sameOrigin(next, origin))

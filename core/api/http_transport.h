@@ -39,8 +39,22 @@ struct TransportAnswer {
 };
 
 struct TransportFailure {
-    enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, BadCertificate, BadResponse, Cancel, ConnectionError, Unknown };
-    enum class Cause { None, TlsHandshake, Tls, Socket };
+    enum class Kind {
+        ConnectTimeout,
+        SendTimeout,
+        ReceiveTimeout,
+        BadCertificate,
+        BadResponse,
+        Cancel,
+        ConnectionError,
+        Unknown
+    };
+    enum class Cause {
+        None,
+        TlsHandshake,
+        Tls,
+        Socket
+    };
 
     Kind kind = Kind::Unknown;
     Cause cause = Cause::None;

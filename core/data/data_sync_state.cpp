@@ -2,5 +2,4 @@
 
 DataSyncState::DataSyncState(QObject* page, std::function<void()> load)
     : subscription_(DataSync::listen(page, std::move(load)))
-{
-}
+{}

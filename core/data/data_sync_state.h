@@ -8,8 +8,7 @@
 
 #include <functional>
 
-class DataSyncState
-{
+class DataSyncState {
 public:
     // `load` is the page's own load routine; `page` bounds the subscription's life.
     DataSyncState(QObject* page, std::function<void()> load);

@@ -9,8 +9,7 @@
 #include <memory>
 #include <utility>
 
-class Scoped
-{
+class Scoped {
 public:
     Scoped() = delete;
 

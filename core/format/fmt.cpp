@@ -18,8 +18,7 @@ std::function<QString()>& currencyProvider()
     return provider;
 }
 
-struct DatePatterns
-{
+struct DatePatterns {
     const char* date;     // year, abbreviated month, day
     const char* monthDay; // abbreviated month, day
 };
@@ -28,10 +27,8 @@ struct DatePatterns
 DatePatterns patternsFor(const QString& code)
 {
     static const QHash<QString, DatePatterns> table = {
-        {QStringLiteral("ar"), {"d MMM yyyy", "d MMM"}},
-        {QStringLiteral("de"), {"d. MMM yyyy", "d. MMM"}},
-        {QStringLiteral("en"), {"MMM d, yyyy", "MMM d"}},
-        {QStringLiteral("fr"), {"d MMM yyyy", "d MMM"}},
+        {QStringLiteral("ar"), {"d MMM yyyy", "d MMM"}},  {QStringLiteral("de"), {"d. MMM yyyy", "d. MMM"}},
+        {QStringLiteral("en"), {"MMM d, yyyy", "MMM d"}}, {QStringLiteral("fr"), {"d MMM yyyy", "d MMM"}},
         {QStringLiteral("tr"), {"d MMM yyyy", "d MMM"}},
     };
     return table.value(code, table.value(QStringLiteral("en")));
@@ -84,8 +81,8 @@ QString fixedHalfAway(double x, int decimals)
             grouped += QLatin1Char(',');
         grouped += QLatin1Char(whole[k]);
     }
-    const bool zero = whole.find_first_not_of('0') == std::string::npos
-        && frac.find_first_not_of('0') == std::string::npos;
+    const bool zero =
+        whole.find_first_not_of('0') == std::string::npos && frac.find_first_not_of('0') == std::string::npos;
     QString out = (x < 0 && !zero) ? QStringLiteral("-") + grouped : grouped;
     if (decimals > 0)
         out += QLatin1Char('.') + QString::fromStdString(frac);
@@ -162,17 +159,44 @@ std::optional<QDateTime> Fmt::parse(const QString& text)
     return at;
 }
 
-QString Fmt::date(const Json& value) { return dateOf(parse(value)); }
-QString Fmt::date(const QString& text) { return dateOf(parse(text)); }
-QString Fmt::date(const QDateTime& at) { return dateOf(at.isValid() ? std::optional(at) : std::nullopt); }
+QString Fmt::date(const Json& value)
+{
+    return dateOf(parse(value));
+}
+QString Fmt::date(const QString& text)
+{
+    return dateOf(parse(text));
+}
+QString Fmt::date(const QDateTime& at)
+{
+    return dateOf(at.isValid() ? std::optional(at) : std::nullopt);
+}
 
-QString Fmt::dateTime(const Json& value) { return dateTimeOf(parse(value)); }
-QString Fmt::dateTime(const QString& text) { return dateTimeOf(parse(text)); }
-QString Fmt::dateTime(const QDateTime& at) { return dateTimeOf(at.isValid() ? std::optional(at) : std::nullopt); }
+QString Fmt::dateTime(const Json& value)
+{
+    return dateTimeOf(parse(value));
+}
+QString Fmt::dateTime(const QString& text)
+{
+    return dateTimeOf(parse(text));
+}
+QString Fmt::dateTime(const QDateTime& at)
+{
+    return dateTimeOf(at.isValid() ? std::optional(at) : std::nullopt);
+}
 
-QString Fmt::relative(const Json& value) { return relativeOf(parse(value)); }
-QString Fmt::relative(const QString& text) { return relativeOf(parse(text)); }
-QString Fmt::relative(const QDateTime& at) { return relativeOf(at.isValid() ? std::optional(at) : std::nullopt); }
+QString Fmt::relative(const Json& value)
+{
+    return relativeOf(parse(value));
+}
+QString Fmt::relative(const QString& text)
+{
+    return relativeOf(parse(text));
+}
+QString Fmt::relative(const QDateTime& at)
+{
+    return relativeOf(at.isValid() ? std::optional(at) : std::nullopt);
+}
 
 QString Fmt::greeting(QTime at)
 {

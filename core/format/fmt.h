@@ -11,8 +11,7 @@
 #include <functional>
 #include <optional>
 
-class Fmt
-{
+class Fmt {
 public:
     Fmt() = delete;
 

@@ -5,8 +5,7 @@
 
 #include <optional>
 
-class V
-{
+class V {
 public:
     V() = delete;
 

@@ -6,8 +6,8 @@
 // data/app.so. argv holds argc UTF-8 arguments, the program name not among them.
 #define TOLVAREN_APP_ENTRY_SYMBOL "tolvaren_app_entry"
 
-extern "C" __attribute__((visibility("default"))) void tolvaren_app_entry(
-    EngineContext* context, int argc, const char* const* argv);
+extern "C" __attribute__((visibility("default"))) void tolvaren_app_entry(EngineContext* context, int argc,
+                                                                          const char* const* argv);
 
 using TolvarenAppEntry = void (*)(EngineContext* context, int argc, const char* const* argv);
 

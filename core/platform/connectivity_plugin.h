@@ -11,7 +11,14 @@ class ConnectivityPlugin : public NativePlugin {
 public:
     static constexpr const char* kName = "connectivity";
 
-    enum class Connection { None, Wifi, Ethernet, Mobile, Bluetooth, Other };
+    enum class Connection {
+        None,
+        Wifi,
+        Ethernet,
+        Mobile,
+        Bluetooth,
+        Other
+    };
     using Listener = std::function<void(const std::vector<Connection>&)>;
 
     // The current connections; none when the system has no connectivity service to ask.

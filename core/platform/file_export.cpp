@@ -70,7 +70,8 @@ QString FileExport::writeUnique(const QString& folder, const QString& fileName, 
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
                 continue;
-            throw FileExportError(QStringLiteral("cannot create %1: %2").arg(candidate, file.errorString()).toStdString());
+            throw FileExportError(
+                QStringLiteral("cannot create %1: %2").arg(candidate, file.errorString()).toStdString());
         }
         bool ok = file.write(bytes) == bytes.size() && file.flush();
 #ifndef _WIN32

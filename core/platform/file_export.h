@@ -14,8 +14,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class FileExport
-{
+class FileExport {
 public:
     FileExport() = delete;
 

@@ -52,8 +52,8 @@ void Launch::setErrorHook(std::function<void(const QString&)> hook)
 bool Launch::isAllowed(const QUrl& url)
 {
     static const QStringList kSchemes = {
-        QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
-        QStringLiteral("tel"), QStringLiteral("whatsapp"),
+        QStringLiteral("http"), QStringLiteral("https"),    QStringLiteral("mailto"),
+        QStringLiteral("tel"),  QStringLiteral("whatsapp"),
     };
     return url.isValid() && kSchemes.contains(url.scheme().toLower());
 }
@@ -176,5 +176,6 @@ QCoro::Task<bool> Launch::whatsApp_(QString link)
         if (open_(QUrl(QStringLiteral("whatsapp://send?") + q, QUrl::StrictMode)))
             co_return true;
     }
-    co_return open_(QUrl(QStringLiteral("https://") + QLatin1String(kWebHost) + QStringLiteral("/send?") + q, QUrl::StrictMode));
+    co_return open_(
+        QUrl(QStringLiteral("https://") + QLatin1String(kWebHost) + QStringLiteral("/send?") + q, QUrl::StrictMode));
 }

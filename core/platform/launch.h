@@ -10,8 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
-class Launch
-{
+class Launch {
 public:
     Launch() = delete;
 

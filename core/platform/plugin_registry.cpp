@@ -2,7 +2,7 @@
 
 namespace {
 PluginRegistry* current = nullptr;
-}
+} // namespace
 
 PluginRegistry* PluginRegistry::instance()
 {

@@ -13,7 +13,11 @@ class PrintingPlugin : public NativePlugin {
 public:
     static constexpr const char* kName = "printing";
 
-    enum class Outcome { Printed, Cancelled, Failed };
+    enum class Outcome {
+        Printed,
+        Cancelled,
+        Failed
+    };
     // Paints on the chosen printer, whose page is the whole sheet; false when the document could
     // not be painted.
     using PaintDocument = std::function<bool(QPagedPaintDevice& printer)>;

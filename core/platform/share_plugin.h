@@ -11,7 +11,12 @@ class SharePlugin : public NativePlugin {
 public:
     static constexpr const char* kName = "share";
 
-    enum class Status { Shared, Saved, Copied, Failed };
+    enum class Status {
+        Shared,
+        Saved,
+        Copied,
+        Failed
+    };
     struct Result {
         Status status = Status::Failed;
         QString savedPath; // where a saved file went

@@ -8,8 +8,7 @@
 
 class PdfBuildError : public std::runtime_error {
 public:
-    explicit PdfBuildError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit PdfBuildError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
 
     const QString& message() const { return message_; }
 

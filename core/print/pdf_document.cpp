@@ -21,22 +21,21 @@ constexpr int kMaxPreviewSide = 16384;
 
 QPageLayout layoutOf(const QSizeF& points)
 {
-    return QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    return QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
 // Qt writes its own metadata stream without an author; ours carries title, author and tool.
 QByteArray xmpMetadata(const QString& title, const QString& author)
 {
-    QByteArray xmp =
-        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
-        "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
-        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
-        " xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n";
+    QByteArray xmp = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                     "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+                     "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+                     "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+                     " xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n";
     if (!title.isEmpty())
         xmp += "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" + title.toHtmlEscaped().toUtf8()
-            + "</rdf:li></rdf:Alt></dc:title>\n";
+               + "</rdf:li></rdf:Alt></dc:title>\n";
     if (!author.isEmpty())
         xmp += "<dc:creator><rdf:Seq><rdf:li>" + author.toHtmlEscaped().toUtf8() + "</rdf:li></rdf:Seq></dc:creator>\n";
     xmp += "<xmp:CreatorTool>tolvaren</xmp:CreatorTool>\n"
@@ -45,7 +44,7 @@ QByteArray xmpMetadata(const QString& title, const QString& author)
     return xmp;
 }
 
-}  // namespace
+} // namespace
 
 PdfPageFormat PdfPageFormat::millimetres(double width, double height, double margin)
 {
@@ -70,7 +69,8 @@ void PdfDocument::addPage(PdfPage page)
     if (fixedHeight > 0) {
         const double printableHeight = std::max(1.0, fixedHeight - f.margins.top() - f.margins.bottom());
         if (laid.page.shrinkToFit && laid.content.width() > 0 && laid.content.height() > 0)
-            laid.scale = std::min({1.0, printableWidth / laid.content.width(), printableHeight / laid.content.height()});
+            laid.scale =
+                std::min({1.0, printableWidth / laid.content.width(), printableHeight / laid.content.height()});
         laid.pageSize = QSizeF(width, fixedHeight);
     } else {
         // As tall as the content, rounded up to the whole point the page is written in.

@@ -18,7 +18,7 @@ class QPainter;
 
 struct PdfPageFormat {
     double width = 0;
-    double height = 0;  // 0: the page is exactly as tall as its content
+    double height = 0; // 0: the page is exactly as tall as its content
     QMarginsF margins{};
 
     static PdfPageFormat millimetres(double width, double height, double margin);
@@ -27,10 +27,10 @@ struct PdfPageFormat {
 struct PdfPage {
     PdfPageFormat format{};
     Qt::LayoutDirection direction = Qt::LeftToRight;
-    PdfNodePtr content{};  // stretched to the printable width
+    PdfNodePtr content{}; // stretched to the printable width
     // Scales the content down, never up, to fit the printable area, anchored at the top centre.
     bool shrinkToFit = false;
-    QPointF offset{};  // shifts the content right and down; negative values shift it left and up
+    QPointF offset{}; // shifts the content right and down; negative values shift it left and up
 };
 
 class PdfDocument {
@@ -66,7 +66,7 @@ private:
     struct Laid {
         PdfPage page;
         QSizeF content;
-        QSizeF pageSize;  // whole points
+        QSizeF pageSize; // whole points
         double scale = 1;
     };
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-PdfColumn::PdfColumn(QList<PdfNodePtr> children, double spacing)
-    : children_(std::move(children)), spacing_(spacing)
+PdfColumn::PdfColumn(QList<PdfNodePtr> children, double spacing) : children_(std::move(children)), spacing_(spacing)
 {
     children_.removeAll(nullptr);
 }

@@ -31,7 +31,11 @@ class PdfRow : public PdfNode {
 public:
     // Baseline lines up the first baselines of the items, so a label and its value in different
     // scripts (and so fonts of different heights) read as one line.
-    enum class Cross { Top, Center, Baseline };
+    enum class Cross {
+        Top,
+        Center,
+        Baseline
+    };
 
     explicit PdfRow(QList<PdfRowItem> items, double spacing = 0, Cross cross = Cross::Top);
 
@@ -45,6 +49,6 @@ private:
     QList<PdfRowItem> items_;
     double spacing_;
     Cross cross_;
-    QList<double> widths_;  // each item's box width from the last layout
-    double baseline_ = 0;   // of the row, for Baseline
+    QList<double> widths_; // each item's box width from the last layout
+    double baseline_ = 0;  // of the row, for Baseline
 };

@@ -13,7 +13,8 @@
 bool PdfImageLoader::isFetchable(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QCoro::Task<std::optional<QImage>> PdfImageLoader::fetch(QUrl url, Limits limits)

@@ -14,7 +14,11 @@ class QPainter;
 
 // Horizontal placement, relative to the direction of the page: Start is the left in a left-to-right
 // page and the right in a right-to-left one.
-enum class PdfAlign { Start, Center, End };
+enum class PdfAlign {
+    Start,
+    Center,
+    End
+};
 
 struct PdfLayoutContext {
     const PdfTheme& theme;

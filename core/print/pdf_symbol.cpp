@@ -23,12 +23,11 @@ bool positive(double v)
     return std::isfinite(v) && v > 0;
 }
 
-}  // namespace
+} // namespace
 
 PdfSymbol::PdfSymbol(QString content, double width, double height, bool square)
     : content_(std::move(content)), width_(width), height_(height), square_(square)
-{
-}
+{}
 
 std::shared_ptr<PdfSymbol> PdfSymbol::qr(const QString& content, double side, QrLevel level)
 {
@@ -41,7 +40,7 @@ std::shared_ptr<PdfSymbol> PdfSymbol::code128(const QString& content, double wid
 }
 
 std::shared_ptr<PdfSymbol> PdfSymbol::encode(int symbology, const QString& content, double width, double height,
-                                            int option1, const QString& name)
+                                             int option1, const QString& name)
 {
     if (!positive(width) || !positive(height))
         throw PdfBuildError(QStringLiteral("A %1 symbol needs a size above zero.").arg(name));
@@ -61,8 +60,8 @@ std::shared_ptr<PdfSymbol> PdfSymbol::encode(int symbology, const QString& conte
         symbol->option_1 = option1;
 
     const QByteArray utf8 = content.toUtf8();
-    const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.constData()),
-                                   int(utf8.size()));
+    const int rc =
+        ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
     if (rc >= ZINT_ERROR) {
         throw PdfBuildError(QStringLiteral("%1 cannot encode \u201C%2\u201D: %3")
                                 .arg(name, content, QString::fromUtf8(symbol->errtxt)));

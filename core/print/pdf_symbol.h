@@ -12,7 +12,12 @@
 
 class PdfSymbol : public PdfNode {
 public:
-    enum class QrLevel { L = 1, M = 2, Q = 3, H = 4 };
+    enum class QrLevel {
+        L = 1,
+        M = 2,
+        Q = 3,
+        H = 4
+    };
 
     // A QR symbol `side` points square, without a quiet zone.
     static std::shared_ptr<PdfSymbol> qr(const QString& content, double side, QrLevel level = QrLevel::L);
@@ -36,7 +41,7 @@ protected:
 
 private:
     static std::shared_ptr<PdfSymbol> encode(int symbology, const QString& content, double width, double height,
-                                            int option1, const QString& name);
+                                             int option1, const QString& name);
 
     QString content_;
     double width_;
@@ -44,6 +49,6 @@ private:
     bool square_;
     int modules_ = 0;
     int rows_ = 0;
-    QList<QRectF> bars_;  // in the unit square, y down
+    QList<QRectF> bars_; // in the unit square, y down
     QColor color_ = Qt::black;
 };

@@ -22,12 +22,11 @@ QString withLineSeparators(QString text)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 PdfTextBlock::PdfTextBlock(QString text, PdfTextStyle style, PdfAlign align, Qt::LayoutDirection runDirection)
     : text_(std::move(text)), style_(std::move(style)), align_(align), runDirection_(runDirection)
-{
-}
+{}
 
 PdfTextBlock::~PdfTextBlock() = default;
 

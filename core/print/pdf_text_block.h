@@ -12,10 +12,10 @@
 class QTextLayout;
 
 struct PdfTextStyle {
-    double size = 10;  // points
+    double size = 10; // points
     bool bold = false;
     QColor color = Qt::black;
-    double letterSpacing = 0;  // points
+    double letterSpacing = 0; // points
 };
 
 class PdfTextBlock : public PdfNode {

@@ -28,7 +28,7 @@ double naturalWidth(const QFont& font)
     return line.naturalTextWidth();
 }
 
-}  // namespace
+} // namespace
 
 double PdfTextMetrics::letterSpacingScale()
 {

@@ -6,8 +6,7 @@
 
 PdfTheme::PdfTheme(QString regularFamily, QString boldFamily, QStringList fallbackFamilies)
     : regular_(std::move(regularFamily)), bold_(std::move(boldFamily)), fallbacks_(std::move(fallbackFamilies))
-{
-}
+{}
 
 QFont PdfTheme::font(double sizePt, bool bold, double letterSpacingPt) const
 {
@@ -23,6 +22,7 @@ QFont PdfTheme::font(double sizePt, bool bold, double letterSpacingPt) const
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
     if (letterSpacingPt != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacingPt * PdfTextMetrics::kUnitsPerPoint / PdfTextMetrics::letterSpacingScale());
+        f.setLetterSpacing(QFont::AbsoluteSpacing,
+                           letterSpacingPt * PdfTextMetrics::kUnitsPerPoint / PdfTextMetrics::letterSpacingScale());
     return f;
 }

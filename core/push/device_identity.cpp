@@ -26,7 +26,8 @@ OsDetails osDetails()
 #ifdef _WIN32
     const QSettings key(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"),
                         QSettings::NativeFormat);
-    return {key.value(QStringLiteral("ProductName")).toString(), key.value(QStringLiteral("DisplayVersion")).toString()};
+    return {key.value(QStringLiteral("ProductName")).toString(),
+            key.value(QStringLiteral("DisplayVersion")).toString()};
 #else
     return {QSysInfo::prettyProductName(), QString()};
 #endif

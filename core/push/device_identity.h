@@ -5,8 +5,7 @@
 
 #include <QString>
 
-class DeviceIdentity
-{
+class DeviceIdentity {
 public:
     DeviceIdentity() = delete;
 

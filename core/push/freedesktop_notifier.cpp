@@ -30,7 +30,8 @@ std::unique_ptr<DesktopNotifier> DesktopNotifier::createDefault()
     return std::make_unique<FreedesktopNotifier>();
 }
 
-FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus))
+{}
 
 FreedesktopNotifier::~FreedesktopNotifier() = default;
 
@@ -39,13 +40,16 @@ void FreedesktopNotifier::initialise(const Identity& identity, ClickHandler onCl
     if (!bus_.isConnected())
         fail(QStringLiteral("no session bus: ") + bus_.lastError().message());
     // Asking the server who it is also starts a service that is only activatable.
-    const QDBusMessage probe = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetServerInformation"));
+    const QDBusMessage probe =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetServerInformation"));
     const QDBusMessage answer = bus_.call(probe, QDBus::Block, kProbeTimeoutMs);
     if (answer.type() != QDBusMessage::ReplyMessage)
         fail(QStringLiteral("no notification service: ") + answer.errorMessage());
     if (!ready_) {
-        bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
-        bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
+        bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                     SLOT(onActionInvoked(uint, QString)));
+        bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                     SLOT(onClosed(uint, uint)));
     }
     identity_ = identity;
     onClick_ = std::move(onClick);

@@ -50,8 +50,8 @@ void PushService::onInit()
     enabled.set(!(stored && stored->is_boolean() && !stored->get<bool>()));
 
     if (qGuiApp) {
-        lifecycle_ = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-                             &PushService::didChangeAppLifecycleState);
+        lifecycle_ =
+            connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &PushService::didChangeAppLifecycleState);
     }
     // The session service signs out (or ends a refused session) by clearing the profile and the token.
     if (SessionService* session = SessionService::I()) {

@@ -90,7 +90,8 @@ QCoro::Task<> SessionService::logout(bool callServer)
     QPointer<SessionService> self(this);
     if (callServer) {
         Json body = Json::object();
-        if (const std::optional<Json> id = AppStorage::container().get(QStringLiteral("installation_id")); id && id->is_string())
+        if (const std::optional<Json> id = AppStorage::container().get(QStringLiteral("installation_id"));
+            id && id->is_string())
             body["installation_id"] = *id;
         try {
             co_await ApiClient::I().post(QStringLiteral("auth_logout"), body);
@@ -239,7 +240,8 @@ bool SessionService::showField(const QString& field) const
 QString SessionService::siteBase()
 {
     const QUrl api(ApiClient::I().apiBase());
-    return api.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash).toString();
+    return api.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash)
+        .toString();
 }
 
 QString SessionService::pageUrl(const QString& page) const
@@ -265,24 +267,60 @@ bool SessionService::isActing() const
     return !actingOwner().empty() && nonEmptyText(AppStorage::ownerToken());
 }
 
-Json SessionService::actingOwner() const { return profileMap_("acting_owner"); }
-Json SessionService::user() const { return profileMap_("user"); }
-Json SessionService::store() const { return profileMap_("store"); }
-Json SessionService::permissions() const { return profileMap_("permissions"); }
-Json SessionService::appMode() const { return profileMap_("app_mode"); }
-Json SessionService::fieldShow() const { return profileMap_("field_show"); }
+Json SessionService::actingOwner() const
+{
+    return profileMap_("acting_owner");
+}
+Json SessionService::user() const
+{
+    return profileMap_("user");
+}
+Json SessionService::store() const
+{
+    return profileMap_("store");
+}
+Json SessionService::permissions() const
+{
+    return profileMap_("permissions");
+}
+Json SessionService::appMode() const
+{
+    return profileMap_("app_mode");
+}
+Json SessionService::fieldShow() const
+{
+    return profileMap_("field_show");
+}
 
 QList<Json> SessionService::branches() const
 {
     return JsonRead::listv(profile.get(), "branches");
 }
 
-QString SessionService::role() const { return profileText_("user", "role"); }
-bool SessionService::isTechnician() const { return role() == QLatin1String("technician"); }
-bool SessionService::isAdmin() const { return role() == QLatin1String("admin"); }
-QString SessionService::currency() const { return profileText_("store", "currency"); }
-QString SessionService::storeName() const { return profileText_("store", "name"); }
-QString SessionService::photoUrl() const { return profileText_("user", "photo_url"); }
+QString SessionService::role() const
+{
+    return profileText_("user", "role");
+}
+bool SessionService::isTechnician() const
+{
+    return role() == QLatin1String("technician");
+}
+bool SessionService::isAdmin() const
+{
+    return role() == QLatin1String("admin");
+}
+QString SessionService::currency() const
+{
+    return profileText_("store", "currency");
+}
+QString SessionService::storeName() const
+{
+    return profileText_("store", "name");
+}
+QString SessionService::photoUrl() const
+{
+    return profileText_("user", "photo_url");
+}
 
 std::optional<QString> SessionService::logoUrl() const
 {
@@ -332,7 +370,10 @@ QString SessionService::supportEmail() const
     return JsonRead::str(s, "email");
 }
 
-QString SessionService::supportTelegram() const { return profileText_("support", "telegram"); }
+QString SessionService::supportTelegram() const
+{
+    return profileText_("support", "telegram");
+}
 
 QString SessionService::supportWhatsApp() const
 {

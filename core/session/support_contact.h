@@ -8,7 +8,10 @@
 
 #include <qcoro/qcorotask.h>
 
-enum class SupportChannel { WhatsApp, Telegram };
+enum class SupportChannel {
+    WhatsApp,
+    Telegram
+};
 
 // Asks which channel to use when the account offers both (the sheet); none when dismissed.
 using SupportChannelChooser = std::function<QCoro::Task<std::optional<SupportChannel>>()>;

@@ -40,8 +40,7 @@ public:
 
     // Registers a factory run on the first `find`. Does nothing when the key is registered.
     template <class T>
-    static void lazyPut(std::function<std::unique_ptr<T>()> factory, const QString& tag = {},
-                        bool permanent = false)
+    static void lazyPut(std::function<std::unique_ptr<T>()> factory, const QString& tag = {}, bool permanent = false)
     {
         auto make = [factory = std::move(factory)]() -> Created {
             T* raw = factory().release();

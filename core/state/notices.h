@@ -9,7 +9,11 @@ class Notices {
 public:
     Notices() = delete;
 
-    enum class Kind { Error, Success, Info };
+    enum class Kind {
+        Error,
+        Success,
+        Info
+    };
 
     class Target {
     public:

@@ -46,8 +46,8 @@ public:
 
     Subscription listen(std::function<void(const T&)> callback) const
     {
-        return Subscription(QObject::connect(notifier_.get(), &ObsNotifier::changed,
-                                             [this, cb = std::move(callback)] { cb(value_); }));
+        return Subscription(
+            QObject::connect(notifier_.get(), &ObsNotifier::changed, [this, cb = std::move(callback)] { cb(value_); }));
     }
 
     ObsNotifier* notifier() const { return notifier_.get(); }

@@ -6,8 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class TextTables
-{
+class TextTables {
 public:
     TextTables() = delete;
 

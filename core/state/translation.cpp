@@ -65,8 +65,7 @@ void Translation::applyToApplication()
     if (!toolkitLanguages().contains(language_))
         return;
     auto* translator = new QTranslator(this);
-    if (translator->load(QStringLiteral("qtbase_") + language_,
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (translator->load(QStringLiteral("qtbase_") + language_, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);
         qtTranslator_ = translator;
     } else {

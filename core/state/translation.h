@@ -12,8 +12,7 @@
 
 class QTranslator;
 
-class Translation : public QObject
-{
+class Translation : public QObject {
     Q_OBJECT
 
 public:

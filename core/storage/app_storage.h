@@ -13,8 +13,7 @@ class KvContainer;
 
 // Static facade over the "tolvaren" container. Reads come from memory; every writer changes
 // memory at once and has written the container to disk when it returns.
-class AppStorage
-{
+class AppStorage {
 public:
     AppStorage() = delete;
 

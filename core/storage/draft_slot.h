@@ -8,8 +8,7 @@
 
 #include <optional>
 
-class DraftSlot
-{
+class DraftSlot {
 public:
     explicit DraftSlot(QString name) : name_(std::move(name)) {}
 

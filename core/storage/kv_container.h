@@ -8,8 +8,7 @@
 
 #include <optional>
 
-class KvContainer
-{
+class KvContainer {
 public:
     // The container of that name, loaded from disk on first use and kept for the process.
     static KvContainer& open(const QString& name);

@@ -1,8 +1,8 @@
 #include "core/storage/protector.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <wincrypt.h>
+#include <windows.h>
 #else
 #include <QDir>
 #include <QFile>
@@ -50,8 +50,7 @@ namespace {
 
 constexpr qsizetype kKeySize = crypto_secretbox_KEYBYTES;
 
-struct KeyState
-{
+struct KeyState {
     bool loaded = false;
     QByteArray key;
 };
@@ -142,7 +141,7 @@ QString Protector::keyFilePath()
 {
     // Deliberately not under Documents, where the store files live and which users share.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/tolvaren/protector.key");
+           + QStringLiteral("/tolvaren/protector.key");
 }
 
 void Protector::forgetKey()
@@ -161,8 +160,7 @@ std::optional<QByteArray> Protector::protect(const QByteArray& plain)
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(out, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(plain.constData()),
+    crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
                           (unsigned long long)plain.size(), out,
                           reinterpret_cast<const unsigned char*>(key->constData()));
     return sealed;
@@ -178,8 +176,7 @@ std::optional<QByteArray> Protector::unprotect(const QByteArray& sealed)
         return std::nullopt;
     const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
     QByteArray plain(sealed.size() - overhead, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                   in + crypto_secretbox_NONCEBYTES,
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), in + crypto_secretbox_NONCEBYTES,
                                    (unsigned long long)(sealed.size() - crypto_secretbox_NONCEBYTES), in,
                                    reinterpret_cast<const unsigned char*>(key->constData()))
         != 0)

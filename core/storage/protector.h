@@ -7,8 +7,7 @@
 
 #include <optional>
 
-class Protector
-{
+class Protector {
 public:
     Protector() = delete;
 

@@ -176,7 +176,7 @@ void ErrorLog::logError(const QString& error, const QString& stack)
     }
     try {
         const QString entry = timestamp(std::chrono::system_clock::now()) + QLatin1Char('\n') + error
-            + QLatin1Char('\n') + stack + QStringLiteral("\n\n");
+                              + QLatin1Char('\n') + stack + QStringLiteral("\n\n");
         appendToFile(path(), entry.toUtf8());
     } catch (...) {
     }

@@ -8,8 +8,7 @@
 #include <chrono>
 #include <exception>
 
-class ErrorLog
-{
+class ErrorLog {
 public:
     ErrorLog() = delete;
 

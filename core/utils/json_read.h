@@ -9,8 +9,7 @@
 
 #include <string_view>
 
-class JsonRead
-{
+class JsonRead {
 public:
     JsonRead() = delete;
 

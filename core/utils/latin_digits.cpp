@@ -28,8 +28,7 @@ QString toLatinDigits(const QString& text)
     return out;
 }
 
-TextEditValue LatinDigitsFormatter::formatEditUpdate(const TextEditValue& /*previous*/,
-                                                     const TextEditValue& next)
+TextEditValue LatinDigitsFormatter::formatEditUpdate(const TextEditValue& /*previous*/, const TextEditValue& next)
 {
     const QString converted = toLatinDigits(next.text);
     if (converted == next.text)

@@ -8,8 +8,7 @@
 QString toLatinDigits(const QString& text);
 
 // The state of a text input: its text and its selection (start == end for a bare cursor).
-struct TextEditValue
-{
+struct TextEditValue {
     QString text;
     int selectionStart = 0;
     int selectionEnd = 0;
@@ -18,8 +17,7 @@ struct TextEditValue
 };
 
 // For number and phone fields: every edit's new text is converted; the selection is kept.
-class LatinDigitsFormatter
-{
+class LatinDigitsFormatter {
 public:
     // The value the field should take instead of `next`; `next` itself when nothing changes.
     static TextEditValue formatEditUpdate(const TextEditValue& previous, const TextEditValue& next);

@@ -1,13 +1,13 @@
 #include "features/auth/auth_bits.h"
 #include "ui/kit/paint/wrapping_text.h"
 
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "core/state/translation.h"
 #include "core/format/validators.h"
+#include "core/state/translation.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/paint/text_line.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

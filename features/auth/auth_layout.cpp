@@ -1,21 +1,21 @@
 #include "features/auth/auth_layout.h"
 
+#include "core/state/translation.h"
+#include "features/auth/repair_pulse.h"
+#include "features/common/common.h"
+#include "ui/kit/buttons/circle_btn.h"
+#include "ui/kit/layout/aurora_background.h"
+#include "ui/kit/layout/glass.h"
+#include "ui/kit/motion/stagger_effect.h"
+#include "ui/kit/paint/shadow_caster.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/paint/wrapping_text.h"
+#include "ui/kit/views/app_logo.h"
+#include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
-#include "ui/nav/app_nav.h"
-#include "core/state/translation.h"
-#include "ui/kit/views/app_logo.h"
-#include "ui/kit/layout/aurora_background.h"
-#include "ui/kit/buttons/circle_btn.h"
-#include "ui/kit/layout/glass.h"
-#include "ui/kit/paint/shadow_caster.h"
-#include "ui/kit/paint/text_line.h"
-#include "features/auth/repair_pulse.h"
-#include "features/common/common.h"
-#include "ui/kit/motion/stagger_effect.h"
-#include "ui/kit/paint/wrapping_text.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -128,8 +128,8 @@ QWidget* makeBrandPanel()
     title->setLineHeight(1.3);
     col->addWidget(title);
     col->addSpacing(10);
-    auto* text = new TextLine(tx(QStringLiteral("auth.panel_text")), AppTextStyles::font(TextRole::lead),
-                              AppColors::onDark);
+    auto* text =
+        new TextLine(tx(QStringLiteral("auth.panel_text")), AppTextStyles::font(TextRole::lead), AppColors::onDark);
     wrappingText(text, 4);
     col->addWidget(text);
     col->addSpacing(24);
@@ -137,7 +137,9 @@ QWidget* makeBrandPanel()
     col->addSpacing(18);
     QList<StaggerItem> items;
     const std::pair<TvIcon, const char*> feats[] = {
-        {AppIcons::qrCode, "auth.feat1"}, {AppIcons::fileText, "auth.feat2"}, {AppIcons::userGear, "auth.feat3"},
+        {AppIcons::qrCode, "auth.feat1"},
+        {AppIcons::fileText, "auth.feat2"},
+        {AppIcons::userGear, "auth.feat3"},
     };
     int index = 0;
     for (const auto& [glyph, key] : feats) {
@@ -223,7 +225,11 @@ QWidget* AuthLayout::phone_()
     col->addStretch(1);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     new ShadowCaster(
-        card, [] { return QList<BoxShadow>{BoxShadow{QColor(0, 0, 0, 102), QPointF(0, 20), 50, 0}}; }, 28);
+        card,
+        [] {
+            return QList<BoxShadow>{BoxShadow{QColor(0, 0, 0, 102), QPointF(0, 20), 50, 0}};
+        },
+        28);
     QPointer<CardBox> guard(card);
     QTimer::singleShot(0, content, [content, guard] {
         if (guard)

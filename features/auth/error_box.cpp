@@ -1,12 +1,12 @@
 #include "features/auth/error_box.h"
 
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/paint/wrapping_text.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 #include "ui/theme/motion.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/paint/wrapping_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -40,7 +40,7 @@ private:
     std::optional<QString> message_;
     QWidget* box_;
     TextLine* text_;
-    qreal shown_ = 0;   // 0 collapsed, 1 at full height
+    qreal shown_ = 0; // 0 collapsed, 1 at full height
     qreal shake_ = 0;
     QPointer<QVariantAnimation> sizeAnim_;
     QPointer<QVariantAnimation> shakeAnim_;

@@ -1,8 +1,8 @@
 #include "features/auth/forgot_controller.h"
 
 #include "core/api/api_client.h"
-#include "core/storage/app_storage.h"
 #include "core/state/notices.h"
+#include "core/storage/app_storage.h"
 
 #include <QPointer>
 

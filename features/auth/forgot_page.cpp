@@ -1,18 +1,18 @@
 #include "features/auth/forgot_page.h"
 
-#include "ui/nav/app_nav.h"
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/fields/app_text_field.h"
-#include "ui/kit/paint/text_line.h"
 #include "features/auth/auth_bits.h"
 #include "features/auth/auth_layout.h"
 #include "features/auth/forgot_controller.h"
 #include "features/auth/success_column.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/motion/stagger_effect.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/nav/app_nav.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -113,5 +113,6 @@ void ForgotPage::showState_(bool sent)
     states_->setCurrentWidget(incoming);
     StaggerEffect::play(incoming->parentWidget(), {StaggerItem{incoming, 0, 400, 0, 0.96}});
     if (sent && mark_)
-        StaggerEffect::play(confirmation_, {StaggerItem{mark_, 0, 550, 0, 0.4, QEasingCurve(QEasingCurve::OutElastic)}});
+        StaggerEffect::play(confirmation_,
+                            {StaggerItem{mark_, 0, 550, 0, 0.4, QEasingCurve(QEasingCurve::OutElastic)}});
 }

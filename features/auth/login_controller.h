@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/state/controller.h"
-#include "core/state/obs.h"
 #include "core/state/form_key.h"
+#include "core/state/obs.h"
 
 #include <QString>
 

@@ -1,23 +1,23 @@
 #include "features/auth/login_page.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/icon_label.h"
-#include "ui/nav/app_nav.h"
+#include "core/format/validators.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "core/format/validators.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/fields/app_text_field.h"
-#include "ui/kit/paint/hairline.h"
-#include "ui/kit/paint/text_line.h"
 #include "features/auth/auth_bits.h"
 #include "features/auth/auth_layout.h"
 #include "features/auth/auth_routes.h"
 #include "features/auth/error_box.h"
 #include "features/auth/login_controller.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/motion/stagger_effect.h"
+#include "ui/kit/paint/hairline.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/nav/app_nav.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/icon_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -51,8 +51,8 @@ QWidget* orRow()
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
     l->addWidget(new Hairline, 1, Qt::AlignVCenter);
-    l->addWidget(new TextLine(tx(QStringLiteral("auth.no_account")), AppTextStyles::font(TextRole::note),
-                              AppColors::muted));
+    l->addWidget(
+        new TextLine(tx(QStringLiteral("auth.no_account")), AppTextStyles::font(TextRole::note), AppColors::muted));
     l->addWidget(new Hairline, 1, Qt::AlignVCenter);
     return row;
 }
@@ -108,8 +108,8 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent)
     create_->setExpand(true);
     create_->setIcon(AppIcons::storefront);
 
-    entries = {{badge, 18}, {title, 6},  {sub, 22},  {error_, 0}, {email_, 14}, {password_, 4},
-               {forgotRow, 14}, {signIn_, 22}, {orRow(), 18}, {create_, 0}};
+    entries = {{badge, 18},    {title, 6},      {sub, 22},     {error_, 0},   {email_, 14},
+               {password_, 4}, {forgotRow, 14}, {signIn_, 22}, {orRow(), 18}, {create_, 0}};
     QList<StaggerItem> items;
     int index = 0;
     for (const auto& [widget, gap] : entries) {

@@ -1,11 +1,11 @@
 #include "features/auth/register_controller.h"
 
 #include "core/api/api_client.h"
+#include "core/format/validators.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "core/format/validators.h"
 
 #include <QPointer>
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/state/controller.h"
+#include "core/state/form_key.h"
 #include "core/state/obs.h"
 #include "core/utils/json.h"
-#include "core/state/form_key.h"
 
 #include <QList>
 #include <QMap>

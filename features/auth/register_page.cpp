@@ -1,16 +1,6 @@
 #include "features/auth/register_page.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/icon_label.h"
-#include "ui/theme/motion.h"
-#include "ui/nav/back_interceptor.h"
-#include "ui/nav/app_nav.h"
 #include "core/state/translation.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/views/legal_consent.h"
-#include "ui/kit/paint/text_line.h"
 #include "features/auth/auth_bits.h"
 #include "features/auth/auth_layout.h"
 #include "features/auth/auth_routes.h"
@@ -18,7 +8,17 @@
 #include "features/auth/register_steps.h"
 #include "features/auth/register_widgets.h"
 #include "features/shell/shell.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"
+#include "ui/kit/views/legal_consent.h"
+#include "ui/nav/app_nav.h"
+#include "ui/nav/back_interceptor.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/icon_label.h"
+#include "ui/theme/motion.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -96,8 +96,9 @@ RegisterPage::RegisterPage(const Json& arguments, QWidget* parent)
     auto* subRow = new QHBoxLayout;
     subRow->setSpacing(6);
     subRow->addWidget(new IconLabel(AppIcons::sparkle, 16, AppColors::success));
-    subRow->addWidget(new TextLine(tx(QStringLiteral("reg.sub_store")), AppTextStyles::font(TextRole::message),
-                                   AppColors::success), 1);
+    subRow->addWidget(
+        new TextLine(tx(QStringLiteral("reg.sub_store")), AppTextStyles::font(TextRole::message), AppColors::success),
+        1);
     col->addLayout(subRow);
     col->addSpacing(20);
     steps_ = new StepsIndicator(c->step.get());

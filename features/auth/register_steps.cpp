@@ -1,25 +1,25 @@
 #include "features/auth/register_steps.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/icon_label.h"
+#include "core/format/validators.h"
 #include "core/state/translation.h"
 #include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "core/format/validators.h"
-#include "ui/kit/fields/app_text_field.h"
-#include "ui/kit/feedback/error_view.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/fields/picker_field.h"
-#include "ui/kit/lists/search_picker.h"
-#include "ui/kit/feedback/shimmer.h"
-#include "ui/kit/feedback/skeleton_box.h"
 #include "features/auth/auth_bits.h"
 #include "features/auth/register_controller.h"
 #include "features/auth/register_widgets.h"
+#include "ui/kit/feedback/error_view.h"
+#include "ui/kit/feedback/shimmer.h"
+#include "ui/kit/feedback/skeleton_box.h"
+#include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/fields/picker_field.h"
+#include "ui/kit/lists/search_picker.h"
+#include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/icon_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -196,11 +196,11 @@ void StoreStep::rebuild_()
     connect(storeName_, &AppTextField::changed, form_, [c] { c->dropError(QStringLiteral("s_name")); });
     l->addWidget(storeName_);
     l->addSpacing(18);
-    l->addWidget(new TextLine(tx(QStringLiteral("reg.store_type")), AppTextStyles::font(TextRole::rowTitle),
-                              AppColors::ink));
+    l->addWidget(
+        new TextLine(tx(QStringLiteral("reg.store_type")), AppTextStyles::font(TextRole::rowTitle), AppColors::ink));
     l->addSpacing(2);
-    auto* hint = new TextLine(tx(QStringLiteral("reg.store_type_hint")), AppTextStyles::font(TextRole::note),
-                              AppColors::muted);
+    auto* hint =
+        new TextLine(tx(QStringLiteral("reg.store_type_hint")), AppTextStyles::font(TextRole::note), AppColors::muted);
     wrappingText(hint, 2);
     l->addWidget(hint);
     l->addSpacing(10);
@@ -296,8 +296,8 @@ void StoreStep::showErrors_()
 ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
 {
     auto* col = column(this);
-    col->addWidget(new TextLine(tx(QStringLiteral("reg.review_title")), AppTextStyles::font(TextRole::stepTitle),
-                                AppColors::ink));
+    col->addWidget(
+        new TextLine(tx(QStringLiteral("reg.review_title")), AppTextStyles::font(TextRole::stepTitle), AppColors::ink));
     col->addSpacing(10);
 
     class Box : public QWidget {
@@ -323,11 +323,12 @@ ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
         l->setSpacing(0);
         l->addWidget(new IconLabel(glyph, 18, AppColors::primary), 0, Qt::AlignVCenter);
         l->addSpacing(10);
-        auto* name = new TextLine(tx(QString::fromLatin1(label)), AppTextStyles::font(TextRole::note), AppColors::muted);
+        auto* name =
+            new TextLine(tx(QString::fromLatin1(label)), AppTextStyles::font(TextRole::note), AppColors::muted);
         name->setFixedWidth(92);
         l->addWidget(name, 0, Qt::AlignVCenter);
-        auto* shown = new TextLine(ltr ? ltrIsolate(value) : value, AppTextStyles::font(TextRole::message),
-                                   AppColors::ink);
+        auto* shown =
+            new TextLine(ltr ? ltrIsolate(value) : value, AppTextStyles::font(TextRole::message), AppColors::ink);
         wrappingText(shown, ltr ? 1 : 4);
         values_.append(shown);
         l->addWidget(shown, 1, Qt::AlignVCenter);

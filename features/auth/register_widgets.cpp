@@ -2,22 +2,22 @@
 
 #include "ui/kit/buttons/activation.h"
 
+#include "core/state/translation.h"
+#include "core/utils/json_read.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/motion/stagger_effect.h"
+#include "ui/kit/paint/shadow_painter.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/paint/wrapping_text.h"
+#include "ui/kit/views/network_image.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/motion.h"
-#include "core/state/translation.h"
-#include "core/utils/json_read.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/views/network_image.h"
-#include "ui/kit/paint/shadow_painter.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/motion/stagger_effect.h"
-#include "ui/kit/paint/wrapping_text.h"
 
-#include <QElapsedTimer>
 #include <QEasingCurve>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -32,10 +32,14 @@ namespace {
 QColor scoreColor(int score)
 {
     switch (score) {
-    case 0: return AppColors::danger;
-    case 1: return AppColors::warning;
-    case 2: return QColor::fromRgba(0xFFEAB308);
-    default: return AppColors::success;
+    case 0:
+        return AppColors::danger;
+    case 1:
+        return AppColors::warning;
+    case 2:
+        return QColor::fromRgba(0xFFEAB308);
+    default:
+        return AppColors::success;
     }
 }
 
@@ -238,8 +242,8 @@ void TypeCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(selected_ ? 1 : 0.5, selected_ ? 1 : 0.5, selected_ ? -1 : -0.5,
-                                             selected_ ? -1 : -0.5);
+    const QRectF r =
+        QRectF(rect()).adjusted(selected_ ? 1 : 0.5, selected_ ? 1 : 0.5, selected_ ? -1 : -0.5, selected_ ? -1 : -0.5);
     p.setPen(QPen(QColor(selected_ ? AppColors::primary : AppColors::border), selected_ ? 2 : 1));
     p.setBrush(QColor(selected_ ? AppColors::tint : AppColors::card));
     p.drawRoundedRect(r, 18, 18);
@@ -378,7 +382,8 @@ protected:
         const qint64 ms = clock_.isValid() ? clock_.elapsed() : 100000;
         const QPointF c = QRectF(rect()).center();
         // The dots grow in from 300 ms, then fade out.
-        const qreal grow = QEasingCurve(QEasingCurve::OutBack).valueForProgress(std::clamp((ms - 300) / 500.0, 0.0, 1.0));
+        const qreal grow =
+            QEasingCurve(QEasingCurve::OutBack).valueForProgress(std::clamp((ms - 300) / 500.0, 0.0, 1.0));
         const qreal fade = 1 - std::clamp((ms - 800) / 900.0, 0.0, 1.0);
         if (clock_.isValid() && fade > 0 && grow > 0) {
             QColor lime = AppColors::lime;
@@ -390,7 +395,8 @@ protected:
                 p.drawEllipse(QPointF(c.x() + 62 * std::cos(a), c.y() + 62 * std::sin(a)), 4 * grow, 4 * grow);
             }
         }
-        const qreal s = 0.3 + 0.7 * QEasingCurve(QEasingCurve::OutElastic).valueForProgress(std::clamp(ms / 600.0, 0.0, 1.0));
+        const qreal s =
+            0.3 + 0.7 * QEasingCurve(QEasingCurve::OutElastic).valueForProgress(std::clamp(ms / 600.0, 0.0, 1.0));
         const qreal d = 96 * s;
         const QRectF circle(c.x() - d / 2, c.y() - d / 2, d, d);
         ShadowPainter::paint(p, circle, d / 2, AppShadows::glow(AppColors::success));
@@ -431,8 +437,7 @@ SuccessColumn::Look successLook()
 RegisterSuccess::RegisterSuccess(std::function<void()> onStart, QWidget* parent)
     : SuccessColumn(new Burst, tx(QStringLiteral("reg.success_title")), tx(QStringLiteral("reg.success_text")),
                     makeStartButton(std::move(onStart)), successLook(), parent)
-{
-}
+{}
 
 QWidget* RegisterSuccess::startButton() const
 {

@@ -1,8 +1,8 @@
 #include "features/auth/repair_pulse.h"
 
+#include "ui/kit/paint/shadow_painter.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/motion.h"
-#include "ui/kit/paint/shadow_painter.h"
 
 #include <QEasingCurve>
 #include <QLinearGradient>

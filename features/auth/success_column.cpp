@@ -1,9 +1,9 @@
 #include "features/auth/success_column.h"
 
+#include "features/auth/auth_bits.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"
-#include "features/auth/auth_bits.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "features/common/coming_soon_page.h"
 
-#include "ui/nav/nav_lookup.h"
 #include "core/state/translation.h"
 #include "ui/kit/feedback/state_view.h"
+#include "ui/nav/nav_lookup.h"
 
 ComingSoonPage::ComingSoonPage(const QString& routeName, QWidget* parent)
     : PageScaffold(titleFor(routeName), nullptr, parent), route_(routeName)

@@ -2,15 +2,14 @@
 // is a section, and a note that the screen is coming.
 #pragma once
 
-#include "ui/theme/app_icons.h"
 #include "ui/kit/layout/page_scaffold.h"
+#include "ui/theme/app_icons.h"
 
 #include <QString>
 
 class StateView;
 
-class ComingSoonPage : public PageScaffold
-{
+class ComingSoonPage : public PageScaffold {
     Q_OBJECT
 public:
     static constexpr TvIcon kFallbackIcon = AppIcons::rocketLaunch;

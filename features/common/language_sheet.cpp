@@ -1,8 +1,5 @@
 #include "features/common/language_sheet.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
 #include "core/push/push_service.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
@@ -12,6 +9,9 @@
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
 #include "ui/kit/overlays/choice_row.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -19,8 +19,8 @@
 const QList<QPair<QString, QString>>& kLanguages()
 {
     static const QList<QPair<QString, QString>> list{
-        {QStringLiteral("ar"), QStringLiteral("العربية")},   {QStringLiteral("tr"), QStringLiteral("Türkçe")},
-        {QStringLiteral("en"), QStringLiteral("English")},   {QStringLiteral("fr"), QStringLiteral("Français")},
+        {QStringLiteral("ar"), QStringLiteral("العربية")}, {QStringLiteral("tr"), QStringLiteral("Türkçe")},
+        {QStringLiteral("en"), QStringLiteral("English")}, {QStringLiteral("fr"), QStringLiteral("Français")},
         {QStringLiteral("de"), QStringLiteral("Deutsch")},
     };
     return list;

@@ -1,11 +1,11 @@
 #include "features/common/support_channel_sheet.h"
 
+#include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icon_label.h"
-#include "ui/kit/overlays/app_sheet.h"
-#include "ui/kit/paint/text_line.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

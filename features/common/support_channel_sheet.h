@@ -2,9 +2,9 @@
 // WhatsApp and Telegram.
 #pragma once
 
+#include "core/session/support_contact.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
-#include "core/session/support_contact.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 #include "features/common/theme_sheet.h"
 
-#include "ui/theme/app_icons.h"
-#include "ui/theme/theme_service.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
 #include "ui/kit/overlays/choice_row.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/theme_service.h"
 
 #include <QVBoxLayout>
 

@@ -1,12 +1,12 @@
 #include "features/common/whatsapp_mode_dialog.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/app_theme.h"
 #include "core/state/translation.h"
 #include "ui/kit/overlays/app_dialog.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/app_theme.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -51,8 +51,7 @@ private:
 // One mode: its name with a line under it; the whole row is the button.
 class ModeChoice : public QAbstractButton {
 public:
-    ModeChoice(const QString& title, const QString& subtitle, bool selected, QWidget* parent)
-        : QAbstractButton(parent)
+    ModeChoice(const QString& title, const QString& subtitle, bool selected, QWidget* parent) : QAbstractButton(parent)
     {
         setText(title);
         // Checked is "shown selected"; a click answers instead of toggling.

@@ -1,13 +1,13 @@
 #include "features/diagnostics/check_tile.h"
 
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/tv_icon.h"
 #include "core/state/translation.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/paint/spinner_painter.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -136,7 +136,8 @@ CheckDetailBox::CheckDetailBox(QWidget* parent) : QTextEdit(parent)
     document()->setDefaultFont(mono);
     setFont(mono);
     // Not a text field: none of the field look of the application's style sheet.
-    setStyleSheet(QStringLiteral("QTextEdit, QTextEdit:focus { background: transparent; border: none; padding: 0px; }"));
+    setStyleSheet(
+        QStringLiteral("QTextEdit, QTextEdit:focus { background: transparent; border: none; padding: 0px; }"));
     viewport()->setAutoFillBackground(false);
     viewport()->setCursor(Qt::IBeamCursor);
     QPalette pal = palette();

@@ -2,10 +2,10 @@
 // a selectable monospaced box (always left to right) and the advice in the state's colour.
 #pragma once
 
-#include "ui/theme/app_colors.h"
+#include "features/diagnostics/connection_check_controller.h"
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/paint/spinner_clock.h"
-#include "features/diagnostics/connection_check_controller.h"
+#include "ui/theme/app_colors.h"
 
 #include <QTextEdit>
 

@@ -31,7 +31,8 @@ bool present(const Json& map, const char* key)
 QString lookupError(const std::optional<QHostInfo>& info)
 {
     if (!info)
-        return QStringLiteral("Host lookup timed out after %1 s").arg(ConnectionCheckController::kLookupTimeoutMs / 1000);
+        return QStringLiteral("Host lookup timed out after %1 s")
+            .arg(ConnectionCheckController::kLookupTimeoutMs / 1000);
     if (info->error() != QHostInfo::NoError)
         return info->errorString();
     return QStringLiteral("No address found");
@@ -73,8 +74,8 @@ QString ConnectionCheckController::stateName(CheckState state)
 QString ConnectionCheckController::head(const RawResult& r)
 {
     QString text = r.url + QStringLiteral("\nHTTP ") + (r.status ? QString::number(*r.status) : QStringLiteral("-"))
-        + QStringLiteral(" · ") + r.contentType.value_or(QStringLiteral("-")) + QStringLiteral(" · ")
-        + QString::number(r.ms) + QStringLiteral(" ms");
+                   + QStringLiteral(" · ") + r.contentType.value_or(QStringLiteral("-")) + QStringLiteral(" · ")
+                   + QString::number(r.ms) + QStringLiteral(" ms");
     if (r.redirected)
         text += QStringLiteral(" · redirected");
     return text;
@@ -85,7 +86,7 @@ CheckOutcome ConnectionCheckController::judge(const RawResult& r, bool needSucce
     if (r.error || !r.status) {
         const QString error = r.error.value_or(QString());
         const bool ssl = error.contains(QLatin1String("Handshake")) || error.contains(QLatin1String("CERTIFICATE"))
-            || error.contains(QLatin1String("certificate"));
+                         || error.contains(QLatin1String("certificate"));
         return {CheckState::Fail, r.url + QLatin1Char('\n') + error,
                 ssl ? QStringLiteral("diag.hint_ssl") : QStringLiteral("diag.hint_unreachable")};
     }
@@ -172,7 +173,8 @@ QCoro::Task<CheckOutcome> ConnectionCheckController::internet_()
     const std::optional<QHostInfo> info = co_await lookupHost(host, std::chrono::milliseconds(kLookupTimeoutMs));
     if (!resolved(info))
         co_return CheckOutcome{CheckState::Fail, lookupError(info), QStringLiteral("diag.hint_internet")};
-    co_return CheckOutcome{CheckState::Ok, host + QStringLiteral(" → ") + info->addresses().first().toString(), std::nullopt};
+    co_return CheckOutcome{CheckState::Ok, host + QStringLiteral(" → ") + info->addresses().first().toString(),
+                           std::nullopt};
 }
 
 QCoro::Task<CheckOutcome> ConnectionCheckController::dns_()
@@ -180,11 +182,13 @@ QCoro::Task<CheckOutcome> ConnectionCheckController::dns_()
     const QString host = QUrl(ApiClient::I().apiBase()).host();
     const std::optional<QHostInfo> info = co_await lookupHost(host, std::chrono::milliseconds(kLookupTimeoutMs));
     if (!resolved(info))
-        co_return CheckOutcome{CheckState::Fail, host + QLatin1Char('\n') + lookupError(info), QStringLiteral("diag.hint_dns")};
+        co_return CheckOutcome{CheckState::Fail, host + QLatin1Char('\n') + lookupError(info),
+                               QStringLiteral("diag.hint_dns")};
     QStringList addresses;
     for (const QHostAddress& a : info->addresses().mid(0, 3))
         addresses << a.toString();
-    co_return CheckOutcome{CheckState::Ok, host + QStringLiteral(" → ") + addresses.join(QStringLiteral(", ")), std::nullopt};
+    co_return CheckOutcome{CheckState::Ok, host + QStringLiteral(" → ") + addresses.join(QStringLiteral(", ")),
+                           std::nullopt};
 }
 
 QCoro::Task<CheckOutcome> ConnectionCheckController::ping_()
@@ -203,15 +207,16 @@ QCoro::Task<CheckOutcome> ConnectionCheckController::signup_()
     if (r.json && r.json->contains("store_types") && (*r.json)["store_types"].is_array()) {
         const Json& countries = r.json->contains("countries") ? (*r.json)["countries"] : Json();
         extra = QStringLiteral("store_types ") + QString::number((*r.json)["store_types"].size())
-            + QStringLiteral(" · countries ")
-            + (countries.is_array() ? QString::number(countries.size()) : QStringLiteral("null"));
+                + QStringLiteral(" · countries ")
+                + (countries.is_array() ? QString::number(countries.size()) : QStringLiteral("null"));
     }
     co_return judge(r, true, extra);
 }
 
 QCoro::Task<CheckOutcome> ConnectionCheckController::login_()
 {
-    const RawResult r = co_await ApiClient::I().probe(QStringLiteral("auth_login"), QStringLiteral("POST"), Json::object());
+    const RawResult r =
+        co_await ApiClient::I().probe(QStringLiteral("auth_login"), QStringLiteral("POST"), Json::object());
     // Refusing an empty sign-in is the answer of a service that works.
     if (r.json && JsonRead::str(*r.json, "message") == QLatin1String("missing_credentials"))
         co_return CheckOutcome{CheckState::Ok, head(r) + QStringLiteral("\nmissing_credentials ✓"), std::nullopt};
@@ -230,7 +235,8 @@ QCoro::Task<CheckOutcome> ConnectionCheckController::health_()
             continue;
         const bool ok = isTrue(step, "ok");
         failed = failed || !ok;
-        QString line = (ok ? QStringLiteral("✓") : QStringLiteral("✗")) + QLatin1Char(' ') + JsonRead::str(step, "step");
+        QString line =
+            (ok ? QStringLiteral("✓") : QStringLiteral("✗")) + QLatin1Char(' ') + JsonRead::str(step, "step");
         if (present(step, "info"))
             line += QStringLiteral(" · ") + JsonRead::str(step, "info");
         if (present(step, "error"))
@@ -248,7 +254,7 @@ QString ConnectionCheckController::report() const
     QStringList lines;
     lines << QStringLiteral("Tolvaren connection check");
     lines << QStringLiteral("app ") + QStringLiteral(TOLVAREN_VERSION_TEXT) + QStringLiteral(" · windows ")
-            + QSysInfo::prettyProductName();
+                 + QSysInfo::prettyProductName();
     lines << QStringLiteral("API: ") + apiRoot();
     lines << QString();
     for (const ConnectionCheckRow& row : checks) {

@@ -13,7 +13,13 @@
 
 #include <qcoro/qcorotask.h>
 
-enum class CheckState { Wait, Run, Ok, Warn, Fail };
+enum class CheckState {
+    Wait,
+    Run,
+    Ok,
+    Warn,
+    Fail
+};
 
 // What one probe came to: its state, the technical detail and the advice (a translation key).
 struct CheckOutcome {

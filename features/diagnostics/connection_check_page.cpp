@@ -1,18 +1,18 @@
 #include "features/diagnostics/connection_check_page.h"
 
+#include "core/state/translation.h"
+#include "core/utils/detached.h"
+#include "features/diagnostics/check_tile.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/kit/layout/app_card.h"
+#include "ui/kit/motion/stagger_effect.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/paint/wrapping_text.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
-#include "core/state/translation.h"
-#include "core/utils/detached.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/layout/app_card.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/feedback/toast.h"
-#include "ui/kit/motion/stagger_effect.h"
-#include "ui/kit/paint/wrapping_text.h"
-#include "features/diagnostics/check_tile.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -5,6 +5,7 @@
 
 QList<RouteDef> DiagnosticsRoutes::routes()
 {
-    return {RouteDef{QString::fromLatin1(kConnectionCheck), [](const Json&) -> QWidget* { return new ConnectionCheckPage; },
-                     RouteTransition::SharedAxisX, kPageTransition, kPageTransition}};
+    return {RouteDef{QString::fromLatin1(kConnectionCheck),
+                     [](const Json&) -> QWidget* { return new ConnectionCheckPage; }, RouteTransition::SharedAxisX,
+                     kPageTransition, kPageTransition}};
 }

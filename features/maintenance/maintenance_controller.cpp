@@ -65,7 +65,8 @@ QCoro::Task<> MaintenanceController::check(bool silent)
     QPointer<MaintenanceController> self(this);
     std::optional<Json> answer;
     try {
-        answer = co_await withTimeout(ApiClient::I().get(QStringLiteral("ping")), std::chrono::milliseconds(kPingTimeoutMs));
+        answer =
+            co_await withTimeout(ApiClient::I().get(QStringLiteral("ping")), std::chrono::milliseconds(kPingTimeoutMs));
     } catch (const std::exception&) {
         answer.reset();
     }

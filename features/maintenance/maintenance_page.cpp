@@ -1,13 +1,13 @@
 #include "features/maintenance/maintenance_page.h"
 
 #include "core/session/support_contact.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/nav/back_interceptor.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
-#include "ui/kit/paint/text_line.h"
 #include "ui/kit/layout/notice_column.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/nav/back_interceptor.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

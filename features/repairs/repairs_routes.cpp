@@ -5,6 +5,7 @@
 
 QList<RouteDef> RepairsRoutes::routes()
 {
-    return {RouteDef{QString::fromLatin1(kPrint), [](const Json& args) -> QWidget* { return new RepairPrintPage(args); },
+    return {RouteDef{QString::fromLatin1(kPrint),
+                     [](const Json& args) -> QWidget* { return new RepairPrintPage(args); },
                      RouteTransition::SharedAxisX, kPageTransition, kPageTransition}};
 }

@@ -1,16 +1,16 @@
 #include "features/settings/branch_switcher.h"
 
-#include "ui/nav/app_nav.h"
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_text_styles.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
-#include "ui/kit/overlays/app_sheet.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/buttons/text_button.h"
 #include "features/settings/branch_tile.h"
 #include "features/settings/settings_routes.h"
+#include "ui/kit/buttons/text_button.h"
+#include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/nav/app_nav.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -27,8 +27,8 @@ BranchSwitcherSheet::BranchSwitcherSheet(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(0);
 
-    auto* title = new TextLine(tx(QStringLiteral("branches.title")), AppTextStyles::font(TextRole::heading),
-                               AppColors::ink);
+    auto* title =
+        new TextLine(tx(QStringLiteral("branches.title")), AppTextStyles::font(TextRole::heading), AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     column->addSpacing(12);

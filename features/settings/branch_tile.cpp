@@ -1,11 +1,11 @@
 #include "features/settings/branch_tile.h"
 
+#include "core/state/translation.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/views/network_image.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
-#include "core/state/translation.h"
-#include "ui/kit/views/network_image.h"
-#include "ui/kit/paint/text_line.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "features/settings/branch.h"
+#include "ui/kit/buttons/pressable.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
-#include "ui/kit/buttons/pressable.h"
 
 #include <QPointer>
 

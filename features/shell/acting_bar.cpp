@@ -1,9 +1,5 @@
 #include "features/shell/acting_bar.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/tv_icon.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
@@ -12,6 +8,10 @@
 #include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/user_avatar.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

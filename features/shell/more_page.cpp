@@ -2,31 +2,15 @@
 
 #include "ui/kit/buttons/activation.h"
 
-#include "ui/nav/app_nav.h"
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/icon_label.h"
-#include "ui/theme/motion.h"
-#include "ui/theme/theme_service.h"
-#include "ui/theme/tv_icon.h"
 #include "core/data/scoped.h"
 #include "core/platform/launch.h"
-#include "core/session/support_contact.h"
 #include "core/session/session_service.h"
+#include "core/session/support_contact.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/version.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/layout/app_card.h"
-#include "ui/kit/overlays/confirm_dialog.h"
-#include "ui/kit/motion/enter.h"
-#include "ui/kit/paint/hairline.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/buttons/toggle_switch.h"
-#include "ui/kit/views/web_dashboard_note.h"
 #include "features/common/common.h"
 #include "features/notifications/notifications.h"
 #include "features/settings/settings.h"
@@ -35,6 +19,22 @@
 #include "features/shell/section_tiles.h"
 #include "features/shell/shell_controller.h"
 #include "features/shell/site_card.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/buttons/toggle_switch.h"
+#include "ui/kit/layout/app_card.h"
+#include "ui/kit/motion/enter.h"
+#include "ui/kit/overlays/confirm_dialog.h"
+#include "ui/kit/paint/hairline.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/views/web_dashboard_note.h"
+#include "ui/nav/app_nav.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/icon_label.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme_service.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -63,8 +63,8 @@ public:
         icon_ = new IconLabel(icon, 22, tone);
         icon_->setFixedSize(26, 26);
         row_->addWidget(icon_);
-        auto* titleLine = new TextLine(title, AppTextStyles::font(TextRole::rowTitle),
-                                       danger ? AppColors::danger : AppColors::ink);
+        auto* titleLine =
+            new TextLine(title, AppTextStyles::font(TextRole::rowTitle), danger ? AppColors::danger : AppColors::ink);
         row_->addWidget(titleLine, 1);
     }
 
@@ -154,10 +154,13 @@ void MorePage::requestRebuild_()
     if (rebuildQueued_)
         return;
     rebuildQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        rebuildQueued_ = false;
-        rebuild_();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuildQueued_ = false;
+            rebuild_();
+        },
+        Qt::QueuedConnection);
 }
 
 void MorePage::rebuild_()
@@ -288,16 +291,16 @@ QWidget* MorePage::preferences_()
         return row;
     };
 
-    add(new MoreRow(QStringLiteral("notifications"), AppIcons::bell, tx(QStringLiteral("notif.title")), false,
-                    [] { detached(AppNav::to(QString::fromLatin1(NotificationsRoutes::kNotifications))); }))
-        ->setTrailing(MoreRow::chevron());
-    add(new MoreRow(QStringLiteral("language"), AppIcons::globe, tx(QStringLiteral("common.language")), false,
-                    [] { detached(showLanguageSheet()); }))
-        ->setTrailingText(languageName(currentLanguage()));
+    add(new MoreRow(QStringLiteral("notifications"), AppIcons::bell, tx(QStringLiteral("notif.title")), false, [] {
+        detached(AppNav::to(QString::fromLatin1(NotificationsRoutes::kNotifications)));
+    }))->setTrailing(MoreRow::chevron());
+    add(new MoreRow(QStringLiteral("language"), AppIcons::globe, tx(QStringLiteral("common.language")), false, [] {
+        detached(showLanguageSheet());
+    }))->setTrailingText(languageName(currentLanguage()));
     const QString mode = AppStorage::themeMode();
-    add(new MoreRow(QStringLiteral("appearance"), themeIcon(mode), tx(QStringLiteral("ui_theme.title")), false,
-                    [] { detached(showThemeSheet()); }))
-        ->setTrailingText(tx(QStringLiteral("ui_theme.") + mode));
+    add(new MoreRow(QStringLiteral("appearance"), themeIcon(mode), tx(QStringLiteral("ui_theme.title")), false, [] {
+        detached(showThemeSheet());
+    }))->setTrailingText(tx(QStringLiteral("ui_theme.") + mode));
     MoreRow* motion = add(new MoreRow(QStringLiteral("animations"), motionIconFor(Motion::enabled().get()),
                                       tx(QStringLiteral("common.animations")), false, [] { Motion::toggle(); }));
     auto* toggle = new ToggleSwitch(Motion::enabled().get());
@@ -311,19 +314,21 @@ QWidget* MorePage::preferences_()
     motionIcon_ = motion->icon();
     const std::optional<QString> wa = AppStorage::waMode();
     QPointer<MorePage> self(this);
-    add(new MoreRow(QStringLiteral("whatsapp"), AppIcons::whatsappLogo, tx(QStringLiteral("wa.setting")), false, [self] {
-        detached([](QPointer<MorePage> page) -> QCoro::Task<> {
-            co_await Launch::chooseWhatsApp();
-            if (page)
-                page->requestRebuild_();
-        }(self));
-    }))->setTrailingText(wa ? tx(QStringLiteral("wa.") + *wa) : tx(QStringLiteral("wa.ask")));
-    add(new MoreRow(QStringLiteral("support"), AppIcons::whatsappLogo, tx(QStringLiteral("support.title")), false,
-                    [] { detached(contactSupport()); }))
-        ->setTrailing(MoreRow::chevron());
-    add(new MoreRow(QStringLiteral("logout"), AppIcons::signOut, tx(QStringLiteral("auth.logout")), true,
-                    [] { detached(confirmLogout()); }))
-        ->setTrailing(MoreRow::chevron());
+    add(new MoreRow(QStringLiteral("whatsapp"), AppIcons::whatsappLogo, tx(QStringLiteral("wa.setting")), false,
+                    [self] {
+                        detached([](QPointer<MorePage> page) -> QCoro::Task<> {
+                            co_await Launch::chooseWhatsApp();
+                            if (page)
+                                page->requestRebuild_();
+                        }(self));
+                    }))
+        ->setTrailingText(wa ? tx(QStringLiteral("wa.") + *wa) : tx(QStringLiteral("wa.ask")));
+    add(new MoreRow(QStringLiteral("support"), AppIcons::whatsappLogo, tx(QStringLiteral("support.title")), false, [] {
+        detached(contactSupport());
+    }))->setTrailing(MoreRow::chevron());
+    add(new MoreRow(QStringLiteral("logout"), AppIcons::signOut, tx(QStringLiteral("auth.logout")), true, [] {
+        detached(confirmLogout());
+    }))->setTrailing(MoreRow::chevron());
 
     auto* card = new AppCard(inner);
     card->setObjectName(QStringLiteral("preferences"));

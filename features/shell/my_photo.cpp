@@ -1,13 +1,13 @@
 #include "features/shell/my_photo.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/tv_icon.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/views/user_avatar.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QPainter>
 

@@ -1,16 +1,16 @@
 #include "features/shell/nav_items.h"
 
-#include "ui/theme/app_icons.h"
-#include "ui/nav/nav_lookup.h"
 #include "core/session/session_service.h"
 #include "features/shell/shell_routes.h"
+#include "ui/nav/nav_lookup.h"
+#include "ui/theme/app_icons.h"
 
 namespace {
 
 NavItem item(const char* route, const char* labelKey, TvIcon icon, std::function<bool(const SessionService&)> visible)
 {
-    return NavItem{QString::fromLatin1(route), QString::fromLatin1(labelKey),
-                   [icon] { return icon; }, std::move(visible)};
+    return NavItem{QString::fromLatin1(route), QString::fromLatin1(labelKey), [icon] { return icon; },
+                   std::move(visible)};
 }
 
 std::function<bool(const SessionService&)> always()
@@ -78,9 +78,9 @@ QList<NavItem> visibleNav(const SessionService& session)
 
 QList<NavItem> barSections(const SessionService& session)
 {
-    const NavItem& third = sellsProducts(session)                      ? byRoute("/products")
+    const NavItem& third = sellsProducts(session)                     ? byRoute("/products")
                            : session.can(QStringLiteral("customers")) ? byRoute("/customers")
-                                                                       : byRoute("/settings");
+                                                                      : byRoute("/settings");
     return {kNavItems().at(0), kNavItems().at(1), third};
 }
 

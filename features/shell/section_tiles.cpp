@@ -1,10 +1,10 @@
 #include "features/shell/section_tiles.h"
 
+#include "ui/kit/layout/app_card.h"
+#include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
-#include "ui/kit/layout/app_card.h"
-#include "ui/kit/paint/text_line.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

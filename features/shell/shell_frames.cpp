@@ -1,32 +1,12 @@
 #include "features/shell/shell_frames.h"
 
-#include "ui/nav/app_nav.h"
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/app_shadows.h"
-#include "ui/theme/color_mix.h"
-#include "ui/theme/icon_label.h"
-#include "ui/theme/theme_service.h"
-#include "ui/theme/tv_icon.h"
-#include "core/session/support_contact.h"
 #include "core/session/session_service.h"
-#include "ui/nav/navigator.h"
+#include "core/session/support_contact.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/version.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/layout/app_card.h"
-#include "ui/kit/views/app_logo.h"
-#include "ui/kit/buttons/circle_btn.h"
-#include "ui/kit/motion/kit_tween.h"
-#include "ui/kit/views/network_image.h"
-#include "ui/kit/views/notification_bell.h"
-#include "ui/kit/paint/shadow_caster.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/buttons/pressable.h"
 #include "features/common/common.h"
 #include "features/notifications/notifications.h"
 #include "features/repairs/repairs.h"
@@ -36,6 +16,26 @@
 #include "features/shell/profile_card.h"
 #include "features/shell/shell_controller.h"
 #include "features/shell/shell_routes.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/buttons/circle_btn.h"
+#include "ui/kit/buttons/pressable.h"
+#include "ui/kit/layout/app_card.h"
+#include "ui/kit/motion/kit_tween.h"
+#include "ui/kit/paint/shadow_caster.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/views/app_logo.h"
+#include "ui/kit/views/network_image.h"
+#include "ui/kit/views/notification_bell.h"
+#include "ui/nav/app_nav.h"
+#include "ui/nav/navigator.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_shadows.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/color_mix.h"
+#include "ui/theme/icon_label.h"
+#include "ui/theme/theme_service.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -145,7 +145,10 @@ private:
 // the dark frame; the part's layout keeps that pixel free.
 class EdgeLined : public QWidget {
 public:
-    enum class Edge { Bottom, End };
+    enum class Edge {
+        Bottom,
+        End
+    };
     explicit EdgeLined(Edge edge) : edge_(edge) {}
 
 protected:
@@ -225,7 +228,8 @@ public:
             p.setColor(QPalette::WindowText, QColor(AppColors::lime));
             pill_->setPalette(p);
             pill_->setContentsMargins(10, 3, 10, 3);
-            pill_->setStyleSheet(QStringLiteral("QLabel#rolePill{background:rgba(212,244,121,30);border-radius:11px;}"));
+            pill_->setStyleSheet(
+                QStringLiteral("QLabel#rolePill{background:rgba(212,244,121,30);border-radius:11px;}"));
             pill_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             row->addWidget(pill_, 0, Qt::AlignVCenter);
         }
@@ -374,7 +378,8 @@ protected:
             p.drawRoundedRect(r, 23, 23);
             p.restore();
         }
-        const QColor fg = mixColor(mixColor(QColor(AppColors::onDarkFaint), Qt::white, h), QColor(AppColors::darkFixed), a);
+        const QColor fg =
+            mixColor(mixColor(QColor(AppColors::onDarkFaint), Qt::white, h), QColor(AppColors::darkFixed), a);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRect iconRect = QStyle::alignedRect(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, QSize(20, 20),
                                                    rect().adjusted(16, 0, -16, 0));
@@ -396,8 +401,7 @@ class BarItem : public NavEntry {
 public:
     BarItem(const QString& route, TvIcon icon, QString text, bool active)
         : NavEntry(route, active), icon_(icon), text_(std::move(text))
-    {
-    }
+    {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -421,7 +425,8 @@ protected:
         p.setPen(fg);
         p.setFont(AppTextStyles::font(TextRole::caption, a >= 0.5 ? QFont::Bold : QFont::Medium));
         const QRect text(2, qRound(pill.bottom()) + 3, width() - 4, 16);
-        p.drawText(text, Qt::AlignHCenter | Qt::AlignTop, p.fontMetrics().elidedText(text_, Qt::ElideRight, text.width()));
+        p.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
+                   p.fontMetrics().elidedText(text_, Qt::ElideRight, text.width()));
     }
 
 private:
@@ -469,8 +474,8 @@ public:
         row->setSpacing(12);
         if (!icon.isNull())
             row->addWidget(new IconLabel(icon, 20, color));
-        auto* line = new TextLine(text, AppTextStyles::font(TextRole::message, bold ? QFont::Bold : QFont::Medium),
-                                  color);
+        auto* line =
+            new TextLine(text, AppTextStyles::font(TextRole::message, bold ? QFont::Bold : QFont::Medium), color);
         line->setMaximumWidth(240);
         row->addWidget(line, 1);
         connect(menu, &QMenu::hovered, this, qOverload<>(&QWidget::update));
@@ -540,11 +545,11 @@ void openUserMenu(QWidget* face, const QPointer<ShellController>& ctl, const QSt
     });
 
     menu->addRow(QStringLiteral("name"), TvIcon(), name, true, AppColors::ink)->setEnabled(false);
-    QAction* settings = menu->addRow(QStringLiteral("settings"), AppIcons::gear,
-                                     tx(QStringLiteral("nav.settings")), false, AppColors::ink);
+    QAction* settings = menu->addRow(QStringLiteral("settings"), AppIcons::gear, tx(QStringLiteral("nav.settings")),
+                                     false, AppColors::ink);
     QObject::connect(settings, &QAction::triggered, menu, goTo(ctl, QString::fromLatin1(SettingsRoutes::kSettings)));
-    QAction* logout = menu->addRow(QStringLiteral("logout"), AppIcons::signOut,
-                                   tx(QStringLiteral("auth.logout")), false, AppColors::danger);
+    QAction* logout = menu->addRow(QStringLiteral("logout"), AppIcons::signOut, tx(QStringLiteral("auth.logout")),
+                                   false, AppColors::danger);
     // No confirmation; while acting as a staff account this returns to the owner's account.
     QObject::connect(logout, &QAction::triggered, menu, [] {
         if (SessionService* session = SessionService::I())
@@ -621,10 +626,10 @@ QWidget* supportCard()
                                 [](const QRectF&) { return QBrush(QColor(AppColors::tint)); }));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new TextLine(tx(QStringLiteral("support.title")), AppTextStyles::font(TextRole::smallTitle),
-                                  AppColors::ink));
-    auto* text = new TextLine(tx(QStringLiteral("support.text")), AppTextStyles::font(TextRole::footnote),
-                              AppColors::muted);
+    texts->addWidget(
+        new TextLine(tx(QStringLiteral("support.title")), AppTextStyles::font(TextRole::smallTitle), AppColors::ink));
+    auto* text =
+        new TextLine(tx(QStringLiteral("support.text")), AppTextStyles::font(TextRole::footnote), AppColors::muted);
     text->setObjectName(QStringLiteral("supportText"));
     text->setMaxLines(2);
     texts->addWidget(text);
@@ -674,7 +679,8 @@ class CentreButton : public Pressable {
 public:
     CentreButton(QWidget* face, QWidget* parent) : Pressable(face, parent)
     {
-        glow_ = new ShadowCaster(this, [] { return AppShadows::glow(AppColors::primary); }, 29);
+        glow_ = new ShadowCaster(
+            this, [] { return AppShadows::glow(AppColors::primary); }, 29);
         glow_->setBox([this] { return QRectF(rect()).adjusted(2, 2, -2, -2); });
     }
 
@@ -708,8 +714,7 @@ qreal sidebarWidth(int windowWidth)
 
 ShellFrame::ShellFrame(ShellController* controller, QWidget* content, QWidget* parent)
     : QWidget(parent), controller_(controller), content_(content)
-{
-}
+{}
 
 ShellFrame::~ShellFrame() = default;
 
@@ -811,8 +816,8 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     supportPad->setContentsMargins(14, 0, 14, 10);
     supportPad->addWidget(supportCard());
     side->addWidget(support);
-    auto* version = new TextLine(QString::fromLatin1(kVersion), AppTextStyles::font(TextRole::footnote),
-                                 AppColors::onDarkFaint);
+    auto* version =
+        new TextLine(QString::fromLatin1(kVersion), AppTextStyles::font(TextRole::footnote), AppColors::onDarkFaint);
     version->setAlignment(Qt::AlignHCenter);
     side->addWidget(version);
     side->addSpacing(14);
@@ -835,11 +840,13 @@ void WideFrame::syncEntries_(const SessionService& session, const QString& curre
     for (const NavItem& item : items)
         key << entryKey(item);
     auto* list = static_cast<QVBoxLayout*>(items_->layout());
-    showEntries_(list, key, [&](const QString& route) { return route == current; }, [&] {
-        for (const NavItem& item : items)
-            list->addWidget(entry_(new SideItem(item, current == item.route), false));
-        list->addStretch(1);
-    });
+    showEntries_(
+        list, key, [&](const QString& route) { return route == current; },
+        [&] {
+            for (const NavItem& item : items)
+                list->addWidget(entry_(new SideItem(item, current == item.route), false));
+            list->addStretch(1);
+        });
 }
 
 void WideFrame::fitSidebar_()
@@ -924,13 +931,15 @@ void PhoneFrame::showCentre_(bool adds)
         centre_->deleteLater();
         centre_ = nullptr;
     }
-    auto* face = new IconDisc(adds ? AppIcons::plusBold : AppIcons::qrCode, 26, AppColors::lime, 62,
-                              [](const QRectF& r) {
-                                  QLinearGradient g(r.topLeft(), r.bottomRight());
-                                  g.setColorAt(0, QColor(AppColors::primary));
-                                  g.setColorAt(1, QColor(AppColors::dark));
-                                  return QBrush(g);
-                              }, 4);
+    auto* face = new IconDisc(
+        adds ? AppIcons::plusBold : AppIcons::qrCode, 26, AppColors::lime, 62,
+        [](const QRectF& r) {
+            QLinearGradient g(r.topLeft(), r.bottomRight());
+            g.setColorAt(0, QColor(AppColors::primary));
+            g.setColorAt(1, QColor(AppColors::dark));
+            return QBrush(g);
+        },
+        4);
     face->setObjectName(QStringLiteral("centreFace"));
     const QString target = QString::fromLatin1(adds ? RepairsRoutes::kAdd : ScanRoutes::kScan);
     auto* centre = new CentreButton(face, this);

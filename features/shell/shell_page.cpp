@@ -2,19 +2,19 @@
 
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
-#include "ui/nav/back_interceptor.h"
-#include "ui/nav/app_nav.h"
-#include "ui/nav/navigator.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
-#include "ui/kit/layout/aurora_background.h"
-#include "ui/kit/layout/breakpoints.h"
-#include "ui/kit/layout/sheet_scope.h"
 #include "features/shell/acting_bar.h"
 #include "features/shell/nav_items.h"
 #include "features/shell/section_observer.h"
 #include "features/shell/shell_controller.h"
 #include "features/shell/shell_frames.h"
+#include "ui/kit/layout/aurora_background.h"
+#include "ui/kit/layout/breakpoints.h"
+#include "ui/kit/layout/sheet_scope.h"
+#include "ui/nav/app_nav.h"
+#include "ui/nav/back_interceptor.h"
+#include "ui/nav/navigator.h"
 
 #include <QApplication>
 #include <QEvent>

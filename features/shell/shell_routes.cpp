@@ -6,8 +6,7 @@
 
 QList<RouteDef> ShellRoutes::routes(std::function<PageRoute(const RouteSettings&)> sections)
 {
-    return {RouteDef{QString::fromLatin1(kApp),
-                     [sections](const Json&) -> QWidget* { return new ShellPage(sections); },
+    return {RouteDef{QString::fromLatin1(kApp), [sections](const Json&) -> QWidget* { return new ShellPage(sections); },
                      RouteTransition::FadeThrough, kPageTransition, kPageTransition}};
 }
 

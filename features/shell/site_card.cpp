@@ -1,14 +1,14 @@
 #include "features/shell/site_card.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/icon_label.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/paint/text_line.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/icon_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -101,16 +101,17 @@ void SiteCard::show_(const SiteInfo& info)
     head->addWidget(globe, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(new TextLine(tx(QStringLiteral("site.title")), AppTextStyles::font(TextRole::tileTitle),
-                                   AppColors::white));
+    titles->addWidget(
+        new TextLine(tx(QStringLiteral("site.title")), AppTextStyles::font(TextRole::tileTitle), AppColors::white));
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(6);
     const TvColor statusColor = info.published ? kPublished : kUnpublished;
     auto* dot = new Dot(statusColor);
     dot->setObjectName(QStringLiteral("siteDot"));
     statusRow->addWidget(dot, 0, Qt::AlignVCenter);
-    auto* status = new TextLine(tx(info.published ? QStringLiteral("site.published") : QStringLiteral("site.unpublished")),
-                                AppTextStyles::font(TextRole::footnote, QFont::Medium), statusColor);
+    auto* status =
+        new TextLine(tx(info.published ? QStringLiteral("site.published") : QStringLiteral("site.unpublished")),
+                     AppTextStyles::font(TextRole::footnote, QFont::Medium), statusColor);
     status->setObjectName(QStringLiteral("siteStatus"));
     statusRow->addWidget(status, 1);
     titles->addLayout(statusRow);
@@ -120,9 +121,9 @@ void SiteCard::show_(const SiteInfo& info)
         badge->setObjectName(QStringLiteral("siteBookings"));
         auto* badgeIn = new QHBoxLayout(badge);
         badgeIn->setContentsMargins(10, 4, 10, 4);
-        badgeIn->addWidget(new TextLine(tx(QStringLiteral("site.new_bookings"),
-                                           {{QStringLiteral("n"), QString::number(info.newBookings)}}),
-                                        AppTextStyles::font(TextRole::tag), AppColors::white));
+        badgeIn->addWidget(new TextLine(
+            tx(QStringLiteral("site.new_bookings"), {{QStringLiteral("n"), QString::number(info.newBookings)}}),
+            AppTextStyles::font(TextRole::tag), AppColors::white));
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         head->addWidget(badge, 0, Qt::AlignVCenter);
     }
@@ -134,8 +135,8 @@ void SiteCard::show_(const SiteInfo& info)
     auto* addressRow = new QHBoxLayout(address);
     addressRow->setContentsMargins(12, 4, 4, 4);
     addressRow->setSpacing(4);
-    auto* shown = new TextLine(info.shownAddress(), AppTextStyles::font(TextRole::detail, QFont::Medium),
-                               AppColors::white);
+    auto* shown =
+        new TextLine(info.shownAddress(), AppTextStyles::font(TextRole::detail, QFont::Medium), AppColors::white);
     shown->setObjectName(QStringLiteral("siteAddress"));
     // An address reads left to right also in Arabic.
     shown->setForceLtr(true);

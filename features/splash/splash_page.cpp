@@ -1,11 +1,11 @@
 #include "features/splash/splash_page.h"
 
+#include "core/utils/detached.h"
+#include "features/splash/splash_landing.h"
+#include "ui/kit/layout/aurora_background.h"
+#include "ui/kit/views/app_logo.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/motion.h"
-#include "core/utils/detached.h"
-#include "ui/kit/views/app_logo.h"
-#include "ui/kit/layout/aurora_background.h"
-#include "features/splash/splash_landing.h"
 
 #include <QEasingCurve>
 #include <QImage>
@@ -39,8 +39,7 @@ qreal phase(int now, int start, int length)
 } // namespace
 
 // The mark, growing and fading in, then swept once by a lime shimmer over its own pixels.
-class SplashMark : public QWidget
-{
+class SplashMark : public QWidget {
 public:
     explicit SplashMark(QWidget* parent) : QWidget(parent)
     {
@@ -97,8 +96,7 @@ private:
 };
 
 // The word mark, rising into place from 40 % of its height below while it fades in.
-class SplashWord : public QWidget
-{
+class SplashWord : public QWidget {
 public:
     explicit SplashWord(QWidget* parent) : QWidget(parent)
     {
@@ -131,8 +129,7 @@ private:
 };
 
 // An endless progress bar: a lime segment running across a faint track.
-class SplashProgress : public QWidget
-{
+class SplashProgress : public QWidget {
 public:
     explicit SplashProgress(QWidget* parent) : QWidget(parent), sweep_(this)
     {

@@ -10,8 +10,7 @@ class SplashMark;
 class SplashWord;
 class SplashProgress;
 
-class SplashPage : public QWidget
-{
+class SplashPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMarkSize = 84;

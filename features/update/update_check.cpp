@@ -86,8 +86,8 @@ UpdateCheck* UpdateCheck::I()
 UpdateCheck* UpdateCheck::start()
 {
     if (qGuiApp && !lifecycle_) {
-        lifecycle_ = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-                             &UpdateCheck::didChangeAppLifecycleState);
+        lifecycle_ =
+            connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &UpdateCheck::didChangeAppLifecycleState);
     }
     timer_.start();
     return this;
@@ -104,7 +104,7 @@ bool UpdateCheck::onQuietRoute_()
     const QString current = Navigation::current();
     // The splash by name: its header would have the splash and the update check include each other.
     return current == QLatin1String(UpdateRoutes::kUpdate) || current == QLatin1String("/splash")
-        || current == QLatin1String(MaintenanceRoutes::kMaintenance);
+           || current == QLatin1String(MaintenanceRoutes::kMaintenance);
 }
 
 std::optional<Json> UpdateCheck::required(const Json& ping)
@@ -140,7 +140,8 @@ QCoro::Task<> UpdateCheck::check()
     QPointer<UpdateCheck> self(this);
     std::optional<Json> answer;
     try {
-        answer = co_await withTimeout(ApiClient::I().get(QStringLiteral("ping")), std::chrono::milliseconds(kPingTimeoutMs));
+        answer =
+            co_await withTimeout(ApiClient::I().get(QStringLiteral("ping")), std::chrono::milliseconds(kPingTimeoutMs));
     } catch (const std::exception&) {
         co_return;
     }

@@ -2,22 +2,25 @@
 
 #include "features/update/update.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
+#include "ui/kit/buttons/text_button.h"
 #include "ui/kit/overlays/app_dialog.h"
 #include "ui/kit/paint/text_line.h"
-#include "ui/kit/buttons/text_button.h"
 #include "ui/kit/paint/wrapping_text.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
 
-enum class Answer { Later, Now };
+enum class Answer {
+    Later,
+    Now
+};
 
 constexpr int kPadding = 24;
 

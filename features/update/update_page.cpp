@@ -1,11 +1,11 @@
 #include "features/update/update_page.h"
 
-#include "ui/nav/back_interceptor.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
-#include "ui/kit/paint/text_line.h"
 #include "ui/kit/layout/notice_column.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/nav/back_interceptor.h"
 
 #include <QVBoxLayout>
 

@@ -51,9 +51,8 @@ void TvViewControllerForceRedraw(TvViewControllerRef controller);
 
 // Offers a top-level window message to the engine first. True when the engine handled
 // it; *result then holds what the window procedure returns.
-bool TvViewControllerHandleTopLevelWindowProc(TvViewControllerRef controller, void* window,
-                                              unsigned int message, uintptr_t wparam,
-                                              intptr_t lparam, intptr_t* result);
+bool TvViewControllerHandleTopLevelWindowProc(TvViewControllerRef controller, void* window, unsigned int message,
+                                              uintptr_t wparam, intptr_t lparam, intptr_t* result);
 
 // The window of the view that the host window adopts as its child content: a window
 // handle on Windows, the toolkit's widget elsewhere.

@@ -45,10 +45,9 @@ void EngineViewController::ForceRedraw()
         TvViewControllerForceRedraw(controller_);
 }
 
-bool EngineViewController::HandleTopLevelWindowProc(void* window, unsigned int message,
-                                                    uintptr_t wparam, intptr_t lparam,
-                                                    intptr_t* result)
+bool EngineViewController::HandleTopLevelWindowProc(void* window, unsigned int message, uintptr_t wparam,
+                                                    intptr_t lparam, intptr_t* result)
 {
     return controller_
-        && TvViewControllerHandleTopLevelWindowProc(controller_, window, message, wparam, lparam, result);
+           && TvViewControllerHandleTopLevelWindowProc(controller_, window, message, wparam, lparam, result);
 }

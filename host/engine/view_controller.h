@@ -20,8 +20,8 @@ public:
 
     void ForceRedraw();
     // True when the engine handled the message; result then holds its answer.
-    bool HandleTopLevelWindowProc(void* window, unsigned int message, uintptr_t wparam,
-                                  intptr_t lparam, intptr_t* result);
+    bool HandleTopLevelWindowProc(void* window, unsigned int message, uintptr_t wparam, intptr_t lparam,
+                                  intptr_t* result);
 
 private:
     TvEngineRef engine_ = nullptr;

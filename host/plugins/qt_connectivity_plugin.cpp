@@ -15,10 +15,8 @@ bool QtConnectivityPlugin::ensureBackend()
     information_ = QNetworkInformation::instance();
     if (!information_)
         return false;
-    QObject::connect(information_, &QNetworkInformation::reachabilityChanged, receiver_.get(),
-                     [this] { notify(); });
-    QObject::connect(information_, &QNetworkInformation::transportMediumChanged, receiver_.get(),
-                     [this] { notify(); });
+    QObject::connect(information_, &QNetworkInformation::reachabilityChanged, receiver_.get(), [this] { notify(); });
+    QObject::connect(information_, &QNetworkInformation::transportMediumChanged, receiver_.get(), [this] { notify(); });
     return true;
 }
 

@@ -50,8 +50,8 @@ std::optional<QString> QtFileSelectorPlugin::saveFile(const Options& options)
     QString start = options.initialDirectory;
     if (!options.suggestedName.isEmpty())
         start = start.isEmpty() ? options.suggestedName : QDir(start).filePath(options.suggestedName);
-    return chosen(QFileDialog::getSaveFileName(dialogParent(), options.title, start,
-                                               nameFilter(options.acceptedTypes)));
+    return chosen(
+        QFileDialog::getSaveFileName(dialogParent(), options.title, start, nameFilter(options.acceptedTypes)));
 }
 
 std::optional<QString> QtFileSelectorPlugin::directory(const Options& options)

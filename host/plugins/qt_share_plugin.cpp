@@ -11,10 +11,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-QtSharePlugin::QtSharePlugin(QString folder, Reveal reveal)
-    : folder_(std::move(folder)), reveal_(std::move(reveal))
-{
-}
+QtSharePlugin::QtSharePlugin(QString folder, Reveal reveal) : folder_(std::move(folder)), reveal_(std::move(reveal)) {}
 
 QString QtSharePlugin::freePath(const QString& folder, const QString& fileName)
 {

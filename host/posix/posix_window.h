@@ -9,7 +9,6 @@
 
 class ColorScheme;
 
-
 // One top-level window over Qt, with the operations the Windows host's window base
 // offers: created hidden, one child filling the client area, the title bar following
 // the desktop's light or dark preference, and the quit asked for when it closes.

@@ -32,7 +32,7 @@ void ApplyTitleBarTheme(QWidget* window, bool dark)
     if (variant == XCB_ATOM_NONE || utf8 == XCB_ATOM_NONE)
         return;
     const char* value = dark ? "dark" : "light";
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), variant,
-                        utf8, 8, std::strlen(value), value);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), variant, utf8, 8,
+                        std::strlen(value), value);
     xcb_flush(connection);
 }

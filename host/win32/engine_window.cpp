@@ -15,8 +15,7 @@ bool EngineWindow::AfterCreate()
         return false;
 
     const RECT frame = GetClientArea();
-    controller_ = std::make_unique<EngineViewController>(frame.right - frame.left, frame.bottom - frame.top,
-                                                         project_);
+    controller_ = std::make_unique<EngineViewController>(frame.right - frame.left, frame.bottom - frame.top, project_);
     if (!controller_->engine() || !controller_->view())
         return false;
 

@@ -18,8 +18,7 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
 
     EngineProject project = ProjectPaths(u"data");
     // wchar_t is UTF-16 on Windows.
-    std::vector<std::string> arguments =
-        CommandLineArgsUtf8(reinterpret_cast<const char16_t*>(GetCommandLineW()));
+    std::vector<std::string> arguments = CommandLineArgsUtf8(reinterpret_cast<const char16_t*>(GetCommandLineW()));
     project.entrypointArguments = std::move(arguments);
 
     EngineWindow window(project);

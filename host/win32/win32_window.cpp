@@ -89,8 +89,8 @@ bool Win32Window::OpenWindow(const std::wstring& title, const Point& origin, con
     HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
     const PhysicalBounds bounds = ScaleToDpi(origin, size, TvGetDpiForMonitor(monitor));
 
-    HWND window = CreateWindowExW(0, windowClass, title.c_str(), WS_OVERLAPPEDWINDOW, bounds.x, bounds.y,
-                                  bounds.width, bounds.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    HWND window = CreateWindowExW(0, windowClass, title.c_str(), WS_OVERLAPPEDWINDOW, bounds.x, bounds.y, bounds.width,
+                                  bounds.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window)
         return false;
 
@@ -180,8 +180,7 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
     case WM_SIZE:
         if (childContent_) {
             const RECT frame = GetClientArea();
-            MoveWindow(childContent_, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                       TRUE);
+            MoveWindow(childContent_, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE);
         }
         return 0;
 

@@ -20,7 +20,7 @@ HttpResponse webServerPage(int status)
                                           + title + "</h1></body></html>\n");
 }
 
-}  // namespace
+} // namespace
 
 BackofficeServer::BackofficeServer(QObject* parent) : QObject(parent) {}
 

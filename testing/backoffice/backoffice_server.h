@@ -26,9 +26,9 @@ using RouteHandler = std::function<HttpResponse(const HttpRequest&)>;
 // What to do with the next matching request(s) instead of, or on top of, the route's own answer.
 struct ReplyOverride {
     enum class Action {
-        Answer,  // send `response`, or the route's own answer when there is none
-        Close,   // close the connection without a byte of answer
-        Hang,    // never answer; the connection stays open until the client gives up
+        Answer, // send `response`, or the route's own answer when there is none
+        Close,  // close the connection without a byte of answer
+        Hang,   // never answer; the connection stays open until the client gives up
     };
     Action action = Action::Answer;
     std::optional<HttpResponse> response;
@@ -52,7 +52,7 @@ public:
     void close();
     bool isListening() const;
     quint16 port() const;
-    QUrl baseUrl() const;      // "http://127.0.0.1:PORT" (https with TLS), without a trailing slash
+    QUrl baseUrl() const; // "http://127.0.0.1:PORT" (https with TLS), without a trailing slash
     QString errorString() const;
 
     // Route table: one handler per endpoint name; a later route replaces an earlier one.
@@ -74,7 +74,7 @@ public:
     // Sends every held answer now, oldest first, without waiting for a later request.
     void releaseHeld();
     int heldCount() const { return int(held_.size()); }
-    int pendingCount() const;  // held, delayed and hanging requests
+    int pendingCount() const; // held, delayed and hanging requests
 
     RequestLog& log() { return log_; }
     const RequestLog& log() const { return log_; }
@@ -107,7 +107,7 @@ private:
     QList<Pending> held_;
     QList<Pending> hanging_;
     int delayed_ = 0;
-    quint64 generation_ = 0;  // bumps on reset so that timers started before it fall silent
+    quint64 generation_ = 0; // bumps on reset so that timers started before it fall silent
     int seq_ = 0;
     bool tls_ = false;
     RequestLog log_;

@@ -33,14 +33,16 @@ Json inOwnStore(Json answer, const Json& data, int sCode)
     if (store.is_null())
         return answer;
     Json profileStore = Json::object();
-    for (const char* key : {"name", "currency", "logo_url", "calling_code", "s_code", "public_page", "phone", "address"})
+    for (const char* key :
+         {"name", "currency", "logo_url", "calling_code", "s_code", "public_page", "phone", "address"})
         profileStore[key] = store.value(key, Json());
     answer["store"] = profileStore;
-    answer["branches"] = Json::array({{{"s_code", sCode}, {"name", store.value("name", std::string())}, {"current", true}}});
+    answer["branches"] =
+        Json::array({{{"s_code", sCode}, {"name", store.value("name", std::string())}, {"current", true}}});
     return answer;
 }
 
-}  // namespace
+} // namespace
 
 void DemoShop::installAuthEndpoints()
 {

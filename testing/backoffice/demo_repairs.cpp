@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kDefaultLimit = 25;
 constexpr int kMaxLimit = 100;
-constexpr std::array<const char*, 8> kStatuses = {"pending", "progress", "awaiting", "ready",
+constexpr std::array<const char*, 8> kStatuses = {"pending",  "progress",     "awaiting",  "ready",
                                                   "rejected", "unrepairable", "delivered", "cancelled"};
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -51,8 +51,8 @@ Json money(double value)
 QString moneyText(double value, const QString& currency)
 {
     const double cents = std::round(value * 100) / 100;
-    const QString number = cents == std::floor(cents) ? QString::number(static_cast<long long>(cents))
-                                                      : QString::number(cents, 'f', 2);
+    const QString number =
+        cents == std::floor(cents) ? QString::number(static_cast<long long>(cents)) : QString::number(cents, 'f', 2);
     return currency.isEmpty() ? number : number + QLatin1Char(' ') + currency;
 }
 
@@ -150,7 +150,8 @@ public:
 
     static QString deviceTitle(const Json& stored)
     {
-        const QString title = (DemoShop::textOf(stored, "brand") + QLatin1Char(' ') + DemoShop::textOf(stored, "model")).trimmed();
+        const QString title =
+            (DemoShop::textOf(stored, "brand") + QLatin1Char(' ') + DemoShop::textOf(stored, "model")).trimmed();
         return title.isEmpty() ? DemoShop::textOf(stored, "device") : title;
     }
 
@@ -213,7 +214,8 @@ public:
         const double cost = numberOf(stored, "cost");
         for (const char* key : {"device_id", "device", "brand_id", "brand", "model_id", "model"})
             t[key] = stored.value(key, Json());
-        for (const char* key : {"fault_type", "serial", "pass", "pattern", "notes", "plate", "vin", "photo_url", "approval"})
+        for (const char* key :
+             {"fault_type", "serial", "pass", "pattern", "notes", "plate", "vin", "photo_url", "approval"})
             t[key] = DemoShop::textOf(stored, key).toStdString();
         t["extras_list"] = listOf(stored, "extras_list");
         if (stored.contains("mileage") && !stored["mileage"].is_null())
@@ -292,11 +294,13 @@ public:
         Json templates = Json::array();
         for (const Json& t : listOf(data_, "wa_templates")) {
             Json m = message(phone, filled(DemoShop::textOf(t, "text"), stored));
-            templates.push_back({{"title", DemoShop::textOf(t, "title").toStdString()}, {"text", m["text"]}, {"url", m["url"]}});
+            templates.push_back(
+                {{"title", DemoShop::textOf(t, "title").toStdString()}, {"text", m["text"]}, {"url", m["url"]}});
         }
         const std::string status = DemoShop::textOf(stored, "status").toStdString();
         const Json current = byStatus.contains(status) ? byStatus[status] : message(phone, QString());
-        return {{"phone", phone.toStdString()}, {"current", current}, {"by_status", byStatus}, {"templates", templates}};
+        return {
+            {"phone", phone.toStdString()}, {"current", current}, {"by_status", byStatus}, {"templates", templates}};
     }
 
     Json detail(const Json& stored) const
@@ -317,10 +321,11 @@ public:
     bool matchesSearch(const Json& stored, const QString& search) const
     {
         const Json c = customer(stored);
-        const std::array<QString, 6> fields = {DemoShop::textOf(stored, "track"), deviceTitle(stored),
+        const std::array<QString, 6> fields = {DemoShop::textOf(stored, "track"),   deviceTitle(stored),
                                                DemoShop::textOf(stored, "problem"), DemoShop::textOf(stored, "serial"),
-                                               DemoShop::textOf(c, "c_name"), DemoShop::textOf(c, "c_phone")};
-        if (std::any_of(fields.begin(), fields.end(), [&search](const QString& f) { return f.contains(search, Qt::CaseInsensitive); }))
+                                               DemoShop::textOf(c, "c_name"),       DemoShop::textOf(c, "c_phone")};
+        if (std::any_of(fields.begin(), fields.end(),
+                        [&search](const QString& f) { return f.contains(search, Qt::CaseInsensitive); }))
             return true;
         // A phone number is found however its digits are grouped.
         const QString digits = digitsOf(search);
@@ -436,7 +441,8 @@ HttpResponse repairList(const DemoShop& shop, const HttpRequest& r, const DemoSe
     Json data = Json::array();
     for (qsizetype i = qsizetype(page - 1) * limit; i < std::min<qsizetype>(total, qsizetype(page) * limit); ++i)
         data.push_back(view.row(*rows[i]));
-    return Envelope::ok({{"data", data}, {"pagination", {{"page", page}, {"pages", pages}, {"total", total}}}, {"counts", counts}});
+    return Envelope::ok(
+        {{"data", data}, {"pagination", {{"page", page}, {"pages", pages}, {"total", total}}}, {"counts", counts}});
 }
 
 HttpResponse repairDetail(const DemoShop& shop, const HttpRequest& r, const DemoSession& s)
@@ -450,7 +456,7 @@ HttpResponse repairDetail(const DemoShop& shop, const HttpRequest& r, const Demo
     return Envelope::ok(TicketView(shop, r, s).detail(stored));
 }
 
-}  // namespace
+} // namespace
 
 void installDemoRepairs(DemoShop& shop)
 {
@@ -469,7 +475,8 @@ Json DemoRepairs::stored(const DemoShop& shop, int sCode, int id)
     return nullptr;
 }
 
-Json DemoRepairs::ticket(const DemoShop& shop, const Json& stored, const HttpRequest& request, const DemoSession& session)
+Json DemoRepairs::ticket(const DemoShop& shop, const Json& stored, const HttpRequest& request,
+                         const DemoSession& session)
 {
     return TicketView(shop, request, session).ticket(stored);
 }

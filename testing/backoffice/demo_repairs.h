@@ -17,5 +17,6 @@ public:
     // The stored ticket of that branch; null when there is none.
     static Json stored(const DemoShop& shop, int sCode, int id);
     // The ticket as the service shows it to `session` (the "repair" of repairs_detail).
-    static Json ticket(const DemoShop& shop, const Json& stored, const HttpRequest& request, const DemoSession& session);
+    static Json ticket(const DemoShop& shop, const Json& stored, const HttpRequest& request,
+                       const DemoSession& session);
 };

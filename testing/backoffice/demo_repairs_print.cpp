@@ -132,13 +132,15 @@ Json printedRepair(const Json& t, const Json& texts)
     r["technician"] = objectAt(t, "technician").value("name", Json(""));
     for (const char* key : {"total", "paid", "remaining"})
         r[key] = t.value(key, Json(0));
-    r["warranty"] = days > 0 ? replaced(DemoShop::textOf(texts, "warranty"), {{QStringLiteral("days"), QString::number(days)}}).toStdString()
-                             : std::string();
+    r["warranty"] =
+        days > 0 ? replaced(DemoShop::textOf(texts, "warranty"), {{QStringLiteral("days"), QString::number(days)}})
+                       .toStdString()
+                 : std::string();
     r["warranty_terms"] = days > 0 ? texts.value("warranty_terms", Json("")) : Json("");
     return r;
 }
 
-}  // namespace
+} // namespace
 
 void installDemoRepairsPrint(DemoShop& shop)
 {
@@ -148,7 +150,8 @@ void installDemoRepairsPrint(DemoShop& shop)
             return Envelope::fail(404, QStringLiteral("not_found"));
         const Json ticket = DemoRepairs::ticket(shop, stored, r, s);
 
-        const std::string lang = r.header("X-Lang").value_or(QByteArray()).trimmed().left(2).toLower() == "ar" ? "ar" : "en";
+        const std::string lang =
+            r.header("X-Lang").value_or(QByteArray()).trimmed().left(2).toLower() == "ar" ? "ar" : "en";
         const Json& texts = parsed(kTexts)[lang];
         const Json shopStore = shop.data().value("store", Json::object());
         const Json repair = printedRepair(ticket, texts);
@@ -163,7 +166,8 @@ void installDemoRepairsPrint(DemoShop& shop)
                                           {QStringLiteral("device"), DemoShop::textOf(repair, "device")},
                                           {QStringLiteral("track"), track},
                                           {QStringLiteral("status"), DemoShop::textOf(repair, "status_label")}});
-        const QString phone = waPhone(DemoShop::textOf(repair, "client_phone"), DemoShop::textOf(shopStore, "calling_code"));
+        const QString phone =
+            waPhone(DemoShop::textOf(repair, "client_phone"), DemoShop::textOf(shopStore, "calling_code"));
 
         Json answer = Json::object();
         answer["settings"] = parsed(kSettings);

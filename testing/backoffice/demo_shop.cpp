@@ -13,18 +13,24 @@ bool isObject(const Json& v, const char* key)
     return v.contains(key) && v[key].is_object();
 }
 
-}  // namespace
+} // namespace
 
 DemoShop::DemoShop(BackofficeServer& server) : server_(server)
 {
     installAuthEndpoints();
     installCustomerEndpoints();
-    installPushEndpoints(*this); installHealthEndpoint(*this);
-    void installDemoRepairsPrint(DemoShop&); installDemoRepairsPrint(*this);
-    void installDemoSignup(DemoShop&); installDemoSignup(*this);
-    void installDemoSite(DemoShop&); installDemoSite(*this);
-    void installDemoUserPhoto(DemoShop&); installDemoUserPhoto(*this);
-    void installDemoRepairs(DemoShop&); installDemoRepairs(*this);
+    installPushEndpoints(*this);
+    installHealthEndpoint(*this);
+    void installDemoRepairsPrint(DemoShop&);
+    installDemoRepairsPrint(*this);
+    void installDemoSignup(DemoShop&);
+    installDemoSignup(*this);
+    void installDemoSite(DemoShop&);
+    installDemoSite(*this);
+    void installDemoUserPhoto(DemoShop&);
+    installDemoUserPhoto(*this);
+    void installDemoRepairs(DemoShop&);
+    installDemoRepairs(*this);
 }
 
 Json DemoShop::builtInSeed()
@@ -118,7 +124,8 @@ void DemoShop::publicPost(const QString& endpoint, RouteHandler handler)
 
 void DemoShop::add(const QString& endpoint, Method method, bool isPublic, const QString& permission, Handler handler)
 {
-    server_.route(endpoint, [this, endpoint, method, isPublic, permission, handler = std::move(handler)](const HttpRequest& request) {
+    server_.route(endpoint, [this, endpoint, method, isPublic, permission,
+                             handler = std::move(handler)](const HttpRequest& request) {
         DemoSession session;
         if (auto refusal = refuse(request, method, isPublic, permission, session))
             return *refusal;
@@ -142,8 +149,8 @@ std::optional<HttpResponse> DemoShop::refuse(const HttpRequest& request, Method 
 {
     if ((method == Method::Get) != (request.method == "GET"))
         return Envelope::fail(405, QStringLiteral("method_not_allowed"));
-    if (data_.contains("maintenance") && data_["maintenance"].is_object() && data_["maintenance"].value("on", Json()) == true
-        && request.endpoint != QLatin1String("ping"))
+    if (data_.contains("maintenance") && data_["maintenance"].is_object()
+        && data_["maintenance"].value("on", Json()) == true && request.endpoint != QLatin1String("ping"))
         return Envelope::fail(503, QStringLiteral("maintenance"), {{"maintenance", data_["maintenance"]}});
     if (request.bodyMalformed)
         return Envelope::fail(400, QStringLiteral("invalid_input"));
@@ -177,7 +184,7 @@ std::optional<HttpResponse> DemoShop::replayOrConflict(const HttpRequest& reques
         return std::nullopt;
     const nlohmann::json sorted = request.body;
     if (sorted.dump() == it->body)
-        return it->response;  // the same write again: the first answer, nothing done twice
+        return it->response; // the same write again: the first answer, nothing done twice
     key.clear();
     return Envelope::fail(409, QStringLiteral("duplicate_request"));
 }
@@ -281,7 +288,8 @@ Json DemoShop::authAnswer(const DemoSession& session, const QString& token) cons
     Json branches = Json::array();
     if (data_.contains("branches") && data_["branches"].is_array()) {
         for (const Json& b : data_["branches"])
-            branches.push_back({{"s_code", b.value("s_code", 0)}, {"name", b.value("name", std::string())},
+            branches.push_back({{"s_code", b.value("s_code", 0)},
+                                {"name", b.value("name", std::string())},
                                 {"current", b.value("s_code", 0) == session.sCode}});
     }
     out["branches"] = branches;

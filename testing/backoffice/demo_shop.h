@@ -17,8 +17,8 @@
 struct DemoSession {
     QString token;
     int userId = 0;
-    int sCode = 0;          // the branch the session works in
-    int actingOwnerId = 0;  // the owner's user id while the owner acts as this staff account
+    int sCode = 0;         // the branch the session works in
+    int actingOwnerId = 0; // the owner's user id while the owner acts as this staff account
 };
 
 class DemoShop {
@@ -43,7 +43,7 @@ public:
     const Json& data() const { return data_; }
 
     // Sessions, for tests that need a signed-in account without a sign-in round trip.
-    QString signIn(const QString& email);  // empty when no such user
+    QString signIn(const QString& email); // empty when no such user
     std::optional<DemoSession> session(const QString& token) const;
     void revoke(const QString& token);
     int sessionCount() const { return int(sessions_.size()); }
@@ -61,15 +61,18 @@ public:
     static QString textOf(const Json& object, const char* key);
 
     // Lookups for handlers.
-    Json user(int id) const;         // null when absent
+    Json user(int id) const; // null when absent
     Json userByEmail(const QString& email) const;
-    Json branch(int sCode) const;    // null when absent
+    Json branch(int sCode) const; // null when absent
     // The auth answer: profile keys for the session, with "token" first when given.
     Json authAnswer(const DemoSession& session, const QString& token = {}) const;
     QString issueToken(int userId, int sCode, int actingOwnerId = 0);
 
 private:
-    enum class Method { Get, Post };
+    enum class Method {
+        Get,
+        Post
+    };
     void add(const QString& endpoint, Method method, bool isPublic, const QString& permission, Handler handler);
     std::optional<HttpResponse> refuse(const HttpRequest& request, Method method, bool isPublic,
                                        const QString& permission, DemoSession& session) const;
@@ -81,7 +84,7 @@ private:
     void installCustomerEndpoints();
 
     struct StoredWrite {
-        std::string body;  // the request body with sorted keys, so key order alone is no difference
+        std::string body; // the request body with sorted keys, so key order alone is no difference
         HttpResponse response;
     };
 
@@ -89,5 +92,5 @@ private:
     Json seed_ = Json::object();
     Json data_ = Json::object();
     QHash<QString, DemoSession> sessions_;
-    QHash<QString, StoredWrite> writes_;  // by branch, endpoint and request id
+    QHash<QString, StoredWrite> writes_; // by branch, endpoint and request id
 };

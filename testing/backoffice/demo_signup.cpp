@@ -38,8 +38,11 @@ qsizetype digitCount(const QString& text)
 Json signupOptions(const Json& data)
 {
     const Json signup = data.contains("signup") && data["signup"].is_object() ? data["signup"] : Json::object();
-    Json currencies = signup.contains("currencies") && signup["currencies"].is_object() ? signup["currencies"] : Json::object();
-    return {{"store_types", listOf(signup, "store_types")}, {"countries", listOf(data, "countries")}, {"currencies", currencies}};
+    Json currencies =
+        signup.contains("currencies") && signup["currencies"].is_object() ? signup["currencies"] : Json::object();
+    return {{"store_types", listOf(signup, "store_types")},
+            {"countries", listOf(data, "countries")},
+            {"currencies", currencies}};
 }
 
 Json countryById(const Json& countries, const QString& id)
@@ -166,7 +169,8 @@ HttpResponse registerStore(DemoShop& shop, const HttpRequest& r)
     const QString token = shop.issueToken(userId, sCode);
     Json answer = shop.authAnswer(*shop.session(token), token);
     Json profileStore = Json::object();
-    for (const char* key : {"name", "currency", "logo_url", "calling_code", "s_code", "public_page", "phone", "address"})
+    for (const char* key :
+         {"name", "currency", "logo_url", "calling_code", "s_code", "public_page", "phone", "address"})
         profileStore[key] = store[key];
     answer["store"] = profileStore;
     answer["branches"] = Json::array({{{"s_code", sCode}, {"name", storeName}, {"current", true}}});
@@ -194,13 +198,12 @@ HttpResponse requestPasswordReset(DemoShop& shop, const HttpRequest& r)
     return Envelope::ok();
 }
 
-}  // namespace
+} // namespace
 
 void installDemoSignup(DemoShop& shop)
 {
-    shop.publicGet(QStringLiteral("lookup_signup"), [&shop](const HttpRequest&) {
-        return Envelope::ok(signupOptions(shop.data()));
-    });
+    shop.publicGet(QStringLiteral("lookup_signup"),
+                   [&shop](const HttpRequest&) { return Envelope::ok(signupOptions(shop.data())); });
     shop.publicGet(QStringLiteral("lookup_countries"), [&shop](const HttpRequest&) {
         return Envelope::ok({{"data", listOf(shop.data(), "countries")}});
     });

@@ -32,10 +32,11 @@ int storeOf(const DemoShop& shop, const Json& user)
 
 int sessionStore(const DemoShop& shop, const DemoSession& s)
 {
-    return shop.branch(s.sCode).is_null() ? s.sCode : DemoShop::intOf(shop.data().value("store", Json::object()), "s_code");
+    return shop.branch(s.sCode).is_null() ? s.sCode
+                                          : DemoShop::intOf(shop.data().value("store", Json::object()), "s_code");
 }
 
-}  // namespace
+} // namespace
 
 void installDemoUserPhoto(DemoShop& shop)
 {

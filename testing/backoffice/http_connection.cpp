@@ -5,10 +5,9 @@ namespace {
 constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
 constexpr qsizetype kMaxBodyBytes = 64 * 1024 * 1024;
 
-}  // namespace
+} // namespace
 
-HttpConnection::HttpConnection(QTcpSocket* socket, QObject* parent)
-    : QObject(parent), socket_(socket)
+HttpConnection::HttpConnection(QTcpSocket* socket, QObject* parent) : QObject(parent), socket_(socket)
 {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
@@ -156,7 +155,8 @@ void HttpConnection::send(const HttpResponse& response)
 {
     if (!socket_)
         return;
-    const bool noBody = response.status == 204 || response.status == 304 || (response.status >= 100 && response.status < 200);
+    const bool noBody =
+        response.status == 204 || response.status == 304 || (response.status >= 100 && response.status < 200);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
@@ -196,5 +196,6 @@ void HttpConnection::fail(int status)
 {
     closeAfter_ = true;
     buffer_.clear();
-    send(HttpResponse::html(status, "<html><body><h1>" + QByteArray::number(status) + ' ' + reasonPhrase(status) + "</h1></body></html>"));
+    send(HttpResponse::html(status, "<html><body><h1>" + QByteArray::number(status) + ' ' + reasonPhrase(status)
+                                        + "</h1></body></html>"));
 }

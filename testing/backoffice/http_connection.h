@@ -24,7 +24,11 @@ Q_SIGNALS:
     void requestReady(const HttpRequest& request);
 
 private:
-    enum class Parse { Incomplete, Done, Bad };
+    enum class Parse {
+        Incomplete,
+        Done,
+        Bad
+    };
 
     void onReadyRead();
     void processBuffer();
@@ -34,7 +38,7 @@ private:
 
     QPointer<QTcpSocket> socket_;
     QByteArray buffer_;
-    bool busy_ = false;        // a request waits for its answer; later ones stay in the buffer
-    bool closeAfter_ = false;  // the request in hand asked for the connection to end
+    bool busy_ = false;       // a request waits for its answer; later ones stay in the buffer
+    bool closeAfter_ = false; // the request in hand asked for the connection to end
     bool continueSent_ = false;
 };

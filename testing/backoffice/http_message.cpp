@@ -26,7 +26,7 @@ QByteArray headerParam(const QByteArray& header, const QByteArray& name)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 void HttpRequest::decode()
 {
@@ -140,27 +140,48 @@ HttpResponse Envelope::fail(int status, const QString& code, Json extra)
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 409: return "Conflict";
-    case 413: return "Payload Too Large";
-    case 422: return "Unprocessable Entity";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 409:
+        return "Conflict";
+    case 413:
+        return "Payload Too Large";
+    case 422:
+        return "Unprocessable Entity";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }
 
@@ -189,7 +210,7 @@ bool parseMultipart(const QByteArray& body, const QByteArray& boundary, Json& fi
     while (true) {
         pos += delimiter.size();
         if (body.mid(pos, 2) == "--")
-            return true;  // closing delimiter
+            return true; // closing delimiter
         if (body.mid(pos, 2) != "\r\n")
             return false;
         pos += 2;
@@ -215,7 +236,8 @@ bool parseMultipart(const QByteArray& body, const QByteArray& boundary, Json& fi
         const QByteArray content = body.mid(headerEnd + 4, next - headerEnd - 4);
         const QByteArray fieldName = headerParam(disposition, "name");
         if (disposition.contains("filename=")) {
-            files.append({QString::fromUtf8(fieldName), QString::fromUtf8(headerParam(disposition, "filename")), type, content});
+            files.append(
+                {QString::fromUtf8(fieldName), QString::fromUtf8(headerParam(disposition, "filename")), type, content});
         } else if (!fieldName.isEmpty()) {
             fields[fieldName.toStdString()] = content.toStdString();
         }

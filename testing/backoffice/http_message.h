@@ -20,17 +20,17 @@ struct UploadedFile {
 using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
 
 struct HttpRequest {
-    int seq = 0;             // arrival number, from 1, reset with the server
-    QByteArray method;       // "GET", "POST", ...
-    QByteArray target;       // the request target as sent, path and query
-    QString path;            // decoded path without the query
-    QString endpoint;        // "customers_list" for /app/api_mobile/customers_list.php, else empty
-    QByteArray version;      // "HTTP/1.1"
-    HeaderList headers;      // in arrival order, names as sent
-    QByteArray rawQuery;     // the text after "?", undecoded
-    Json query = Json::object();  // rawQuery decoded, keys in the order sent
+    int seq = 0;                 // arrival number, from 1, reset with the server
+    QByteArray method;           // "GET", "POST", ...
+    QByteArray target;           // the request target as sent, path and query
+    QString path;                // decoded path without the query
+    QString endpoint;            // "customers_list" for /app/api_mobile/customers_list.php, else empty
+    QByteArray version;          // "HTTP/1.1"
+    HeaderList headers;          // in arrival order, names as sent
+    QByteArray rawQuery;         // the text after "?", undecoded
+    Json query = Json::object(); // rawQuery decoded, keys in the order sent
     QByteArray rawBody;
-    Json body = Json::object();   // JSON, form or multipart fields, keys in order; null when the JSON did not parse
+    Json body = Json::object(); // JSON, form or multipart fields, keys in order; null when the JSON did not parse
     bool bodyMalformed = false;
     QList<UploadedFile> files;
 
@@ -39,7 +39,7 @@ struct HttpRequest {
 
     // Header value by case-insensitive name; the last one wins, as for a repeated header.
     std::optional<QByteArray> header(const QByteArray& name) const;
-    QByteArray contentType() const;   // lower-cased media type without parameters
+    QByteArray contentType() const; // lower-cased media type without parameters
     // The bearer token from "Authorization: Bearer …" or "X-Auth-Token", whichever is present.
     QString token() const;
 };
@@ -51,7 +51,8 @@ struct HttpResponse {
     HeaderList headers;
 
     static HttpResponse json(int status, const Json& value);
-    static HttpResponse text(int status, const QByteArray& body, const QByteArray& contentType = "text/plain; charset=utf-8");
+    static HttpResponse text(int status, const QByteArray& body,
+                             const QByteArray& contentType = "text/plain; charset=utf-8");
     static HttpResponse html(int status, const QByteArray& body);
 };
 

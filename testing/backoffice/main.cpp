@@ -15,9 +15,11 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The local test back office with its demo shop."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 picks a free one)."),
-                                        QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Demo shop seed (JSON) instead of the built-in one."),
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port on 127.0.0.1 (0 picks a free one)."), QStringLiteral("N"),
+                                        QStringLiteral("0"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("Demo shop seed (JSON) instead of the built-in one."),
                                         QStringLiteral("FILE"));
     parser.addOption(portOption);
     parser.addOption(seedOption);
@@ -35,8 +37,8 @@ int main(int argc, char** argv)
         QString error;
         const auto read = DemoShop::readSeed(parser.value(seedOption), &error);
         if (!read) {
-            std::fprintf(stderr, "tolvaren-backoffice: cannot use seed %s: %s\n",
-                         qPrintable(parser.value(seedOption)), qPrintable(error));
+            std::fprintf(stderr, "tolvaren-backoffice: cannot use seed %s: %s\n", qPrintable(parser.value(seedOption)),
+                         qPrintable(error));
             return 2;
         }
         seed = *read;
@@ -48,20 +50,21 @@ int main(int argc, char** argv)
     DemoShop shop(server);
     shop.load(seed);
     QObject::connect(&server, &BackofficeServer::answered, [](const HttpRequest& r, int status) {
-        std::fprintf(stderr, "%s %s %d\n", r.method.constData(),
-                     qPrintable(r.endpoint.isEmpty() ? r.path : r.endpoint), status);
+        std::fprintf(stderr, "%s %s %d\n", r.method.constData(), qPrintable(r.endpoint.isEmpty() ? r.path : r.endpoint),
+                     status);
     });
 
     if (!server.listen(quint16(port))) {
-        std::fprintf(stderr, "tolvaren-backoffice: cannot listen on 127.0.0.1:%u: %s\n", port, qPrintable(server.errorString()));
+        std::fprintf(stderr, "tolvaren-backoffice: cannot listen on 127.0.0.1:%u: %s\n", port,
+                     qPrintable(server.errorString()));
         return 1;
     }
     std::printf("listening on %s\n", qPrintable(server.baseUrl().toString()));
     if (shop.data().contains("users") && shop.data()["users"].is_array()) {
         std::printf("demo accounts:\n");
         for (const Json& u : shop.data()["users"])
-            std::printf("  %-10s %s / %s\n", u.value("role", std::string()).c_str(), u.value("email", std::string()).c_str(),
-                        u.value("password", std::string()).c_str());
+            std::printf("  %-10s %s / %s\n", u.value("role", std::string()).c_str(),
+                        u.value("email", std::string()).c_str(), u.value("password", std::string()).c_str());
     }
     std::fflush(stdout);
     return app.exec();

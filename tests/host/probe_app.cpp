@@ -34,8 +34,7 @@ class ShowWatcher : public QObject {
 public:
     ShowWatcher(QWidget* window, QWidget* view, PaintCounter* root, Json record)
         : QObject(window), window_(window), view_(view), root_(root), record_(std::move(record))
-    {
-    }
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -31,7 +31,8 @@ private Q_SLOTS:
         QTest::newRow("quoted argument") << std::u16string(u"t.exe \"x y\" z") << Args{"x y", "z"};
         QTest::newRow("empty quoted argument") << std::u16string(u"t.exe \"\" z") << Args{"", "z"};
         QTest::newRow("quotes inside an argument") << std::u16string(u"t.exe a\"b c\"d") << Args{"ab cd"};
-        QTest::newRow("backslashes without a quote stay") << std::u16string(u"t.exe a\\\\b c\\") << Args{"a\\\\b", "c\\"};
+        QTest::newRow("backslashes without a quote stay")
+            << std::u16string(u"t.exe a\\\\b c\\") << Args{"a\\\\b", "c\\"};
         QTest::newRow("even backslashes before a quote") << std::u16string(u"t.exe \"a\\\\\" b") << Args{"a\\", "b"};
         QTest::newRow("odd backslashes before a quote") << std::u16string(u"t.exe a\\\"b") << Args{"a\"b"};
         // Inside quotes two quotes give one and close the quotes; the last one opens them again.
@@ -53,7 +54,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("empty") << std::u16string() << QByteArray();
         QTest::newRow("ascii") << std::u16string(u"abc") << QByteArray("abc");
-        QTest::newRow("two and three bytes") << std::u16string(u"\u00E9\u062A\u20AC") << QByteArray("\u00E9\u062A\u20AC");
+        QTest::newRow("two and three bytes")
+            << std::u16string(u"\u00E9\u062A\u20AC") << QByteArray("\u00E9\u062A\u20AC");
         QTest::newRow("four bytes") << std::u16string(u"\U0001F600") << QByteArray("\U0001F600");
         QTest::newRow("high surrogate at the end") << std::u16string(u"ab\xD800") << QByteArray();
         QTest::newRow("reversed pair") << std::u16string(u"\xDE00\xD83D") << QByteArray();

@@ -104,8 +104,9 @@ private Q_SLOTS:
     {
         QtUrlLauncherPlugin launcher;
         QVERIFY(!launcher.supportsMode(UrlLauncherPlugin::Mode::InAppBrowserView));
-        QCOMPARE(launcher.launch(QUrl(QStringLiteral("https://example.com")), UrlLauncherPlugin::Mode::InAppBrowserView),
-                 UrlLauncherPlugin::Result::UnsupportedMode);
+        QCOMPARE(
+            launcher.launch(QUrl(QStringLiteral("https://example.com")), UrlLauncherPlugin::Mode::InAppBrowserView),
+            UrlLauncherPlugin::Result::UnsupportedMode);
         QCOMPARE(launcher.launch(QUrl(QStringLiteral("no scheme")), UrlLauncherPlugin::Mode::ExternalApplication),
                  UrlLauncherPlugin::Result::Failed);
     }

@@ -136,9 +136,8 @@ private Q_SLOTS:
                                     << QStringLiteral("no usable display: tried xcb (DISPLAY is not set)");
         QTest::newRow("no display, platform not named")
             << true << QString() << QString() << QStringLiteral("no usable display");
-        QTest::newRow("X display that does not answer")
-            << true << QStringLiteral("xcb") << QStringLiteral(":987")
-            << QStringLiteral("the X display :987 does not answer");
+        QTest::newRow("X display that does not answer") << true << QStringLiteral("xcb") << QStringLiteral(":987")
+                                                        << QStringLiteral("the X display :987 does not answer");
         QTest::newRow("no application library") << false << QStringLiteral("offscreen") << QString()
                                                 << QStringLiteral("cannot load the application library");
     }

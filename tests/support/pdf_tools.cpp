@@ -15,7 +15,7 @@ QTemporaryDir& scratch()
     return dir;
 }
 
-}  // namespace
+} // namespace
 
 QString PdfTools::file(const QByteArray& pdf)
 {
@@ -43,14 +43,15 @@ QByteArray PdfTools::run(const QString& program, const QStringList& arguments, i
 
 QString PdfTools::text(const QByteArray& pdf)
 {
-    return QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file(pdf), QStringLiteral("-")}));
+    return QString::fromUtf8(run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file(pdf), QStringLiteral("-")}));
 }
 
 QList<PdfWord> PdfTools::words(const QByteArray& pdf)
 {
-    const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"),
-                                               {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                QStringLiteral("-l"), QStringLiteral("1"), file(pdf), QStringLiteral("-")}));
+    const QString html = QString::fromUtf8(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), file(pdf), QStringLiteral("-")}));
     static const QRegularExpression word(
         QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<PdfWord> out;
@@ -59,8 +60,10 @@ QList<PdfWord> PdfTools::words(const QByteArray& pdf)
         const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
         const double x1 = m.captured(3).toDouble(), y1 = m.captured(4).toDouble();
         QString t = m.captured(5);
-        t.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        t.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         out.append({normalised(t), QRectF(QPointF(x0, y0), QPointF(x1, y1))});
     }
     return out;
@@ -68,9 +71,9 @@ QList<PdfWord> PdfTools::words(const QByteArray& pdf)
 
 QList<QSizeF> PdfTools::pageSizes(const QByteArray& pdf)
 {
-    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"),
-                                               {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                QStringLiteral("1000"), file(pdf)}));
+    const QString info =
+        QString::fromUtf8(run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                          QStringLiteral("-l"), QStringLiteral("1000"), file(pdf)}));
     static const QRegularExpression size(QStringLiteral(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)"));
     QList<QSizeF> out;
     for (auto it = size.globalMatch(info); it.hasNext();) {
@@ -82,7 +85,8 @@ QList<QSizeF> PdfTools::pageSizes(const QByteArray& pdf)
 
 QStringList PdfTools::fonts(const QByteArray& pdf)
 {
-    QStringList lines = QString::fromUtf8(run(QStringLiteral("pdffonts"), {file(pdf)})).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines =
+        QString::fromUtf8(run(QStringLiteral("pdffonts"), {file(pdf)})).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.mid(2);
 }
 
@@ -98,9 +102,9 @@ bool PdfTools::renderPng(const QByteArray& pdf, const QString& path, int dpi)
     QString stem = path;
     stem.chop(4);
     int rc = -1;
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                     QStringLiteral("1"), QStringLiteral("-singlefile"), file(pdf), stem},
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
+         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), file(pdf), stem},
         &rc);
     return rc == 0 && QFile::exists(path);
 }

@@ -11,7 +11,7 @@
 
 struct PdfWord {
     QString text;
-    QRectF box;  // points, y down
+    QRectF box; // points, y down
 };
 
 class PdfTools {

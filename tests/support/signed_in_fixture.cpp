@@ -4,8 +4,8 @@
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
-#include "core/storage/app_storage.h"
 #include "core/state/notices.h"
+#include "core/storage/app_storage.h"
 #include "tests/support/task_runner.h"
 
 void SignedInFixture::setUp()

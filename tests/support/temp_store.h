@@ -4,8 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-class TempStore
-{
+class TempStore {
 public:
     // Removes the store files of both containers and the protector's key, and reopens.
     TempStore();

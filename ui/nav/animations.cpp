@@ -8,7 +8,7 @@ std::function<bool()>& hook()
     static std::function<bool()> h;
     return h;
 }
-}
+} // namespace
 
 bool Animations::enabled()
 {

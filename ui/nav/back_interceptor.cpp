@@ -4,8 +4,7 @@
 
 BackInterceptor::BackInterceptor(QWidget* page, std::function<bool()> handler)
     : QObject(page), handler_(std::move(handler))
-{
-}
+{}
 
 void BackInterceptor::install(QWidget* page, std::function<bool()> handler)
 {

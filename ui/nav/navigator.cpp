@@ -81,8 +81,8 @@ void Navigator::makeRoot()
         return;
     root_ = true;
     rootNavigator() = this;
-    for (const QKeySequence& seq : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
-                                    QKeySequence(Qt::Key_Back)}) {
+    for (const QKeySequence& seq :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
         auto* shortcut = new QShortcut(seq, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] { handleBack(); });
@@ -306,7 +306,8 @@ std::shared_ptr<RouteCompletion> Navigator::pushOverlay_(QWidget* content, const
     entry->settings = {options.name, Json()};
     entry->widget = layer;
     entry->overlay = layer;
-    entry->transition = options.placement == OverlayPlacement::Bottom ? RouteTransition::SlideUp : RouteTransition::Fade;
+    entry->transition =
+        options.placement == OverlayPlacement::Bottom ? RouteTransition::SlideUp : RouteTransition::Fade;
     entry->forward = options.forward;
     entry->reverse = options.reverse;
     auto completion = entry->completion;
@@ -399,7 +400,11 @@ void Navigator::showPages_(const std::function<void()>& change, RouteTransition 
     canvas->raise();
     QPointer<TransitionCanvas> c = canvas;
     run_(
-        duration, [c](double t) { if (c) c->setProgress(t); },
+        duration,
+        [c](double t) {
+            if (c)
+                c->setProgress(t);
+        },
         [this, c] {
             delete c.data();
             syncVisibility_();
@@ -415,15 +420,26 @@ void Navigator::animateOverlay_(OverlayLayer* layer, bool in, std::chrono::milli
         return;
     }
     if (in) {
-        run_(duration, [l](double t) { if (l) l->setProgress(t); }, [] {});
+        run_(
+            duration,
+            [l](double t) {
+                if (l)
+                    l->setProgress(t);
+            },
+            [] {});
     } else {
-        run_(duration, [l](double t) { if (l) l->setProgress(1.0 - t); },
-             [l] {
-                 if (l) {
-                     l->hide();
-                     l->deleteLater();
-                 }
-             });
+        run_(
+            duration,
+            [l](double t) {
+                if (l)
+                    l->setProgress(1.0 - t);
+            },
+            [l] {
+                if (l) {
+                    l->hide();
+                    l->deleteLater();
+                }
+            });
     }
 }
 

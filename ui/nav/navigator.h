@@ -102,7 +102,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Change { Push, Replace, OffAll, Start };
+    enum class Change {
+        Push,
+        Replace,
+        OffAll,
+        Start
+    };
     struct Entry {
         RouteSettings settings;
         QPointer<QWidget> widget;

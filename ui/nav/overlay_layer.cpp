@@ -70,14 +70,15 @@ void OverlayLayer::resizeEvent(QResizeEvent*)
 // Presses the content lets through reach here too: only those outside it are barrier taps.
 void OverlayLayer::mousePressEvent(QMouseEvent* event)
 {
-    pressedOnBarrier_ = event->button() == Qt::LeftButton && !content_->geometry().contains(event->position().toPoint());
+    pressedOnBarrier_ =
+        event->button() == Qt::LeftButton && !content_->geometry().contains(event->position().toPoint());
     event->accept();
 }
 
 void OverlayLayer::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool tap = pressedOnBarrier_ && event->button() == Qt::LeftButton
-        && !content_->geometry().contains(event->position().toPoint());
+                     && !content_->geometry().contains(event->position().toPoint());
     pressedOnBarrier_ = false;
     event->accept();
     if (tap)

@@ -9,6 +9,9 @@ public:
     virtual ~RouteObserver() = default;
     virtual void didPush(const RouteSettings& route, const RouteSettings* previous) { (void)route, (void)previous; }
     virtual void didPop(const RouteSettings& route, const RouteSettings* previous) { (void)route, (void)previous; }
-    virtual void didReplace(const RouteSettings& newRoute, const RouteSettings& oldRoute) { (void)newRoute, (void)oldRoute; }
+    virtual void didReplace(const RouteSettings& newRoute, const RouteSettings& oldRoute)
+    {
+        (void)newRoute, (void)oldRoute;
+    }
     virtual void didRemove(const RouteSettings& route, const RouteSettings* previous) { (void)route, (void)previous; }
 };

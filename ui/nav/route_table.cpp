@@ -2,8 +2,7 @@
 
 RouteTable::RouteTable(QList<RouteDef> routes, RouteDef unknown)
     : data_(std::make_shared<const Data>(Data{std::move(routes), std::move(unknown)}))
-{
-}
+{}
 
 bool RouteTable::contains(const QString& name) const
 {

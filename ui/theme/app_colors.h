@@ -5,8 +5,7 @@
 
 #include <QString>
 
-class AppColors
-{
+class AppColors {
 public:
     AppColors() = delete;
 

@@ -4,8 +4,7 @@
 #include <QFont>
 #include <QString>
 
-class AppFonts
-{
+class AppFonts {
 public:
     AppFonts() = delete;
 

@@ -6,8 +6,7 @@
 
 #include <QString>
 
-class AppIcons
-{
+class AppIcons {
 public:
     AppIcons() = delete;
 

@@ -7,16 +7,14 @@
 #include <QList>
 #include <QPointF>
 
-struct BoxShadow
-{
+struct BoxShadow {
     QColor color;
     QPointF offset;
     qreal blurRadius = 0;
     qreal spreadRadius = 0;
 };
 
-class AppShadows
-{
+class AppShadows {
 public:
     AppShadows() = delete;
 

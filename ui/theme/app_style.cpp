@@ -7,9 +7,7 @@ namespace {
 std::optional<bool> lastPlatformDark;
 } // namespace
 
-AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-{
-}
+AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 std::optional<bool> AppStyle::platformPaletteDark()
 {

@@ -5,8 +5,7 @@
 
 #include <optional>
 
-class AppStyle : public QProxyStyle
-{
+class AppStyle : public QProxyStyle {
     Q_OBJECT
 public:
     AppStyle();

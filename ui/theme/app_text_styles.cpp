@@ -6,8 +6,7 @@
 
 namespace {
 
-struct Scale
-{
+struct Scale {
     qreal size;
     int weight;
     // None: the font leaves the spacing to where it is drawn, as the compact sizes always have.
@@ -21,40 +20,40 @@ constexpr std::optional<qreal> kUnspaced = std::nullopt;
 // headline medium (tighter) and title large, semi-bold title medium, body medium at 1.5.
 // Half pixels are kept: the user's text scale multiplies them before they are rounded.
 constexpr std::array<Scale, 33> kScale{{
-    {57, QFont::Normal, -0.25, 64}, // displayLarge
-    {45, QFont::Normal, 0, 52}, // displayMedium
-    {36, QFont::Normal, 0, 44}, // displaySmall
-    {32, QFont::Normal, 0, 40}, // headlineLarge
-    {28, QFont::Bold, -0.2, 36}, // headlineMedium
-    {24, QFont::Normal, 0, 32}, // headlineSmall
-    {22, QFont::Bold, 0, 28}, // titleLarge
-    {16, QFont::DemiBold, 0.15, 24}, // titleMedium
-    {14, QFont::Medium, 0.1, 20}, // titleSmall
-    {16, QFont::Normal, 0.5, 24}, // bodyLarge
+    {57, QFont::Normal, -0.25, 64},      // displayLarge
+    {45, QFont::Normal, 0, 52},          // displayMedium
+    {36, QFont::Normal, 0, 44},          // displaySmall
+    {32, QFont::Normal, 0, 40},          // headlineLarge
+    {28, QFont::Bold, -0.2, 36},         // headlineMedium
+    {24, QFont::Normal, 0, 32},          // headlineSmall
+    {22, QFont::Bold, 0, 28},            // titleLarge
+    {16, QFont::DemiBold, 0.15, 24},     // titleMedium
+    {14, QFont::Medium, 0.1, 20},        // titleSmall
+    {16, QFont::Normal, 0.5, 24},        // bodyLarge
     {14, QFont::Normal, 0.25, 14 * 1.5}, // bodyMedium
-    {12, QFont::Normal, 0.4, 16}, // bodySmall
-    {14, QFont::Medium, 0.1, 20}, // labelLarge
-    {12, QFont::Medium, 0.5, 16}, // labelMedium
-    {11, QFont::Medium, 0.5, 16}, // labelSmall
+    {12, QFont::Normal, 0.4, 16},        // bodySmall
+    {14, QFont::Medium, 0.1, 20},        // labelLarge
+    {12, QFont::Medium, 0.5, 16},        // labelMedium
+    {11, QFont::Medium, 0.5, 16},        // labelSmall
     // The compact sizes of cards, rows and bars: no spacing of their own, the font's line height.
     {10.5, QFont::ExtraBold, kUnspaced, 0}, // badge
-    {11, QFont::Normal, kUnspaced, 0}, // caption
-    {11.5, QFont::Bold, kUnspaced, 0}, // tag
-    {12, QFont::Normal, kUnspaced, 0}, // footnote
-    {12.5, QFont::Normal, kUnspaced, 0}, // note
-    {12.5, QFont::Bold, kUnspaced, 0}, // chip
-    {13, QFont::Normal, kUnspaced, 0}, // detail
-    {13.5, QFont::Bold, kUnspaced, 0}, // buttonSmall
-    {13.5, QFont::Bold, kUnspaced, 0}, // smallTitle
-    {14, QFont::DemiBold, kUnspaced, 0}, // message
-    {14.5, QFont::DemiBold, kUnspaced, 0}, // rowTitle
-    {15, QFont::Normal, kUnspaced, 0}, // lead
-    {15, QFont::Bold, kUnspaced, 0}, // tileTitle
-    {15, QFont::Bold, kUnspaced, 0}, // button
-    {16, QFont::Bold, kUnspaced, 0}, // stepTitle
-    {17, QFont::Bold, kUnspaced, 0}, // heading
-    {20, QFont::Normal, kUnspaced, 0}, // emoji
-    {26, QFont::Bold, kUnspaced, 0}, // noticeTitle
+    {11, QFont::Normal, kUnspaced, 0},      // caption
+    {11.5, QFont::Bold, kUnspaced, 0},      // tag
+    {12, QFont::Normal, kUnspaced, 0},      // footnote
+    {12.5, QFont::Normal, kUnspaced, 0},    // note
+    {12.5, QFont::Bold, kUnspaced, 0},      // chip
+    {13, QFont::Normal, kUnspaced, 0},      // detail
+    {13.5, QFont::Bold, kUnspaced, 0},      // buttonSmall
+    {13.5, QFont::Bold, kUnspaced, 0},      // smallTitle
+    {14, QFont::DemiBold, kUnspaced, 0},    // message
+    {14.5, QFont::DemiBold, kUnspaced, 0},  // rowTitle
+    {15, QFont::Normal, kUnspaced, 0},      // lead
+    {15, QFont::Bold, kUnspaced, 0},        // tileTitle
+    {15, QFont::Bold, kUnspaced, 0},        // button
+    {16, QFont::Bold, kUnspaced, 0},        // stepTitle
+    {17, QFont::Bold, kUnspaced, 0},        // heading
+    {20, QFont::Normal, kUnspaced, 0},      // emoji
+    {26, QFont::Bold, kUnspaced, 0},        // noticeTitle
 }};
 static_assert(kScale.size() == std::size_t(TextRole::noticeTitle) + 1, "one scale entry per role");
 

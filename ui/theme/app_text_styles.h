@@ -50,15 +50,13 @@ enum class TextFamily {
     latin,
 };
 
-struct TextStyle
-{
+struct TextStyle {
     QFont font;
     // Line height as a multiple of the font size; 0 for the font's own (the compact sizes).
     qreal lineHeight = 1.0;
 };
 
-class AppTextStyles
-{
+class AppTextStyles {
 public:
     AppTextStyles() = delete;
 

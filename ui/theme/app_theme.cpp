@@ -102,28 +102,26 @@ QString AppTheme::styleSheet()
     const TextStyle label = AppTextStyles::style(TextRole::labelLarge);
     QString s;
     // Text fields.
-    s += QStringLiteral(
-             "QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox {"
-             " background: %1; color: %2; border: %3 solid %4; border-radius: %5px;"
-             " padding: %6px %7px; selection-background-color: %8; selection-color: %2; }\n"
-             "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus,"
-             " QComboBox:focus { border: %9 solid %10; }\n"
-             "QLineEdit[error=\"true\"], QTextEdit[error=\"true\"], QPlainTextEdit[error=\"true\"] {"
-             " border: %3 solid %11; }\n"
-             "QLineEdit[error=\"true\"]:focus, QTextEdit[error=\"true\"]:focus,"
-             " QPlainTextEdit[error=\"true\"]:focus { border: %9 solid %11; }\n")
+    s += QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox {"
+                        " background: %1; color: %2; border: %3 solid %4; border-radius: %5px;"
+                        " padding: %6px %7px; selection-background-color: %8; selection-color: %2; }\n"
+                        "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus,"
+                        " QComboBox:focus { border: %9 solid %10; }\n"
+                        "QLineEdit[error=\"true\"], QTextEdit[error=\"true\"], QPlainTextEdit[error=\"true\"] {"
+                        " border: %3 solid %11; }\n"
+                        "QLineEdit[error=\"true\"]:focus, QTextEdit[error=\"true\"]:focus,"
+                        " QPlainTextEdit[error=\"true\"]:focus { border: %9 solid %11; }\n")
              .arg(css(AppColors::card), css(AppColors::ink), px(kFieldBorder), css(AppColors::border))
              .arg(kFieldRadius)
              .arg(kFieldPaddingV)
              .arg(kFieldPaddingH)
              .arg(css(selection()), px(kFieldFocusBorder), css(AppColors::primary), css(AppColors::danger));
     // Menus, popups and pickers.
-    s += QStringLiteral(
-             "QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; }\n"
-             "QMenu::item:selected { background: %5; }\n"
-             "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
-             " selection-background-color: %5; selection-color: %2; }\n"
-             "QCalendarWidget QWidget { background: %1; color: %2; }\n")
+    s += QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; }\n"
+                        "QMenu::item:selected { background: %5; }\n"
+                        "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
+                        " selection-background-color: %5; selection-color: %2; }\n"
+                        "QCalendarWidget QWidget { background: %1; color: %2; }\n")
              .arg(css(AppColors::card), css(AppColors::ink), css(AppColors::border))
              .arg(kMenuRadius)
              .arg(css(AppColors::tint));
@@ -138,27 +136,27 @@ QString AppTheme::styleSheet()
              "cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 %3, stop:0.45 %3, stop:0.5 transparent); }\n")
              .arg(px(kCheckboxSide), css(radio(false)), css(radio(true)));
     // Tabs, dividers, progress.
-    s += QStringLiteral(
-             "QTabBar::tab { color: %1; background: transparent; padding: 10px 16px;"
-             " border-bottom: 1px solid %2; font-size: %5px; font-weight: %6; }\n"
-             "QTabBar::tab:selected { color: %3; border-bottom: 2px solid %3; }\n"
-             "QTabWidget::pane { border: none; border-top: 1px solid %2; }\n"
-             "QFrame[frameShape=\"4\"] { color: %2; background: %2; border: none; max-height: %4px; }\n"
-             "QFrame[frameShape=\"5\"] { color: %2; background: %2; border: none; max-width: %4px; }\n"
-             "QProgressBar { background: %7; border: none; border-radius: 3px; color: %8; }\n"
-             "QProgressBar::chunk { background: %3; border-radius: 3px; }\n")
+    s += QStringLiteral("QTabBar::tab { color: %1; background: transparent; padding: 10px 16px;"
+                        " border-bottom: 1px solid %2; font-size: %5px; font-weight: %6; }\n"
+                        "QTabBar::tab:selected { color: %3; border-bottom: 2px solid %3; }\n"
+                        "QTabWidget::pane { border: none; border-top: 1px solid %2; }\n"
+                        "QFrame[frameShape=\"4\"] { color: %2; background: %2; border: none; max-height: %4px; }\n"
+                        "QFrame[frameShape=\"5\"] { color: %2; background: %2; border: none; max-width: %4px; }\n"
+                        "QProgressBar { background: %7; border: none; border-radius: 3px; color: %8; }\n"
+                        "QProgressBar::chunk { background: %3; border-radius: 3px; }\n")
              .arg(css(AppColors::muted), css(AppColors::border), css(AppColors::primary))
              .arg(kDividerThickness)
              .arg(label.font.pixelSize())
              .arg(label.font.weight())
              .arg(css(AppColors::surface), css(AppColors::ink));
     // Thin overlay-like scroll bars in the faint token, in place of the platform's boxed ones.
-    s += QStringLiteral("QScrollBar:vertical { width: 8px; background: transparent; margin: 2px; border: none; }\n"
-                        "QScrollBar:horizontal { height: 8px; background: transparent; margin: 2px; border: none; }\n"
-                        "QScrollBar::handle { background: %1; border-radius: 2px; min-height: 28px; min-width: 28px; }\n"
-                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
-                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
-             .arg(css(AppColors::faint.withOpacity(0.5)));
+    s +=
+        QStringLiteral("QScrollBar:vertical { width: 8px; background: transparent; margin: 2px; border: none; }\n"
+                       "QScrollBar:horizontal { height: 8px; background: transparent; margin: 2px; border: none; }\n"
+                       "QScrollBar::handle { background: %1; border-radius: 2px; min-height: 28px; min-width: 28px; }\n"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
+            .arg(css(AppColors::faint.withOpacity(0.5)));
     // Tooltips read like the snack bar.
     s += QStringLiteral("QToolTip { background: %1; color: %2; border: none; font-size: %3px; }\n")
              .arg(css(snackBarBackground()), css(snackBarText()))
@@ -168,8 +166,7 @@ QString AppTheme::styleSheet()
 
 ThemeData AppTheme::light()
 {
-    return ThemeData{palette(), AppTextStyles::font(TextRole::bodyMedium), styleSheet(),
-                     ThemeService::isDark()};
+    return ThemeData{palette(), AppTextStyles::font(TextRole::bodyMedium), styleSheet(), ThemeService::isDark()};
 }
 
 void AppTheme::apply(QApplication& app)

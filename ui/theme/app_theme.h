@@ -8,16 +8,14 @@
 
 class QApplication;
 
-struct ThemeData
-{
+struct ThemeData {
     QPalette palette;
     QFont font;
     QString styleSheet;
     bool dark = false;
 };
 
-class AppTheme
-{
+class AppTheme {
 public:
     AppTheme() = delete;
 

@@ -6,8 +6,7 @@
 
 #include <QWidget>
 
-class IconLabel : public QWidget
-{
+class IconLabel : public QWidget {
     Q_OBJECT
 public:
     explicit IconLabel(QWidget* parent = nullptr);

@@ -5,8 +5,7 @@
 
 #include <functional>
 
-class Motion
-{
+class Motion {
 public:
     Motion() = delete;
 

@@ -6,8 +6,7 @@
 
 #include <QString>
 
-struct RepairStatusStyle
-{
+struct RepairStatusStyle {
     const char* code;
     TvColor color;
     TvIcon icon;

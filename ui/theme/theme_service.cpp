@@ -1,8 +1,8 @@
 #include "ui/theme/theme_service.h"
 
-#include "ui/theme/app_style.h"
 #include "core/state/obs.h"
 #include "core/storage/app_storage.h"
+#include "ui/theme/app_style.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,9 +15,7 @@ ThemeService& ThemeService::I()
     return *instance;
 }
 
-ThemeService::ThemeService() : rebuildCount_(std::make_unique<Obs<int>>(0))
-{
-}
+ThemeService::ThemeService() : rebuildCount_(std::make_unique<Obs<int>>(0)) {}
 
 ThemeService::~ThemeService() = default;
 

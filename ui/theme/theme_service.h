@@ -11,8 +11,7 @@
 template <class T>
 class Obs;
 
-class ThemeService : public QObject
-{
+class ThemeService : public QObject {
     Q_OBJECT
 public:
     static ThemeService& I();

@@ -6,8 +6,7 @@
 
 // Resolved each time it is read, so a view painted again after a mode change shows the new
 // mode even when it was built before it.
-class TvColor
-{
+class TvColor {
 public:
     constexpr TvColor(quint32 light, quint32 dark) : light_(light), dark_(dark) {}
     // The same value in both modes.

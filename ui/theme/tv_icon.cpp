@@ -17,8 +17,7 @@ QFont TvIcon::font(qreal pixelSize) const
     return AppFonts::icons(pixelSize, bold_);
 }
 
-QPixmap TvIcon::pixmap(int pixelSize, const QColor& color, Qt::LayoutDirection direction,
-                       qreal devicePixelRatio) const
+QPixmap TvIcon::pixmap(int pixelSize, const QColor& color, Qt::LayoutDirection direction, qreal devicePixelRatio) const
 {
     pixelSize = qMax(1, pixelSize);
     const bool mirrored = direction == Qt::RightToLeft;
@@ -59,8 +58,7 @@ void TvIcon::paint(QPainter& painter, const QRectF& rect, int pixelSize, const Q
     if (isNull())
         return;
     const QRect bounds = rect.toAlignedRect();
-    const QRect logical = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(pixelSize, pixelSize),
-                                              bounds);
+    const QRect logical = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(pixelSize, pixelSize), bounds);
     const QRect target = QStyle::visualRect(direction, bounds, logical);
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.drawPixmap(target, pixmap(pixelSize, color, direction, dpr));

@@ -10,8 +10,7 @@
 
 class QPainter;
 
-class TvIcon
-{
+class TvIcon {
 public:
     constexpr TvIcon() = default;
     constexpr explicit TvIcon(char32_t codePoint, bool bold = false) : codePoint_(codePoint), bold_(bold) {}

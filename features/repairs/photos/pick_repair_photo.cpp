@@ -2,8 +2,8 @@
 
 #include "core/platform/file_selector_plugin.h"
 #include "core/platform/plugin_registry.h"
-#include "core/state/translation.h"
 #include "core/state/notices.h"
+#include "core/state/translation.h"
 
 #include <QDir>
 #include <QImage>
@@ -18,7 +18,7 @@ namespace {
 // The image kinds offered, as far as this Qt build can read them.
 QStringList readableExtensions()
 {
-    static const QStringList wanted{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+    static const QStringList wanted{QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                     QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("gif"),
                                     QStringLiteral("heic")};
     const QList<QByteArray> supported = QImageReader::supportedImageFormats();
@@ -45,7 +45,8 @@ QImage readReduced(const QString& path)
     if (image.isNull())
         return image;
     if (image.width() > RepairPhoto::kMaxSide || image.height() > RepairPhoto::kMaxSide)
-        image = image.scaled(RepairPhoto::kMaxSide, RepairPhoto::kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image =
+            image.scaled(RepairPhoto::kMaxSide, RepairPhoto::kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (image.hasAlphaChannel()) {
         // JPEG has no transparency: see-through parts turn white rather than black.
         QImage flat(image.size(), QImage::Format_RGB32);

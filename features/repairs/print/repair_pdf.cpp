@@ -18,7 +18,7 @@ QHash<QString, std::optional<QImage>>& images()
     return held;
 }
 
-}  // namespace
+} // namespace
 
 QCoro::Task<std::optional<QImage>> RepairPdf::logo(QString url)
 {

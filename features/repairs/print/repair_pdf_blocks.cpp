@@ -1,7 +1,7 @@
 #include "features/repairs/print/repair_pdf_blocks.h"
 
-#include "core/print/pdf.h"
 #include "core/format/fmt.h"
+#include "core/print/pdf.h"
 #include "core/utils/json_read.h"
 
 #include <QColor>
@@ -22,11 +22,11 @@ constexpr double kBarcodeWidthShare = 0.9;
 bool isLabelValueKey(const QString& key)
 {
     static const QStringList keys{
-        QStringLiteral("created"),    QStringLiteral("due"),        QStringLiteral("client_name"),
-        QStringLiteral("client_phone"), QStringLiteral("device"),   QStringLiteral("serial"),
-        QStringLiteral("fault_type"), QStringLiteral("extras"),     QStringLiteral("pass"),
-        QStringLiteral("pattern"),    QStringLiteral("technician"), QStringLiteral("plate"),
-        QStringLiteral("vin"),        QStringLiteral("mileage")};
+        QStringLiteral("created"),      QStringLiteral("due"),        QStringLiteral("client_name"),
+        QStringLiteral("client_phone"), QStringLiteral("device"),     QStringLiteral("serial"),
+        QStringLiteral("fault_type"),   QStringLiteral("extras"),     QStringLiteral("pass"),
+        QStringLiteral("pattern"),      QStringLiteral("technician"), QStringLiteral("plate"),
+        QStringLiteral("vin"),          QStringLiteral("mileage")};
     return keys.contains(key);
 }
 
@@ -34,12 +34,16 @@ class Builder {
 public:
     Builder(const Json& payload, const QString& profile, const RepairPrintSettings& settings,
             const std::optional<QImage>& logo)
-        : payload_(payload), profile_(profile), s_(settings), logo_(logo),
-          repair_(JsonRead::mapv(payload, "repair")), store_(JsonRead::mapv(payload, "store")),
-          labels_(JsonRead::mapv(payload, "labels")), names_(JsonRead::mapv(labels_, "fields")),
+        : payload_(payload),
+          profile_(profile),
+          s_(settings),
+          logo_(logo),
+          repair_(JsonRead::mapv(payload, "repair")),
+          store_(JsonRead::mapv(payload, "store")),
+          labels_(JsonRead::mapv(payload, "labels")),
+          names_(JsonRead::mapv(labels_, "fields")),
           f_(settings.sizes)
-    {
-    }
+    {}
 
     PdfNodePtr block(const QString& key) const
     {
@@ -53,8 +57,7 @@ public:
         }
         if (key == QLatin1String("store_address")) {
             const QString address = JsonRead::str(store_, "address");
-            return address.isEmpty() ? nullptr
-                                     : text(address, {f_.storeAddress, false, kMutedGrey}, PdfAlign::Center);
+            return address.isEmpty() ? nullptr : text(address, {f_.storeAddress, false, kMutedGrey}, PdfAlign::Center);
         }
         if (key == QLatin1String("title"))
             return titleBlock();
@@ -100,10 +103,10 @@ private:
 
     PdfNodePtr labelValue(const QString& name, const QString& value) const
     {
-        auto row = std::make_shared<PdfRow>(
-            QList<PdfRowItem>{{text(name + QLatin1Char(':'), {f_.body, true, kLabelGrey}), 0},
-                              {text(value, {f_.body}), 1}},
-            0.28 * f_.body, PdfRow::Cross::Baseline);
+        auto row =
+            std::make_shared<PdfRow>(QList<PdfRowItem>{{text(name + QLatin1Char(':'), {f_.body, true, kLabelGrey}), 0},
+                                                       {text(value, {f_.body}), 1}},
+                                     0.28 * f_.body, PdfRow::Cross::Baseline);
         return PdfPadding::vertical(row, 1, 1);
     }
 
@@ -112,8 +115,8 @@ private:
         const QString value = valueOf(key);
         if (value.isEmpty())
             return nullptr;
-        auto column = std::make_shared<PdfColumn>(
-            QList<PdfNodePtr>{text(label(key) + QLatin1Char(':'), {f_.body, true, kLabelGrey}), text(value, {f_.body})});
+        auto column = std::make_shared<PdfColumn>(QList<PdfNodePtr>{
+            text(label(key) + QLatin1Char(':'), {f_.body, true, kLabelGrey}), text(value, {f_.body})});
         return PdfPadding::vertical(column, 2, 1);
     }
 
@@ -136,10 +139,10 @@ private:
         QString title = JsonRead::str(s_.layout, "title_text");
         if (title.isEmpty())
             title = JsonRead::str(labels_, profile_ == QLatin1String("regular") ? "doc_title" : "ticket_title");
-        auto column = std::make_shared<PdfColumn>(QList<PdfNodePtr>{
-            std::make_shared<PdfRule>(kRuleThickness),
-            PdfPadding::vertical(text(title, {f_.title, true}, PdfAlign::Center), 2, 2),
-            std::make_shared<PdfRule>(kRuleThickness)});
+        auto column = std::make_shared<PdfColumn>(
+            QList<PdfNodePtr>{std::make_shared<PdfRule>(kRuleThickness),
+                              PdfPadding::vertical(text(title, {f_.title, true}, PdfAlign::Center), 2, 2),
+                              std::make_shared<PdfRule>(kRuleThickness)});
         return PdfPadding::vertical(column, 3, 3);
     }
 
@@ -210,7 +213,7 @@ private:
     RepairPdfSizes f_;
 };
 
-}  // namespace
+} // namespace
 
 QStringList RepairPdfBlocks::order(const Json& payload, const RepairPrintSettings& settings)
 {

@@ -14,8 +14,8 @@
 #include "core/utils/json_read.h"
 #include "features/repairs/print/repair_pdf.h"
 
-#include <QPointer>
 #include <QPagedPaintDevice>
+#include <QPointer>
 
 #include <cmath>
 #include <limits>
@@ -213,8 +213,9 @@ QCoro::Task<> RepairPrintController::act_(bool printing)
             if (!self)
                 co_return;
             // The document goes as it is, whatever paper the dialog offers.
-            if (!printer || printer->print(fileName(), [doc](QPagedPaintDevice& p) { return doc->paint(p); })
-                                == PrintingPlugin::Outcome::Failed)
+            if (!printer || printer->print(fileName(), [doc](QPagedPaintDevice& p) {
+                    return doc->paint(p);
+                }) == PrintingPlugin::Outcome::Failed)
                 failure = genericError();
         } else {
             auto making = pdfBytes();
@@ -222,8 +223,9 @@ QCoro::Task<> RepairPrintController::act_(bool printing)
             SharePlugin* sharer = plugin<SharePlugin>();
             if (!self)
                 co_return;
-            if (!sharer || sharer->shareFile(bytes, fileName(), QStringLiteral("application/pdf")).status
-                               == SharePlugin::Status::Failed)
+            if (!sharer
+                || sharer->shareFile(bytes, fileName(), QStringLiteral("application/pdf")).status
+                       == SharePlugin::Status::Failed)
                 failure = genericError();
         }
     } catch (const std::exception& e) {

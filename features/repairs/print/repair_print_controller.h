@@ -21,7 +21,12 @@ class PdfDocument;
 
 // What the preview shows for `profile`: a spinner while it builds, the pages, or the build's error.
 struct RepairPrintPreview {
-    enum class State { Idle, Building, Ready, Failed };
+    enum class State {
+        Idle,
+        Building,
+        Ready,
+        Failed
+    };
     State state = State::Idle;
     QString profile;
     std::shared_ptr<const PdfDocument> document;
@@ -33,7 +38,11 @@ struct RepairPrintPreview {
 class RepairPrintController : public Controller {
     Q_OBJECT
 public:
-    enum class Phase { Loading, Failed, Loaded };
+    enum class Phase {
+        Loading,
+        Failed,
+        Loaded
+    };
 
     // The three layouts, in the order the page offers them.
     static const QStringList& layouts();

@@ -1,22 +1,22 @@
 #include "features/repairs/print/repair_print_page.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/app_shadows.h"
-#include "ui/theme/icon_label.h"
-#include "ui/theme/motion.h"
 #include "core/print/pdf_document.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
+#include "features/repairs/print/repair_print_controller.h"
 #include "ui/kit/buttons/app_button.h"
+#include "ui/kit/buttons/pressable.h"
 #include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/feedback/error_view.h"
+#include "ui/kit/feedback/toast.h"
 #include "ui/kit/paint/shadow_caster.h"
 #include "ui/kit/paint/text_line.h"
-#include "ui/kit/buttons/pressable.h"
-#include "ui/kit/feedback/toast.h"
-#include "features/repairs/print/repair_print_controller.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_shadows.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/icon_label.h"
+#include "ui/theme/motion.h"
 
 #include <QHBoxLayout>
 #include <QPaintEvent>
@@ -103,11 +103,13 @@ public:
         column->addStretch(1);
         row->addLayout(column, 1);
         setChild(content);
-        glow_ = new ShadowCaster(this, [] { return AppShadows::glow(AppColors::primary); }, kCardRadius);
+        glow_ = new ShadowCaster(
+            this, [] { return AppShadows::glow(AppColors::primary); }, kCardRadius);
         anim_ = new QVariantAnimation(this);
         anim_->setDuration(kChoiceMs);
         anim_->setEasingCurve(QEasingCurve::OutCubic);
-        QObject::connect(anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setT_(v.toReal()); });
+        QObject::connect(anim_, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& v) { setT_(v.toReal()); });
         setT_(0);
     }
 
@@ -376,7 +378,8 @@ protected:
         const qreal total = iconSize + gap + fm.horizontalAdvance(shown);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const qreal start = (r.width() - total) / 2;
-        const QRectF iconBox(rtl ? r.width() - start - iconSize : start, (r.height() - iconSize) / 2, iconSize, iconSize);
+        const QRectF iconBox(rtl ? r.width() - start - iconSize : start, (r.height() - iconSize) / 2, iconSize,
+                             iconSize);
         AppIcons::whatsappLogo.paint(p, iconBox, iconSize, Qt::white, Qt::LeftToRight);
         const qreal textLeft = rtl ? start : start + iconSize + gap;
         p.setPen(Qt::white);
@@ -487,9 +490,8 @@ void RepairPrintPage::showPhase_()
     case RepairPrintController::Phase::Failed:
         setSubtitle({});
         // The retry replaces the error view, so it runs after the view's own click handling.
-        error_ = new ErrorView(controller_->error(), [this] {
-            QTimer::singleShot(0, this, [this] { detached(controller_->load()); });
-        });
+        error_ = new ErrorView(controller_->error(),
+                               [this] { QTimer::singleShot(0, this, [this] { detached(controller_->load()); }); });
         setBody(error_);
         break;
     case RepairPrintController::Phase::Loaded:
@@ -554,7 +556,8 @@ QWidget* RepairPrintPage::loadedBody_()
     print_ = new AppButton;
     print_->setIcon(AppIcons::printer);
     print_->setExpand(true);
-    for (QWidget* button : {static_cast<QWidget*>(share_), static_cast<QWidget*>(whatsapp_), static_cast<QWidget*>(print_)}) {
+    for (QWidget* button :
+         {static_cast<QWidget*>(share_), static_cast<QWidget*>(whatsapp_), static_cast<QWidget*>(print_)}) {
         // Equal stretch: equal widths whatever the labels.
         actions->addWidget(button, 1, Qt::AlignVCenter);
     }

@@ -18,7 +18,7 @@ double finiteOrZero(double v)
     return std::isfinite(v) ? v : 0.0;
 }
 
-}  // namespace
+} // namespace
 
 RepairPdfSizes RepairPdfSizes::of(double body)
 {

@@ -7,25 +7,25 @@
 #include <QString>
 
 struct RepairPdfSizes {
-    double body = 0;          // labels, values, amounts
+    double body = 0; // labels, values, amounts
     double storeName = 0;
     double track = 0;
     double title = 0;
     double storePhone = 0;
     double storeAddress = 0;
     double warrantyTerms = 0;
-    double small = 0;         // footer, scan hint, barcode digits
+    double small = 0; // footer, scan hint, barcode digits
 
     static RepairPdfSizes of(double body);
 };
 
 struct RepairPrintSettings {
-    Json layout = Json::object();  // the settings of the chosen layout
-    double widthMm = 80;           // after a landscape swap
-    double heightMm = 0;           // 0: a roll, as long as the content
+    Json layout = Json::object(); // the settings of the chosen layout
+    double widthMm = 80;          // after a landscape swap
+    double heightMm = 0;          // 0: a roll, as long as the content
     double marginMm = 0;
     bool smallPage = false;
-    double baseSize = 8.5;         // points
+    double baseSize = 8.5; // points
     RepairPdfSizes sizes;
     int copies = 1;
     double offsetXMm = 0;

@@ -13,12 +13,11 @@ namespace {
 
 const QColor kStartRing = QColor::fromRgba(0xFFB9E35A);
 
-}  // namespace
+} // namespace
 
 PatternPainter::PatternPainter(QList<int> dots, double radius, std::optional<QPointF> live)
     : dots_(std::move(dots)), radius_(radius), live_(live)
-{
-}
+{}
 
 QPointF PatternPainter::centre(const QSizeF& size, int index)
 {

@@ -13,8 +13,8 @@
 #include <memory>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellscalingapi.h>
+#include <windows.h>
 #endif
 
 struct TvViewController {
@@ -22,8 +22,14 @@ struct TvViewController {
 };
 
 namespace {
-QtEngine* asEngine(TvEngineRef engine) { return reinterpret_cast<QtEngine*>(engine); }
-TvEngineRef asRef(QtEngine* engine) { return reinterpret_cast<TvEngineRef>(engine); }
+QtEngine* asEngine(TvEngineRef engine)
+{
+    return reinterpret_cast<QtEngine*>(engine);
+}
+TvEngineRef asRef(QtEngine* engine)
+{
+    return reinterpret_cast<TvEngineRef>(engine);
+}
 } // namespace
 
 TvEngineRef TvEngineCreate(const TvEngineProperties* properties)
@@ -68,8 +74,7 @@ void TvViewControllerForceRedraw(TvViewControllerRef controller)
         controller->engine->forceRedraw();
 }
 
-bool TvViewControllerHandleTopLevelWindowProc(TvViewControllerRef, void*, unsigned int, uintptr_t,
-                                              intptr_t, intptr_t*)
+bool TvViewControllerHandleTopLevelWindowProc(TvViewControllerRef, void*, unsigned int, uintptr_t, intptr_t, intptr_t*)
 {
     // Qt's own windows receive their messages directly; nothing of the host's window is
     // Qt's to take.

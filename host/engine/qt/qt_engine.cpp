@@ -80,18 +80,18 @@ std::unique_ptr<QtEngine> QtEngine::create(const TvEngineProperties& properties)
                   << engine->library_.errorString().toStdString() << std::endl;
         return nullptr;
     }
-    const char* symbol = properties.entrypoint && *properties.entrypoint ? properties.entrypoint
-                                                                          : TOLVAREN_APP_ENTRY_SYMBOL;
+    const char* symbol =
+        properties.entrypoint && *properties.entrypoint ? properties.entrypoint : TOLVAREN_APP_ENTRY_SYMBOL;
     engine->entry_ = reinterpret_cast<TolvarenAppEntry>(engine->library_.resolve(symbol));
     if (!engine->entry_) {
-        std::cerr << "tolvaren: the application library " << path.toStdString() << " has no entry routine "
-                  << symbol << std::endl;
+        std::cerr << "tolvaren: the application library " << path.toStdString() << " has no entry routine " << symbol
+                  << std::endl;
         return nullptr;
     }
 
     if (auto* guarded = dynamic_cast<GuardedApplication*>(engine->ownedApplication_.get()))
-        guarded->onError = reinterpret_cast<TolvarenAppDispatchError>(
-            engine->library_.resolve(TOLVAREN_APP_DISPATCH_ERROR_SYMBOL));
+        guarded->onError =
+            reinterpret_cast<TolvarenAppDispatchError>(engine->library_.resolve(TOLVAREN_APP_DISPATCH_ERROR_SYMBOL));
 
     for (int i = 0; i < properties.entrypoint_argc; ++i)
         engine->arguments_.emplace_back(properties.entrypoint_argv[i] ? properties.entrypoint_argv[i] : "");

@@ -3,12 +3,11 @@
 #include "core/storage/app_storage.h"
 #include "tests/support/temp_store.h"
 
-#include <QtTest>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QtTest>
 
-class AppTranslationsTest : public QObject
-{
+class AppTranslationsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

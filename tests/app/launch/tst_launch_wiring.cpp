@@ -2,26 +2,26 @@
 // the support channel sheet and the error toast, shown on a real root navigator and answered
 // with the mouse.
 #include "app/app_start.h"
-#include "core/state/text_tables.h"
-#include "ui/theme/app_fonts.h"
-#include "ui/theme/app_theme.h"
-#include "ui/theme/motion.h"
 #include "core/platform/launch.h"
-#include "core/session/support_contact.h"
 #include "core/session/session_service.h"
+#include "core/session/support_contact.h"
 #include "core/state/locator.h"
+#include "core/state/text_tables.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
-#include "ui/kit/overlays/app_dialog.h"
-#include "ui/kit/overlays/app_sheet.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/feedback/toast.h"
 #include "features/common/support_channel_sheet.h"
 #include "features/common/whatsapp_mode_dialog.h"
 #include "tests/support/recording_launcher.h"
-#include "tests/support/ui/stub_navigator.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/ui/stub_navigator.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/kit/overlays/app_dialog.h"
+#include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/motion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -140,9 +140,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("opened");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("dismissed") << "dismiss" << true << false << "" << "";
-        QTest::newRow("web, box unticked") << "web" << false << true
-                                           << "https://web.whatsapp.com/send?phone=90555111&text=Hi%20there" << "";
+        QTest::newRow("dismissed") << "dismiss" << true << false << ""
+                                   << "";
+        QTest::newRow("web, box unticked")
+            << "web" << false << true << "https://web.whatsapp.com/send?phone=90555111&text=Hi%20there"
+            << "";
         QTest::newRow("app, box ticked") << "app" << true << true << "whatsapp://send?phone=90555111&text=Hi%20there"
                                          << "app";
     }
@@ -158,9 +160,10 @@ private Q_SLOTS:
         QTRY_VERIFY(shown<WhatsAppModeDialog>());
         WhatsAppModeDialog* dialog = shown<WhatsAppModeDialog>();
         const QPointer<WhatsAppModeDialog> alive(dialog);
-        QCOMPARE(texts(dialog), (QStringList{QStringLiteral("Open WhatsApp with?"), QStringLiteral("WhatsApp app"),
-                                             QStringLiteral("Installed on this computer"), QStringLiteral("WhatsApp Web"),
-                                             QStringLiteral("In the browser (web.whatsapp.com)")}));
+        QCOMPARE(texts(dialog),
+                 (QStringList{QStringLiteral("Open WhatsApp with?"), QStringLiteral("WhatsApp app"),
+                              QStringLiteral("Installed on this computer"), QStringLiteral("WhatsApp Web"),
+                              QStringLiteral("In the browser (web.whatsapp.com)")}));
         QCOMPARE(dialog->rememberBox()->text(), QStringLiteral("Remember my choice on this device"));
         QVERIFY(dialog->rememberBox()->isChecked());
         // Nothing remembered: neither mode shows selected.
@@ -226,9 +229,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pick"); // telegram, whatsapp, dismiss
         QTest::addColumn<QString>("opened");
-        QTest::newRow("Telegram") << "telegram" << "https://t.me/tolvaren_help";
-        QTest::newRow("WhatsApp") << "whatsapp" << "https://web.whatsapp.com/send?phone=905551112233";
-        QTest::newRow("dismissed") << "dismiss" << "";
+        QTest::newRow("Telegram") << "telegram"
+                                  << "https://t.me/tolvaren_help";
+        QTest::newRow("WhatsApp") << "whatsapp"
+                                  << "https://web.whatsapp.com/send?phone=905551112233";
+        QTest::newRow("dismissed") << "dismiss"
+                                   << "";
     }
     void supportChannelSheet()
     {
@@ -237,7 +243,9 @@ private Q_SLOTS:
         AppStorage::setWaMode(QStringLiteral("web"));
         SessionService* session = Locator::put(std::make_unique<SessionService>(), {}, true);
         session->save(Json{{"support",
-                            {{"email", "help@shop.test"}, {"whatsapp", "+90 555 111 22 33"}, {"telegram", "https://t.me/tolvaren_help"}}}});
+                            {{"email", "help@shop.test"},
+                             {"whatsapp", "+90 555 111 22 33"},
+                             {"telegram", "https://t.me/tolvaren_help"}}}});
 
         auto out = start(contactSupport());
         QTRY_VERIFY(shown<SupportChannelSheet>());

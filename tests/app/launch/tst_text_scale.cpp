@@ -3,10 +3,10 @@
 #include "tests/app/startup/started_app.h"
 
 #include "app/root_view.h"
-#include "ui/theme/app_fonts.h"
-#include "ui/theme/app_text_styles.h"
 #include "core/api/api_client.h"
 #include "tests/support/temp_store.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,15 +1,15 @@
 // Which screen a notification payload opens, and when it opens none.
-#include "core/api/api_client.h"
 #include "app/routes/notification_router.h"
-#include "ui/nav/app_nav.h"
+#include "core/api/api_client.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/storage/app_storage.h"
-#include "tests/support/recording_launcher.h"
-#include "tests/support/ui/stub_navigator.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/ui/stub_navigator.h"
+#include "ui/nav/app_nav.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -67,21 +67,42 @@ private Q_SLOTS:
     void targets_data()
     {
         QTest::addColumn<QString>("payload");
-        QTest::addColumn<QString>("route");  // the shell navigator's top route afterwards
+        QTest::addColumn<QString>("route"); // the shell navigator's top route afterwards
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QStringList>("shell");
-        QTest::newRow("repair 17") << "{\"go\":\"repair\",\"id\":\"17\",\"n_id\":\"3\"}" << "/repairs/detail" << "17"
-                                   << QStringList{"section /repairs"};
-        QTest::newRow("repair 0") << "{\"go\":\"repair\",\"id\":0}" << "/dashboard" << "null" << QStringList{};
-        QTest::newRow("repair 12.0") << "{\"go\":\"repair\",\"id\":12.0}" << "/dashboard" << "null" << QStringList{};
-        QTest::newRow("route trading 5") << "{\"route\":\"trading\",\"id\":5}" << "/trading/detail" << "5" << QStringList{};
-        QTest::newRow("go null, route used") << "{\"go\":null,\"route\":\"profile\"}" << "/settings/profile" << "null" << QStringList{};
-        QTest::newRow("part") << "{\"go\":\"part\"}" << "/dashboard" << "null" << QStringList{"go /products \"parts\""};
-        QTest::newRow("expenses") << "{\"go\":\"expenses\"}" << "/dashboard" << "null" << QStringList{"go /expenses null"};
-        QTest::newRow("reports") << "{\"go\":\"reports\"}" << "/dashboard" << "null" << QStringList{"go /reports null"};
-        QTest::newRow("unknown target") << "{\"go\":\"Repair\",\"id\":1}" << "/notifications" << "null" << QStringList{};
-        QTest::newRow("empty payload") << "{}" << "/notifications" << "null" << QStringList{};
-        QTest::newRow("ftp link") << "{\"go\":\"url\",\"url\":\"ftp://files.example.test/a\"}" << "/dashboard" << "null" << QStringList{};
+        QTest::newRow("repair 17") << "{\"go\":\"repair\",\"id\":\"17\",\"n_id\":\"3\"}"
+                                   << "/repairs/detail"
+                                   << "17" << QStringList{"section /repairs"};
+        QTest::newRow("repair 0") << "{\"go\":\"repair\",\"id\":0}"
+                                  << "/dashboard"
+                                  << "null" << QStringList{};
+        QTest::newRow("repair 12.0") << "{\"go\":\"repair\",\"id\":12.0}"
+                                     << "/dashboard"
+                                     << "null" << QStringList{};
+        QTest::newRow("route trading 5") << "{\"route\":\"trading\",\"id\":5}"
+                                         << "/trading/detail"
+                                         << "5" << QStringList{};
+        QTest::newRow("go null, route used") << "{\"go\":null,\"route\":\"profile\"}"
+                                             << "/settings/profile"
+                                             << "null" << QStringList{};
+        QTest::newRow("part") << "{\"go\":\"part\"}"
+                              << "/dashboard"
+                              << "null" << QStringList{"go /products \"parts\""};
+        QTest::newRow("expenses") << "{\"go\":\"expenses\"}"
+                                  << "/dashboard"
+                                  << "null" << QStringList{"go /expenses null"};
+        QTest::newRow("reports") << "{\"go\":\"reports\"}"
+                                 << "/dashboard"
+                                 << "null" << QStringList{"go /reports null"};
+        QTest::newRow("unknown target") << "{\"go\":\"Repair\",\"id\":1}"
+                                        << "/notifications"
+                                        << "null" << QStringList{};
+        QTest::newRow("empty payload") << "{}"
+                                       << "/notifications"
+                                       << "null" << QStringList{};
+        QTest::newRow("ftp link") << "{\"go\":\"url\",\"url\":\"ftp://files.example.test/a\"}"
+                                  << "/dashboard"
+                                  << "null" << QStringList{};
     }
     void targets()
     {

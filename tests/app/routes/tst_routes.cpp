@@ -1,18 +1,18 @@
 // The route tables: how each shell route reads its argument, the transitions, the placeholder
 // for unknown names, and the navigation helpers over a real root and shell navigator.
-#include "ui/nav/app_nav.h"
+#include "app/i18n/app_translations.h"
 #include "app/routes/app_pages.h"
-#include "ui/nav/nav_lookup.h"
 #include "app/routes/section_routes.h"
 #include "core/state/locator.h"
-#include "ui/nav/navigator.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "features/common/coming_soon_page.h"
-#include "ui/kit/feedback/state_view.h"
-#include "app/i18n/app_translations.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
+#include "ui/kit/feedback/state_view.h"
+#include "ui/nav/app_nav.h"
+#include "ui/nav/nav_lookup.h"
+#include "ui/nav/navigator.h"
 
 #include <QLabel>
 #include <QTest>
@@ -67,35 +67,87 @@ private Q_SLOTS:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("expected"); // JSON, or "error"
-        QTest::newRow("repair id cut") << "/repairs/detail" << "12.7" << "12";
-        QTest::newRow("repair id absent") << "/repairs/detail" << "null" << "0";
-        QTest::newRow("repair id as text") << "/repairs/detail" << "\"12\"" << "error";
-        QTest::newRow("negative id cut towards zero") << "/customers/detail" << "-3.9" << "-3";
-        QTest::newRow("huge id stays in range") << "/trading/detail" << "1e30" << "9223372036854775807";
-        QTest::newRow("sales client none") << "/sales/history" << "null" << "null";
-        QTest::newRow("sales client") << "/sales/history" << "4.9" << "4";
-        QTest::newRow("supplier for purchase") << "/purchases/new" << "null" << "null";
-        QTest::newRow("debt account") << "/debts/account" << "7" << "7";
-        QTest::newRow("supplier account") << "/purchases/supplier" << "null" << "0";
-        QTest::newRow("repairs filter unchanged") << "/repairs" << R"({"status":"ready"})" << R"({"status":"ready"})";
-        QTest::newRow("products tab text") << "/products" << "\"parts\"" << "\"parts\"";
-        QTest::newRow("products tab from map") << "/products" << R"({"tab":"parts"})" << "\"all\"";
-        QTest::newRow("part log copy") << "/parts/log" << R"({"p_id":2})" << R"({"p_id":2})";
-        QTest::newRow("part log not a map") << "/parts/log" << "[1]" << "{}";
-        QTest::newRow("hr tab from text") << "/employees/hr" << "\"payroll\"" << "\"today\"";
-        QTest::newRow("hr tab from map") << "/employees/hr" << R"({"tab":"payroll"})" << "\"payroll\"";
-        QTest::newRow("hr tab number as text") << "/employees/hr" << R"({"tab":3})" << "\"3\"";
-        QTest::newRow("hr employee") << "/employees/hr/employee" << R"({"id":7.5,"month":"2024-05"})"
+        QTest::newRow("repair id cut") << "/repairs/detail"
+                                       << "12.7"
+                                       << "12";
+        QTest::newRow("repair id absent") << "/repairs/detail"
+                                          << "null"
+                                          << "0";
+        QTest::newRow("repair id as text") << "/repairs/detail"
+                                           << "\"12\""
+                                           << "error";
+        QTest::newRow("negative id cut towards zero") << "/customers/detail"
+                                                      << "-3.9"
+                                                      << "-3";
+        QTest::newRow("huge id stays in range") << "/trading/detail"
+                                                << "1e30"
+                                                << "9223372036854775807";
+        QTest::newRow("sales client none") << "/sales/history"
+                                           << "null"
+                                           << "null";
+        QTest::newRow("sales client") << "/sales/history"
+                                      << "4.9"
+                                      << "4";
+        QTest::newRow("supplier for purchase") << "/purchases/new"
+                                               << "null"
+                                               << "null";
+        QTest::newRow("debt account") << "/debts/account"
+                                      << "7"
+                                      << "7";
+        QTest::newRow("supplier account") << "/purchases/supplier"
+                                          << "null"
+                                          << "0";
+        QTest::newRow("repairs filter unchanged") << "/repairs"
+                                                  << R"({"status":"ready"})"
+                                                  << R"({"status":"ready"})";
+        QTest::newRow("products tab text") << "/products"
+                                           << "\"parts\""
+                                           << "\"parts\"";
+        QTest::newRow("products tab from map") << "/products"
+                                               << R"({"tab":"parts"})"
+                                               << "\"all\"";
+        QTest::newRow("part log copy") << "/parts/log"
+                                       << R"({"p_id":2})"
+                                       << R"({"p_id":2})";
+        QTest::newRow("part log not a map") << "/parts/log"
+                                            << "[1]"
+                                            << "{}";
+        QTest::newRow("hr tab from text") << "/employees/hr"
+                                          << "\"payroll\""
+                                          << "\"today\"";
+        QTest::newRow("hr tab from map") << "/employees/hr"
+                                         << R"({"tab":"payroll"})"
+                                         << "\"payroll\"";
+        QTest::newRow("hr tab number as text") << "/employees/hr"
+                                               << R"({"tab":3})"
+                                               << "\"3\"";
+        QTest::newRow("hr employee") << "/employees/hr/employee"
+                                     << R"({"id":7.5,"month":"2024-05"})"
                                      << R"({"id":7,"tab":"pay","month":"2024-05"})";
-        QTest::newRow("hr employee absent") << "/employees/hr/employee" << "null"
+        QTest::newRow("hr employee absent") << "/employees/hr/employee"
+                                            << "null"
                                             << R"({"id":0,"tab":"pay","month":null})";
-        QTest::newRow("hr employee id as text") << "/employees/hr/employee" << R"({"id":"7"})" << "error";
-        QTest::newRow("guide fault id") << "/guide" << R"({"id":9.2})" << "9";
-        QTest::newRow("guide not a map") << "/guide" << "9" << "null";
-        QTest::newRow("repair invoice") << "/invoices/view" << R"({"id":5})" << R"({"type":"repair","id":5})";
-        QTest::newRow("sale invoice") << "/invoices/view" << R"({"type":"sale","id":5})" << R"({"type":"sale","id":5})";
-        QTest::newRow("no argument read") << "/dashboard" << "5" << "null";
-        QTest::newRow("unknown route") << "/nowhere" << "5" << "null";
+        QTest::newRow("hr employee id as text") << "/employees/hr/employee"
+                                                << R"({"id":"7"})"
+                                                << "error";
+        QTest::newRow("guide fault id") << "/guide"
+                                        << R"({"id":9.2})"
+                                        << "9";
+        QTest::newRow("guide not a map") << "/guide"
+                                         << "9"
+                                         << "null";
+        QTest::newRow("repair invoice") << "/invoices/view"
+                                        << R"({"id":5})"
+                                        << R"({"type":"repair","id":5})";
+        QTest::newRow("sale invoice") << "/invoices/view"
+                                      << R"({"type":"sale","id":5})"
+                                      << R"({"type":"sale","id":5})";
+        QTest::newRow("no argument read") << "/dashboard"
+                                          << "5"
+                                          << "null";
+        QTest::newRow("unknown route") << "/nowhere"
+                                       << "5"
+                                       << "null";
     }
 
     void argumentCoercion()
@@ -164,8 +216,7 @@ private Q_SLOTS:
         delete section.page;
         PageRoute inner = SectionRoutes::onSheetRoute({QStringLiteral("/repairs/detail"), 1});
         QCOMPARE(inner.transition, RouteTransition::SharedAxisX);
-        QCOMPARE(qobject_cast<ComingSoonPage*>(inner.page)->stateView()->spec().icon,
-                 ComingSoonPage::kFallbackIcon);
+        QCOMPARE(qobject_cast<ComingSoonPage*>(inner.page)->stateView()->spec().icon, ComingSoonPage::kFallbackIcon);
         delete inner.page;
     }
 

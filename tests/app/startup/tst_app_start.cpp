@@ -2,9 +2,8 @@
 // fails, the offline banner over a root page, and the focus of a text field on a press outside.
 #include "tests/app/startup/started_app.h"
 
-#include "app/views/build_error_view.h"
 #include "app/root_view.h"
-#include "ui/theme/theme_service.h"
+#include "app/views/build_error_view.h"
 #include "core/api/api_client.h"
 #include "core/net/net_status.h"
 #include "core/net/trusted_roots.h"
@@ -16,12 +15,13 @@
 #include "core/storage/kv_container.h"
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
-#include "ui/kit/feedback/offline_banner.h"
 #include "features/common/coming_soon_page.h"
 #include "features/splash/splash_page.h"
 #include "features/update/update_check.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
+#include "ui/kit/feedback/offline_banner.h"
+#include "ui/theme/theme_service.h"
 
 #include <QApplication>
 #include <QFile>
@@ -132,8 +132,7 @@ private Q_SLOTS:
         QCOMPARE(snaps[root].step, QStringLiteral("root view"));
 
         // The extra roots are trusted by every TLS connection made from here on.
-        QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size()
-                >= TrustedRoots::embedded().size());
+        QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size() >= TrustedRoots::embedded().size());
         QVERIFY(Locator::isRegistered<UpdateCheck>());
         QVERIFY(!Locator::remove<UpdateCheck>()); // permanent
         QVERIFY(ApiClient::I().onMaintenance);

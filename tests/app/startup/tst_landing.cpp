@@ -137,7 +137,8 @@ private Q_SLOTS:
     {
         AppStorage::setToken(bo_.tokenFor());
         bo_.server().answerJson(QStringLiteral("auth_me"), 503,
-                                Json{{"success", false}, {"message", "maintenance"},
+                                Json{{"success", false},
+                                     {"message", "maintenance"},
                                      {"maintenance", {{"on", true}, {"message", "Upgrade"}}}});
         StartedApp app;
         QVERIFY(StartedApp::waitFor(QStringLiteral("/maintenance"), 5000));

@@ -1,7 +1,7 @@
 // The five interface tables as they are compiled into the application: same keys everywhere,
 // no holes, the same placeholders in every language, and the English texts the screens rely on.
-#include "core/state/text_tables.h"
 #include "core/api/api_exception.h"
+#include "core/state/text_tables.h"
 #include "core/state/translation.h"
 
 #include <QFile>
@@ -57,8 +57,7 @@ QHash<QString, QString> table(const QString& language)
 
 } // namespace
 
-class TextTablesTest : public QObject
-{
+class TextTablesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -123,10 +122,7 @@ private Q_SLOTS:
 
     // A text equal to its English text is allowed only where the word truly is the same
     // (brands, codes, units); each language lists those keys beside this test.
-    void noLazyCopiesOfEnglish_data()
-    {
-        placeholdersAgreeAcrossLanguages_data();
-    }
+    void noLazyCopiesOfEnglish_data() { placeholdersAgreeAcrossLanguages_data(); }
 
     void noLazyCopiesOfEnglish()
     {
@@ -145,7 +141,8 @@ private Q_SLOTS:
                 staleAllowances << it.key();
         }
         copies.sort();
-        QVERIFY2(copies.isEmpty(), qPrintable(QStringLiteral("copied from English: ") + copies.join(QLatin1String(", "))));
+        QVERIFY2(copies.isEmpty(),
+                 qPrintable(QStringLiteral("copied from English: ") + copies.join(QLatin1String(", "))));
         QVERIFY2(staleAllowances.isEmpty(),
                  qPrintable(QStringLiteral("allowed but translated: ") + staleAllowances.join(QLatin1String(", "))));
     }
@@ -180,10 +177,10 @@ private Q_SLOTS:
             << QStringLiteral("pos.below_zero")
             << Params{{QStringLiteral("name"), QStringLiteral("Glass")}, {QStringLiteral("n"), QStringLiteral("3")}}
             << QStringLiteral("Only 3 of \"Glass\" in stock — it will be sold and stock goes below zero");
-        QTest::newRow("greeting")
-            << QStringLiteral("dash.hello")
-            << Params{{QStringLiteral("greet"), QStringLiteral("Good morning")}, {QStringLiteral("name"), QStringLiteral("Sam")}}
-            << QStringLiteral("Good morning, Sam");
+        QTest::newRow("greeting") << QStringLiteral("dash.hello")
+                                  << Params{{QStringLiteral("greet"), QStringLiteral("Good morning")},
+                                            {QStringLiteral("name"), QStringLiteral("Sam")}}
+                                  << QStringLiteral("Good morning, Sam");
     }
 
     void lookupEdgeCases()
@@ -197,7 +194,8 @@ private Q_SLOTS:
     void unknownErrorCodeShowsTheGenericText()
     {
         QCOMPARE(ApiException::errorText(QStringLiteral("foo")), tx(QStringLiteral("err.generic")));
-        QCOMPARE(ApiException::errorText(QStringLiteral("foo")), QStringLiteral("Something went wrong, please try again"));
+        QCOMPARE(ApiException::errorText(QStringLiteral("foo")),
+                 QStringLiteral("Something went wrong, please try again"));
     }
 
     void arabicTextsShowRightToLeft()

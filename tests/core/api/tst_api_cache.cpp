@@ -5,8 +5,8 @@
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
 #include "core/utils/json_read.h"
-#include "tests/support/task_runner.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 
 #include <QTest>
@@ -50,13 +50,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("no query") << "customers_list" << "null" << true;
-        QTest::newRow("no page") << "customers_list" << R"({"search":"a"})" << true;
-        QTest::newRow("page 1") << "repairs_list" << R"({"page":1})" << true;
-        QTest::newRow("page \"1\"") << "repairs_list" << R"({"page":"1"})" << true;
-        QTest::newRow("page 2") << "repairs_list" << R"({"page":2})" << false;
-        QTest::newRow("auth_me") << "auth_me" << "null" << false;
-        QTest::newRow("referral") << "referral" << "{}" << true;
+        QTest::newRow("no query") << "customers_list"
+                                  << "null" << true;
+        QTest::newRow("no page") << "customers_list"
+                                 << R"({"search":"a"})" << true;
+        QTest::newRow("page 1") << "repairs_list"
+                                << R"({"page":1})" << true;
+        QTest::newRow("page \"1\"") << "repairs_list"
+                                    << R"({"page":"1"})" << true;
+        QTest::newRow("page 2") << "repairs_list"
+                                << R"({"page":2})" << false;
+        QTest::newRow("auth_me") << "auth_me"
+                                 << "null" << false;
+        QTest::newRow("referral") << "referral"
+                                  << "{}" << true;
     }
 
     void cacheable()
@@ -88,8 +95,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("query");
-        QTest::newRow("page 2") << "customers_list" << R"({"page":2,"limit":1})";
-        QTest::newRow("not cacheable") << "auth_me" << "null";
+        QTest::newRow("page 2") << "customers_list"
+                                << R"({"page":2,"limit":1})";
+        QTest::newRow("not cacheable") << "auth_me"
+                                       << "null";
     }
 
     void offlineWithoutACopyThrows()
@@ -107,8 +116,10 @@ private Q_SLOTS:
     void aServiceErrorIsNotReplacedByTheCopy()
     {
         QVERIFY(runTask(api_.get(QStringLiteral("customers_list"))).value);
-        bo_.server().answerJson(QStringLiteral("customers_list"), 403, Json{{"success", false}, {"message", "forbidden"}});
-        QCOMPARE(runTask(api_.get(QStringLiteral("customers_list"))).errorAs<ApiException>()->code(), QStringLiteral("forbidden"));
+        bo_.server().answerJson(QStringLiteral("customers_list"), 403,
+                                Json{{"success", false}, {"message", "forbidden"}});
+        QCOMPARE(runTask(api_.get(QStringLiteral("customers_list"))).errorAs<ApiException>()->code(),
+                 QStringLiteral("forbidden"));
     }
 
     void keyOrderDoesNotMatter()

@@ -5,8 +5,8 @@
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/json_read.h"
-#include "tests/support/task_runner.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 
 #include <QElapsedTimer>
@@ -73,10 +73,7 @@ private Q_SLOTS:
         api_.onMaintenance = nullptr;
     }
 
-    void cleanup()
-    {
-        store_.reset();
-    }
+    void cleanup() { store_.reset(); }
 
     void classifiesAnswers_data()
     {
@@ -88,17 +85,23 @@ private Q_SLOTS:
         const QByteArray json = "application/json";
         const QByteArray html = "text/html";
         const QByteArray page = "<!DOCTYPE html><html><body><h1>Bad gateway</h1></body></html>";
-        QTest::newRow("200 refused with a code") << 200 << QByteArray(R"({"success":false,"message":"not_found"})") << json << "not_found";
-        QTest::newRow("200 refused without a code") << 200 << QByteArray(R"({"success":false})") << json << "invalid_response";
+        QTest::newRow("200 refused with a code")
+            << 200 << QByteArray(R"({"success":false,"message":"not_found"})") << json << "not_found";
+        QTest::newRow("200 refused without a code")
+            << 200 << QByteArray(R"({"success":false})") << json << "invalid_response";
         QTest::newRow("500 with a code") << 500 << QByteArray(R"({"message":"x"})") << json << "x";
-        QTest::newRow("422 with a code and errors") << 422 << QByteArray(R"({"success":false,"message":"validation_failed","errors":{"u_email":"email_exists"}})") << json << "validation_failed";
+        QTest::newRow("422 with a code and errors")
+            << 422
+            << QByteArray(R"({"success":false,"message":"validation_failed","errors":{"u_email":"email_exists"}})")
+            << json << "validation_failed";
         QTest::newRow("502 HTML") << 502 << page << html << "server_error";
         QTest::newRow("404 HTML") << 404 << page << html << "endpoint_missing";
         QTest::newRow("403 empty") << 403 << QByteArray() << html << "server_blocked";
         QTest::newRow("200 HTML") << 200 << page << html << "invalid_response";
         QTest::newRow("200 top-level list") << 200 << QByteArray(R"([{"success":true}])") << json << "invalid_response";
         QTest::newRow("503 top-level list") << 503 << QByteArray("[1,2]") << json << "server_error";
-        QTest::newRow("404 object without a code") << 404 << QByteArray(R"({"error":"nope"})") << json << "endpoint_missing";
+        QTest::newRow("404 object without a code")
+            << 404 << QByteArray(R"({"error":"nope"})") << json << "endpoint_missing";
         QTest::newRow("message null") << 400 << QByteArray(R"({"message":null})") << json << "invalid_response";
     }
 
@@ -116,10 +119,12 @@ private Q_SLOTS:
         QVERIFY(api_.lastError().has_value());
         QCOMPARE(api_.lastError()->code(), code);
         QVERIFY(e.detail().has_value());
-        QVERIFY2(e.detail()->startsWith(QStringLiteral("GET ") + bo_.url(QStringLiteral("shaped")).toString()), qPrintable(*e.detail()));
+        QVERIFY2(e.detail()->startsWith(QStringLiteral("GET ") + bo_.url(QStringLiteral("shaped")).toString()),
+                 qPrintable(*e.detail()));
         // A service code keeps the answer for field errors; anything else keeps none.
-        QCOMPARE(e.body().has_value(), code != QLatin1String("invalid_response") && code != QLatin1String("server_error")
-                                           && code != QLatin1String("endpoint_missing") && code != QLatin1String("server_blocked"));
+        QCOMPARE(e.body().has_value(),
+                 code != QLatin1String("invalid_response") && code != QLatin1String("server_error")
+                     && code != QLatin1String("endpoint_missing") && code != QLatin1String("server_blocked"));
     }
 
     void decodesUntidyBodies_data()
@@ -127,7 +132,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("value");
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"success\":true,\"v\":1}") << 1;
-        QTest::newRow("warning before, text after") << QByteArray("<b>Warning</b>: Undefined index {x} in a.php\n{\"success\":true,\"v\":2}\n<!-- 0.2s -->") << 2;
+        QTest::newRow("warning before, text after")
+            << QByteArray("<b>Warning</b>: Undefined index {x} in a.php\n{\"success\":true,\"v\":2}\n<!-- 0.2s -->")
+            << 2;
         QTest::newRow("blank around, no success key") << QByteArray("  \n {\"v\":3} \r\n") << 3;
         QTest::newRow("success of another type") << QByteArray(R"({"success":0,"v":4})") << 4;
     }
@@ -146,14 +153,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // dump of the object, or empty for none
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blank") << "  \n" << "";
-        QTest::newRow("list") << "[1]" << "";
-        QTest::newRow("number") << "12" << "";
-        QTest::newRow("brace not followed by a quote") << "x { y } {\"a\":1} z" << R"({"a":1})";
-        QTest::newRow("closing before opening") << "} {\"a\":1" << "";
-        QTest::newRow("inner text not an object") << "oops {\"a\" } tail" << "";
-        QTest::newRow("keeps key order and 12.0") << R"({"b":12.0,"a":12})" << R"({"b":12.0,"a":12})";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank") << "  \n"
+                               << "";
+        QTest::newRow("list") << "[1]"
+                              << "";
+        QTest::newRow("number") << "12"
+                                << "";
+        QTest::newRow("brace not followed by a quote") << "x { y } {\"a\":1} z"
+                                                       << R"({"a":1})";
+        QTest::newRow("closing before opening") << "} {\"a\":1"
+                                                << "";
+        QTest::newRow("inner text not an object") << "oops {\"a\" } tail"
+                                                  << "";
+        QTest::newRow("keeps key order and 12.0") << R"({"b":12.0,"a":12})"
+                                                  << R"({"b":12.0,"a":12})";
     }
 
     void decodeJson()
@@ -243,7 +258,7 @@ private Q_SLOTS:
         Json values = Json::object();
         values["active"] = true;
         values["name"] = nullptr;
-        values["phone"] = "\u0660\u0665\u0665";   // Arabic-Indic 055
+        values["phone"] = "\u0660\u0665\u0665";    // Arabic-Indic 055
         values["password"] = "\u0661\u0662\u0663"; // stays as typed
         values["off"] = false;
         values["count"] = 12.0;
@@ -348,14 +363,17 @@ private Q_SLOTS:
         bo_.server().answerJson(QStringLiteral("repairs_add"), 422, Json{{"success", false}, {"message", "required"}});
         const int before = DataSync::tick().get();
         runTask(api_.post(QStringLiteral("repairs_add")));
-        runTask(api_.post(QStringLiteral("auth_login"), Json{{"email", bo_.email().toStdString()}, {"password", bo_.password().toStdString()}}));
+        runTask(api_.post(QStringLiteral("auth_login"),
+                          Json{{"email", bo_.email().toStdString()}, {"password", bo_.password().toStdString()}}));
         QTest::qWait(DataSync::kQuietMs + 150);
         QCOMPARE(DataSync::tick().get(), before);
     }
 
     void uploadsAMultipartForm()
     {
-        bo_.server().route(QStringLiteral("users_photo"), [](const HttpRequest&) { return Envelope::ok(Json{{"url", "x"}}); });
+        bo_.server().route(QStringLiteral("users_photo"), [](const HttpRequest&) {
+            return Envelope::ok(Json{{"url", "x"}});
+        });
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("face.png"));
         QFile f(path);
@@ -393,9 +411,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QString>("code");
-        QTest::newRow("JSON refusal") << 200 << QByteArray(R"({"success":false,"message":"forbidden"})") << QByteArray("application/json") << "forbidden";
+        QTest::newRow("JSON refusal") << 200 << QByteArray(R"({"success":false,"message":"forbidden"})")
+                                      << QByteArray("application/json") << "forbidden";
         QTest::newRow("500 page") << 500 << QByteArray("<html>oops</html>") << QByteArray("text/html") << "generic";
-        QTest::newRow("401 does not sign out") << 401 << QByteArray(R"({"message":"unauthorized"})") << QByteArray("application/json") << "unauthorized";
+        QTest::newRow("401 does not sign out")
+            << 401 << QByteArray(R"({"message":"unauthorized"})") << QByteArray("application/json") << "unauthorized";
     }
 
     void downloadFailures()
@@ -466,7 +486,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("runs of blanks") << " a \n\t b  " << "a b";
+        QTest::newRow("runs of blanks") << " a \n\t b  "
+                                        << "a b";
         QTest::newRow("exactly 400") << QString(400, QLatin1Char('x')) << QString(400, QLatin1Char('x'));
         QTest::newRow("401 is cut") << QString(401, QLatin1Char('x')) << QString(400, QLatin1Char('x')) + QChar(0x2026);
     }
@@ -493,8 +514,9 @@ private Q_SLOTS:
         BackofficeServer other;
         QVERIFY(other.listen(0));
         other.route(QStringLiteral("ping"), [](const HttpRequest&) { return Envelope::ok(); });
-        const QUrl target = otherHost ? QUrl(QStringLiteral("http://localhost:%1/app/api_mobile/ping.php").arg(other.port()))
-                                      : bo_.url(QStringLiteral("ping"));
+        const QUrl target = otherHost
+                                ? QUrl(QStringLiteral("http://localhost:%1/app/api_mobile/ping.php").arg(other.port()))
+                                : bo_.url(QStringLiteral("ping"));
         bo_.server().route(QStringLiteral("hop"), [target](const HttpRequest&) {
             HttpResponse r = HttpResponse::text(307, "");
             r.headers.append({"Location", target.toEncoded()});
@@ -503,8 +525,10 @@ private Q_SLOTS:
         AppStorage::setToken(QStringLiteral("secret-token"));
         const auto out = runTask(api_.get(QStringLiteral("hop")));
         QVERIFY(out.value);
-        const HttpRequest r = otherHost ? other.log().last(QStringLiteral("ping")) : bo_.log().last(QStringLiteral("ping"));
-        QCOMPARE(headerOf(r, "Authorization"), otherHost ? QStringLiteral("<none>") : QStringLiteral("Bearer secret-token"));
+        const HttpRequest r =
+            otherHost ? other.log().last(QStringLiteral("ping")) : bo_.log().last(QStringLiteral("ping"));
+        QCOMPARE(headerOf(r, "Authorization"),
+                 otherHost ? QStringLiteral("<none>") : QStringLiteral("Bearer secret-token"));
         QCOMPARE(headerOf(r, "X-Auth-Token"), otherHost ? QStringLiteral("<none>") : QStringLiteral("secret-token"));
         QCOMPARE(headerOf(r, "X-App-Version"), QStringLiteral("2.1.2"));
     }
@@ -513,11 +537,13 @@ private Q_SLOTS:
     {
         static QStringList lines;
         lines.clear();
-        const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lines << m; });
+        const auto previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lines << m; });
         const QString token = bo_.tokenFor();
         AppStorage::setToken(token);
         runTask(api_.get(QStringLiteral("customers_list"), Json{{"page", 1}}));
-        runTask(api_.post(QStringLiteral("auth_login"), Json{{"email", bo_.email().toStdString()}, {"password", "pw-\u0661-secret"}}));
+        runTask(api_.post(QStringLiteral("auth_login"),
+                          Json{{"email", bo_.email().toStdString()}, {"password", "pw-\u0661-secret"}}));
         bo_.server().hang(QStringLiteral("auth_me"));
         api_.setTimeouts({2000, 200, 2000, 2000});
         runTask(api_.get(QStringLiteral("auth_me")));

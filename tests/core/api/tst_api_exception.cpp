@@ -26,10 +26,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("known code") << "en" << "not_found" << "Not found";
-        QTest::newRow("unknown code") << "en" << "no_such_code" << "Something went wrong, please try again";
-        QTest::newRow("English fallback of a known code") << "fr" << "timeout" << "The server is taking too long, try again";
-        QTest::newRow("unknown code in French") << "fr" << "no_such_code" << "Une erreur est survenue";
+        QTest::newRow("known code") << "en"
+                                    << "not_found"
+                                    << "Not found";
+        QTest::newRow("unknown code") << "en"
+                                      << "no_such_code"
+                                      << "Something went wrong, please try again";
+        QTest::newRow("English fallback of a known code") << "fr"
+                                                          << "timeout"
+                                                          << "The server is taking too long, try again";
+        QTest::newRow("unknown code in French") << "fr"
+                                                << "no_such_code"
+                                                << "Une erreur est survenue";
     }
 
     void message()
@@ -75,17 +83,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("object") << R"({"errors":{"u_email":"email_exists","n":3}})" << "n=3;u_email=email_exists";
-        QTest::newRow("list") << R"({"errors":["email_exists"]})" << "";
-        QTest::newRow("no errors") << R"({"message":"x"})" << "";
-        QTest::newRow("no body") << "" << "";
+        QTest::newRow("object") << R"({"errors":{"u_email":"email_exists","n":3}})"
+                                << "n=3;u_email=email_exists";
+        QTest::newRow("list") << R"({"errors":["email_exists"]})"
+                              << "";
+        QTest::newRow("no errors") << R"({"message":"x"})"
+                                   << "";
+        QTest::newRow("no body") << ""
+                                 << "";
     }
 
     void fieldErrors()
     {
         QFETCH(QString, body);
         QFETCH(QString, expected);
-        const std::optional<Json> b = body.isEmpty() ? std::nullopt : std::optional<Json>(Json::parse(body.toStdString()));
+        const std::optional<Json> b =
+            body.isEmpty() ? std::nullopt : std::optional<Json>(Json::parse(body.toStdString()));
         QStringList got;
         const QMap<QString, QString> errors = ApiException(QStringLiteral("validation_failed"), 422, b).fieldErrors();
         for (auto it = errors.begin(); it != errors.end(); ++it)
@@ -98,8 +111,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no status, no detail") << -1 << "" << "ApiException(null, timeout)";
-        QTest::newRow("status and detail") << 504 << "GET x → 504" << "ApiException(504, timeout, GET x → 504)";
+        QTest::newRow("no status, no detail") << -1 << ""
+                                              << "ApiException(null, timeout)";
+        QTest::newRow("status and detail") << 504 << "GET x → 504"
+                                           << "ApiException(504, timeout, GET x → 504)";
     }
 
     void toString()
@@ -107,8 +122,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, detail);
         QFETCH(QString, text);
-        const ApiException e(QStringLiteral("timeout"), status < 0 ? std::nullopt : std::optional<int>(status), std::nullopt,
-                             detail.isEmpty() ? std::nullopt : std::optional<QString>(detail));
+        const ApiException e(QStringLiteral("timeout"), status < 0 ? std::nullopt : std::optional<int>(status),
+                             std::nullopt, detail.isEmpty() ? std::nullopt : std::optional<QString>(detail));
         QCOMPARE(e.toString(), text);
         QCOMPARE(QString::fromUtf8(e.what()), text);
     }

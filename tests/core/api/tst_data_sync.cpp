@@ -7,8 +7,7 @@
 
 #include <memory>
 
-class DataSyncTest : public QObject
-{
+class DataSyncTest : public QObject {
     Q_OBJECT
 
     QElapsedTimer clock_;

@@ -5,8 +5,8 @@
 #include "core/data/paged_controller.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/json_read.h"
-#include "tests/support/task_runner.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 
 #include <QTest>
@@ -59,8 +59,8 @@ private:
 
     QList<int> directPage(int page, int limit, const QString& sort = QStringLiteral("recent"))
     {
-        const auto out = runTask(ApiClient::I().get(QStringLiteral("customers_list"),
-                                                    Json{{"page", page}, {"limit", limit}, {"sort", sort.toStdString()}}));
+        const auto out = runTask(ApiClient::I().get(
+            QStringLiteral("customers_list"), Json{{"page", page}, {"limit", limit}, {"sort", sort.toStdString()}}));
         QList<int> result;
         for (const Json& r : JsonRead::listv(*out.value, "data"))
             result << int(JsonRead::intv(r, "c_id"));
@@ -222,8 +222,9 @@ private Q_SLOTS:
 
     void withoutPaginationThereIsNoNextPage()
     {
-        bo_.server().answerJson(QStringLiteral("customers_list"), 200,
-                                Json{{"success", true}, {"data", Json::array({Json{{"c_id", 1}}, 7, Json{{"c_id", 2}}})}});
+        bo_.server().answerJson(
+            QStringLiteral("customers_list"), 200,
+            Json{{"success", true}, {"data", Json::array({Json{{"c_id", 1}}, 7, Json{{"c_id", 2}}})}});
         start();
         QCOMPARE(ids(list_->items), (QList<int>{1, 2}));
         QCOMPARE(list_->pages(), 1);

@@ -9,8 +9,7 @@ namespace {
 QStringList events;
 
 template <int N>
-class Probe : public Controller
-{
+class Probe : public Controller {
 public:
     Probe() { events << QStringLiteral("make%1").arg(N); }
 
@@ -30,8 +29,7 @@ T* scoped()
 
 } // namespace
 
-class ScopedTest : public QObject
-{
+class ScopedTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -1,13 +1,12 @@
-#include "core/state/translation.h"
 #include "core/format/fmt.h"
+#include "core/state/translation.h"
 
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
 
-class FmtTest : public QObject
-{
+class FmtTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -98,14 +97,22 @@ void FmtTest::money_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("usd in lower case") << 1500.0 << "usd" << "$1,500";
-    QTest::newRow("code without symbol") << 1500.0 << "SAR" << "1,500 SAR";
-    QTest::newRow("lower case code without symbol") << 1500.0 << "sar" << "1,500 SAR";
-    QTest::newRow("empty code") << 1500.0 << "" << "1,500";
-    QTest::newRow("euro") << 12.5 << "EUR" << "€12.50";
-    QTest::newRow("lira") << 99.0 << "try" << "₺99";
-    QTest::newRow("pound") << 0.75 << "GBP" << "£0.75";
-    QTest::newRow("negative") << -20.0 << "USD" << "$-20";
+    QTest::newRow("usd in lower case") << 1500.0 << "usd"
+                                       << "$1,500";
+    QTest::newRow("code without symbol") << 1500.0 << "SAR"
+                                         << "1,500 SAR";
+    QTest::newRow("lower case code without symbol") << 1500.0 << "sar"
+                                                    << "1,500 SAR";
+    QTest::newRow("empty code") << 1500.0 << ""
+                                << "1,500";
+    QTest::newRow("euro") << 12.5 << "EUR"
+                          << "€12.50";
+    QTest::newRow("lira") << 99.0 << "try"
+                          << "₺99";
+    QTest::newRow("pound") << 0.75 << "GBP"
+                           << "£0.75";
+    QTest::newRow("negative") << -20.0 << "USD"
+                              << "$-20";
 }
 
 void FmtTest::money()
@@ -185,13 +192,24 @@ void FmtTest::date_data()
     QTest::addColumn<QString>("dateTime");
 
     const QString at = QStringLiteral("2024-05-01 14:30:00");
-    QTest::newRow("en") << "en" << at << "May 1, 2024" << "May 1 · 14:30";
-    QTest::newRow("de") << "de" << at << "1. Mai 2024" << "1. Mai · 14:30";
-    QTest::newRow("fr") << "fr" << at << "1 mai 2024" << "1 mai · 14:30";
-    QTest::newRow("tr") << "tr" << at << "1 May 2024" << "1 May · 14:30";
-    QTest::newRow("ar has ascii digits") << "ar" << at << "1 مايو 2024" << "1 مايو · 14:30";
-    QTest::newRow("evening in 24 hours") << "en" << "2024-12-09 21:05:59" << "Dec 9, 2024" << "Dec 9 · 21:05";
-    QTest::newRow("zoned shown in local time") << "en" << "2024-05-01T22:30:00Z" << "May 2, 2024" << "May 2 · 01:30";
+    QTest::newRow("en") << "en" << at << "May 1, 2024"
+                        << "May 1 · 14:30";
+    QTest::newRow("de") << "de" << at << "1. Mai 2024"
+                        << "1. Mai · 14:30";
+    QTest::newRow("fr") << "fr" << at << "1 mai 2024"
+                        << "1 mai · 14:30";
+    QTest::newRow("tr") << "tr" << at << "1 May 2024"
+                        << "1 May · 14:30";
+    QTest::newRow("ar has ascii digits") << "ar" << at << "1 مايو 2024"
+                                         << "1 مايو · 14:30";
+    QTest::newRow("evening in 24 hours") << "en"
+                                         << "2024-12-09 21:05:59"
+                                         << "Dec 9, 2024"
+                                         << "Dec 9 · 21:05";
+    QTest::newRow("zoned shown in local time") << "en"
+                                               << "2024-05-01T22:30:00Z"
+                                               << "May 2, 2024"
+                                               << "May 2 · 01:30";
 }
 
 void FmtTest::date()
@@ -233,7 +251,8 @@ void FmtTest::relative()
 
 void FmtTest::relativeOfServerText()
 {
-    const QString text = QDateTime::currentDateTime().addSecs(-(3 * 3600 + 30)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString text =
+        QDateTime::currentDateTime().addSecs(-(3 * 3600 + 30)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QCOMPARE(Fmt::relative(text), QStringLiteral("3 h ago"));
     QCOMPARE(Fmt::relative(Json("0000-00-00 00:00:00")), QString());
     QCOMPARE(Fmt::relative(Json()), QString());

@@ -1,6 +1,6 @@
+#include "core/format/validators.h"
 #include "core/state/translation.h"
 #include "core/utils/latin_digits.h"
-#include "core/format/validators.h"
 
 #include <QtTest>
 
@@ -23,8 +23,7 @@ Validator validator(const QString& name)
 
 } // namespace
 
-class ValidatorsTest : public QObject
-{
+class ValidatorsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -66,34 +65,55 @@ void ValidatorsTest::validate_data()
     const QString password = QStringLiteral("At least 6 characters");
 
     QTest::newRow("required: null") << "required" << QString() << required;
-    QTest::newRow("required: empty") << "required" << "" << required;
-    QTest::newRow("required: six blanks") << "required" << "      " << required;
-    QTest::newRow("required: tab and newline") << "required" << "\t\n" << required;
-    QTest::newRow("required: text") << "required" << " a " << QString();
+    QTest::newRow("required: empty") << "required"
+                                     << "" << required;
+    QTest::newRow("required: six blanks") << "required"
+                                          << "      " << required;
+    QTest::newRow("required: tab and newline") << "required"
+                                               << "\t\n"
+                                               << required;
+    QTest::newRow("required: text") << "required"
+                                    << " a " << QString();
 
-    QTest::newRow("email: empty gives required") << "email" << "" << required;
-    QTest::newRow("email: one letter ending") << "email" << "sam@shop.c" << email;
-    QTest::newRow("email: two letter ending") << "email" << "sam@shop.co" << QString();
-    QTest::newRow("email: trimmed first") << "email" << "  sam@shop.co " << QString();
-    QTest::newRow("email: no at") << "email" << "sam.shop.com" << email;
-    QTest::newRow("email: two ats") << "email" << "sam@x@shop.com" << email;
-    QTest::newRow("email: blank inside") << "email" << "sam smith@shop.com" << email;
-    QTest::newRow("email: no point after at") << "email" << "sam@shop" << email;
+    QTest::newRow("email: empty gives required") << "email"
+                                                 << "" << required;
+    QTest::newRow("email: one letter ending") << "email"
+                                              << "sam@shop.c" << email;
+    QTest::newRow("email: two letter ending") << "email"
+                                              << "sam@shop.co" << QString();
+    QTest::newRow("email: trimmed first") << "email"
+                                          << "  sam@shop.co " << QString();
+    QTest::newRow("email: no at") << "email"
+                                  << "sam.shop.com" << email;
+    QTest::newRow("email: two ats") << "email"
+                                    << "sam@x@shop.com" << email;
+    QTest::newRow("email: blank inside") << "email"
+                                         << "sam smith@shop.com" << email;
+    QTest::newRow("email: no point after at") << "email"
+                                              << "sam@shop" << email;
 
-    QTest::newRow("phone: empty gives required") << "phone" << "   " << required;
-    QTest::newRow("phone: turkish with signs") << "phone" << "+90 (532) 123-45-67" << QString();
-    QTest::newRow("phone: seven digits") << "phone" << "123 45 67" << QString();
-    QTest::newRow("phone: six digits") << "phone" << "12-34-56" << phone;
+    QTest::newRow("phone: empty gives required") << "phone"
+                                                 << "   " << required;
+    QTest::newRow("phone: turkish with signs") << "phone"
+                                               << "+90 (532) 123-45-67" << QString();
+    QTest::newRow("phone: seven digits") << "phone"
+                                         << "123 45 67" << QString();
+    QTest::newRow("phone: six digits") << "phone"
+                                       << "12-34-56" << phone;
     QTest::newRow("phone: arabic-indic digits do not count")
         << "phone" << QString::fromUtf8("\u0660\u0665\u0663\u0662\u0661\u0662\u0663\u0664\u0665\u0666\u0667") << phone;
     QTest::newRow("phone: arabic-indic digits once converted")
-        << "phone" << toLatinDigits(QString::fromUtf8("\u0660\u0665\u0663\u0662\u0661\u0662\u0663\u0664\u0665\u0666\u0667"))
+        << "phone"
+        << toLatinDigits(QString::fromUtf8("\u0660\u0665\u0663\u0662\u0661\u0662\u0663\u0664\u0665\u0666\u0667"))
         << QString();
 
-    QTest::newRow("password: six blanks") << "password" << "      " << QString();
-    QTest::newRow("password: five characters") << "password" << "abcde" << password;
+    QTest::newRow("password: six blanks") << "password"
+                                          << "      " << QString();
+    QTest::newRow("password: five characters") << "password"
+                                               << "abcde" << password;
     QTest::newRow("password: null") << "password" << QString() << password;
-    QTest::newRow("password: six characters") << "password" << "abcdef" << QString();
+    QTest::newRow("password: six characters") << "password"
+                                              << "abcdef" << QString();
 }
 
 void ValidatorsTest::validate()

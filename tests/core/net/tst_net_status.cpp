@@ -4,8 +4,8 @@
 #include "core/net/net_status.h"
 #include "core/platform/connectivity_plugin.h"
 #include "core/state/locator.h"
-#include "tests/support/task_runner.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 
 #include <QTest>
@@ -168,7 +168,6 @@ private Q_SLOTS:
         Locator::reset();
     }
 };
-
 
 QTEST_MAIN(TstNetStatus)
 #include "tst_net_status.moc"

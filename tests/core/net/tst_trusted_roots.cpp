@@ -2,9 +2,9 @@
 // certificate chains to an added root is accepted by every client, a self-signed one is refused.
 #include "core/api/api_client.h"
 #include "core/net/trusted_roots.h"
+#include "testing/backoffice/backoffice_server.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
-#include "testing/backoffice/backoffice_server.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -71,18 +71,22 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         const QString d = dir_.path();
         // A CA, a server certificate it signs for 127.0.0.1, and a self-signed one.
-        QVERIFY(openssl(d, QStringList{"req", "-x509"} + kEcKey + QStringList{"-keyout", "ca.key", "-out", "ca.pem",
-            "-days", "2", "-subj", "/CN=Tolvaren Test Root", "-addext", "basicConstraints=critical,CA:TRUE",
-            "-addext", "keyUsage=critical,keyCertSign,cRLSign"}));
-        QVERIFY(openssl(d, QStringList{"req"} + kEcKey + QStringList{"-keyout", "srv.key", "-out", "srv.csr", "-subj", "/CN=127.0.0.1"}));
+        QVERIFY(openssl(d, QStringList{"req", "-x509"} + kEcKey
+                               + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
+                                             "/CN=Tolvaren Test Root", "-addext", "basicConstraints=critical,CA:TRUE",
+                                             "-addext", "keyUsage=critical,keyCertSign,cRLSign"}));
+        QVERIFY(openssl(d, QStringList{"req"} + kEcKey
+                               + QStringList{"-keyout", "srv.key", "-out", "srv.csr", "-subj", "/CN=127.0.0.1"}));
         QFile ext(path(QStringLiteral("srv.ext")));
         QVERIFY(ext.open(QIODevice::WriteOnly));
-        ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+        ext.write(
+            "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
         ext.close();
         QVERIFY(openssl(d, {"x509", "-req", "-in", "srv.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
                             "-out", "srv.pem", "-days", "2", "-extfile", "srv.ext"}));
-        QVERIFY(openssl(d, QStringList{"req", "-x509"} + kEcKey + QStringList{"-keyout", "self.key", "-out", "self.pem",
-            "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}));
+        QVERIFY(openssl(d, QStringList{"req", "-x509"} + kEcKey
+                               + QStringList{"-keyout", "self.key", "-out", "self.pem", "-days", "2", "-subj",
+                                             "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}));
         ca_ = QSslCertificate(readFile(path(QStringLiteral("ca.pem"))), QSsl::Pem);
         QVERIFY(!ca_.isNull());
         TrustedRoots::install();
@@ -140,7 +144,8 @@ private Q_SLOTS:
 
         // Any other client of the process trusts it too.
         QNetworkAccessManager other;
-        QNetworkReply* reply = other.get(QNetworkRequest(QUrl(server.baseUrl().toString() + QStringLiteral("/app/api_mobile/ping.php"))));
+        QNetworkReply* reply =
+            other.get(QNetworkRequest(QUrl(server.baseUrl().toString() + QStringLiteral("/app/api_mobile/ping.php"))));
         QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 5000);
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         delete reply;

@@ -42,7 +42,8 @@ private Q_SLOTS:
         LauncherRegistry reg;
         QStringList paths;
         for (const char* bytes : {"one", "two", "three"}) {
-            const auto out = runTask(FileExport::deliver(bytes, QStringLiteral("report.pdf"), QStringLiteral("application/pdf")));
+            const auto out =
+                runTask(FileExport::deliver(bytes, QStringLiteral("report.pdf"), QStringLiteral("application/pdf")));
             QVERIFY(out.value);
             paths << *out.value;
         }
@@ -92,15 +93,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("plain") << "Sales 2024-03.xlsx" << "Sales 2024-03.xlsx";
-        QTest::newRow("parent folder") << "../../evil.pdf" << "._._evil.pdf";
-        QTest::newRow("absolute path") << "/etc/cron.d/job" << "_etc_cron.d_job";
-        QTest::newRow("backslashes") << "..\\..\\x.pdf" << "._._x.pdf";
-        QTest::newRow("only dots") << ".." << "export";
-        QTest::newRow("reserved characters") << "a<b>c:d\"e|f?g*h.pdf" << "a_b_c_d_e_f_g_h.pdf";
+        QTest::newRow("plain") << "Sales 2024-03.xlsx"
+                               << "Sales 2024-03.xlsx";
+        QTest::newRow("parent folder") << "../../evil.pdf"
+                                       << "._._evil.pdf";
+        QTest::newRow("absolute path") << "/etc/cron.d/job"
+                                       << "_etc_cron.d_job";
+        QTest::newRow("backslashes") << "..\\..\\x.pdf"
+                                     << "._._x.pdf";
+        QTest::newRow("only dots") << ".."
+                                   << "export";
+        QTest::newRow("reserved characters") << "a<b>c:d\"e|f?g*h.pdf"
+                                             << "a_b_c_d_e_f_g_h.pdf";
         QTest::newRow("control characters") << QStringLiteral("line\nbreak\t.pdf") << "line_break_.pdf";
-        QTest::newRow("trailing points") << "report.pdf. . " << "report.pdf";
-        QTest::newRow("empty") << "" << "export";
+        QTest::newRow("trailing points") << "report.pdf. . "
+                                         << "report.pdf";
+        QTest::newRow("empty") << ""
+                               << "export";
         QTest::newRow("Arabic") << QString::fromUtf8("تقرير.pdf") << QString::fromUtf8("تقرير.pdf");
     }
     void namesStayInsideTheFolder()
@@ -129,7 +138,8 @@ private Q_SLOTS:
         QVERIFY(out.value);
         QVERIFY(QFile::setPermissions(downloads_, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         const auto failed = runTask(FileExport::deliver("x", QStringLiteral("other.pdf")));
-        QVERIFY(QFile::setPermissions(downloads_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(downloads_,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         if (::geteuid() == 0)
             QSKIP("root writes into read-only folders");
         QVERIFY(failed.errorAs<FileExportError>());

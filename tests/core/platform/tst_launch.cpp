@@ -1,8 +1,8 @@
 // Opening links outside the application: which links are opened and how, the WhatsApp modes and
 // their remembered choice, the support contact, and the digits a WhatsApp link is built from.
 #include "core/platform/launch.h"
-#include "core/session/support_contact.h"
 #include "core/session/session_service.h"
+#include "core/session/support_contact.h"
 #include "core/state/locator.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/wa_digits.h"
@@ -68,16 +68,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("digits");
-        QTest::newRow("plus sign") << "+1 234" << "+90" << "1234";
-        QTest::newRow("00 prefix") << "001 234" << "+90" << "1234";
-        QTest::newRow("00 prefix, no code") << "001 234" << "" << "1234";
-        QTest::newRow("national with code") << "0 234" << "+1" << "1234";
-        QTest::newRow("several zeros") << "00" << "+1" << "";
-        QTest::newRow("national, no code") << "0 234" << "" << "0234";
-        QTest::newRow("no leading zero") << "234" << "1" << "234";
-        QTest::newRow("no digits") << "call me" << "+1" << "";
-        QTest::newRow("blanks around a plus") << "  +44 (20) 7946-0018 " << "+90" << "442079460018";
-        QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("٠٥٣٦") << "+90" << "90536";
+        QTest::newRow("plus sign") << "+1 234"
+                                   << "+90"
+                                   << "1234";
+        QTest::newRow("00 prefix") << "001 234"
+                                   << "+90"
+                                   << "1234";
+        QTest::newRow("00 prefix, no code") << "001 234"
+                                            << ""
+                                            << "1234";
+        QTest::newRow("national with code") << "0 234"
+                                            << "+1"
+                                            << "1234";
+        QTest::newRow("several zeros") << "00"
+                                       << "+1"
+                                       << "";
+        QTest::newRow("national, no code") << "0 234"
+                                           << ""
+                                           << "0234";
+        QTest::newRow("no leading zero") << "234"
+                                         << "1"
+                                         << "234";
+        QTest::newRow("no digits") << "call me"
+                                   << "+1"
+                                   << "";
+        QTest::newRow("blanks around a plus") << "  +44 (20) 7946-0018 "
+                                              << "+90"
+                                              << "442079460018";
+        QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("٠٥٣٦") << "+90"
+                                             << "90536";
     }
     void waDigitsCases()
     {
@@ -142,10 +161,12 @@ private Q_SLOTS:
     {
         AppStorage::setWaMode(QStringLiteral("app"));
         launcher().failing = {QStringLiteral("whatsapp")};
-        QVERIFY(*runTask(Launch::url(QStringLiteral("https://wa.me/905551112233?text=Your%20phone%20is%20ready"))).value);
+        QVERIFY(
+            *runTask(Launch::url(QStringLiteral("https://wa.me/905551112233?text=Your%20phone%20is%20ready"))).value);
         QCOMPARE(launcher().urls(),
                  (QStringList{QStringLiteral("whatsapp://send?phone=905551112233&text=Your%20phone%20is%20ready"),
-                              QStringLiteral("https://web.whatsapp.com/send?phone=905551112233&text=Your%20phone%20is%20ready")}));
+                              QStringLiteral(
+                                  "https://web.whatsapp.com/send?phone=905551112233&text=Your%20phone%20is%20ready")}));
         QCOMPARE(chooser_.asked, 0);
     }
 
@@ -153,7 +174,8 @@ private Q_SLOTS:
     {
         AppStorage::setWaMode(QStringLiteral("web"));
         QVERIFY(*runTask(Launch::whatsapp(QStringLiteral("+90 555 111"), QStringLiteral("a&b ç"))).value);
-        QCOMPARE(launcher().urls(), QStringList{QStringLiteral("https://web.whatsapp.com/send?phone=90555111&text=a%26b%20%C3%A7")});
+        QCOMPARE(launcher().urls(),
+                 QStringList{QStringLiteral("https://web.whatsapp.com/send?phone=90555111&text=a%26b%20%C3%A7")});
         // The API host form, phone in the query.
         QVERIFY(*runTask(Launch::url(QStringLiteral("HTTPS://api.whatsapp.com/send?phone=123"))).value);
         QCOMPARE(launcher().urls().last(), QStringLiteral("https://web.whatsapp.com/send?phone=123"));
@@ -199,8 +221,8 @@ private Q_SLOTS:
                                        << "https://web.whatsapp.com/send?phone=90555&text=Hi%20there";
         QTest::newRow("Telegram only") << R"({"email":"x@y.test","whatsapp":"","telegram":"https://t.me/shop"})" << -1
                                        << "https://t.me/shop";
-        QTest::newRow("both, Telegram chosen") << R"({"whatsapp":"1","telegram":"https://t.me/shop"})" << 1
-                                               << "https://t.me/shop";
+        QTest::newRow("both, Telegram chosen")
+            << R"({"whatsapp":"1","telegram":"https://t.me/shop"})" << 1 << "https://t.me/shop";
         QTest::newRow("both, dismissed") << R"({"whatsapp":"1","telegram":"https://t.me/shop"})" << -1 << "";
     }
     void supportContactFollowsTheProfile()

@@ -30,7 +30,7 @@ const PdfWord* find(const QList<PdfWord>& words, const QString& t)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 class TstPdfBuilder : public QObject {
     Q_OBJECT
@@ -65,15 +65,14 @@ private Q_SLOTS:
         QVERIFY(!theme.isDefault());
         PdfDocument doc(theme);
         doc.addPage({PdfPageFormat::millimetres(80, 0, 3), Qt::LeftToRight,
-                     std::make_shared<PdfColumn>(QList<PdfNodePtr>{text(QStringLiteral("Receipt"), 10, true),
-                                                                   text(QStringLiteral("Total 12")),
-                                                                   text(QStringLiteral("الإجمالي")),
-                                                                   text(QStringLiteral("المتبقي"), 10, true)})});
+                     std::make_shared<PdfColumn>(QList<PdfNodePtr>{
+                         text(QStringLiteral("Receipt"), 10, true), text(QStringLiteral("Total 12")),
+                         text(QStringLiteral("الإجمالي")), text(QStringLiteral("المتبقي"), 10, true)})});
         const QStringList fonts = PdfTools::fonts(doc.toPdf());
         QStringList names;
         for (const QString& line : fonts) {
             const QStringList cols = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            QCOMPARE(cols.value(cols.size() - 5), QStringLiteral("yes"));  // emb
+            QCOMPARE(cols.value(cols.size() - 5), QStringLiteral("yes")); // emb
             names << cols.first().section(QLatin1Char('+'), -1);
         }
         names.sort();
@@ -112,7 +111,8 @@ private Q_SLOTS:
         const bool rtl = direction == Qt::RightToLeft;
         PdfDocument doc(PdfText::theme());
         doc.addPage({PdfPageFormat{300, 0, QMarginsF(10, 10, 10, 10)}, Qt::LayoutDirection(direction),
-                     std::make_shared<PdfColumn>(QList<PdfNodePtr>{labelValue(QStringLiteral("Device:"), QStringLiteral("Apple iPhone 13"))})});
+                     std::make_shared<PdfColumn>(
+                         QList<PdfNodePtr>{labelValue(QStringLiteral("Device:"), QStringLiteral("Apple iPhone 13"))})});
         const QByteArray pdf = doc.toPdf();
         const QList<PdfWord> words = PdfTools::words(pdf);
         const PdfWord* label = find(words, QStringLiteral("Device:"));
@@ -123,9 +123,9 @@ private Q_SLOTS:
         QVERIFY(first->box.left() < last->box.left());
         QVERIFY(PdfTools::text(pdf).contains(QStringLiteral("Apple iPhone 13")));
         if (rtl) {
-            QVERIFY(qAbs(label->box.right() - 290) < 2);  // the label starts at the right margin
+            QVERIFY(qAbs(label->box.right() - 290) < 2); // the label starts at the right margin
             QVERIFY(last->box.right() < label->box.left());
-            QVERIFY(label->box.left() - last->box.right() < 8);  // and the value stands right beside it
+            QVERIFY(label->box.left() - last->box.right() < 8); // and the value stands right beside it
         } else {
             QVERIFY(qAbs(label->box.left() - 10) < 2);
             QVERIFY(first->box.left() > label->box.right());
@@ -139,15 +139,17 @@ private Q_SLOTS:
         auto qr = PdfSymbol::qr(QStringLiteral("https://example.test/t/R-1042?x=1"), 90);
         auto code = PdfSymbol::code128(QStringLiteral("AB-1234567890"), 200, 40);
         QVERIFY(qr->modules() >= 21 && qr->modules() == qr->rows());
-        doc.addPage({PdfPageFormat{260, 0, QMarginsF(20, 20, 20, 20)}, Qt::LeftToRight,
-                     std::make_shared<PdfColumn>(QList<PdfNodePtr>{PdfAligned::centred(qr), PdfAligned::centred(code)}, 20)});
+        doc.addPage(
+            {PdfPageFormat{260, 0, QMarginsF(20, 20, 20, 20)}, Qt::LeftToRight,
+             std::make_shared<PdfColumn>(QList<PdfNodePtr>{PdfAligned::centred(qr), PdfAligned::centred(code)}, 20)});
         QCOMPARE(PdfTools::symbols(doc.toPdf()),
-                 QStringList({QStringLiteral("CODE-128:AB-1234567890"), QStringLiteral("QR-Code:https://example.test/t/R-1042?x=1")}));
+                 QStringList({QStringLiteral("CODE-128:AB-1234567890"),
+                              QStringLiteral("QR-Code:https://example.test/t/R-1042?x=1")}));
     }
 
     void refusesWhatCannotBeDrawn_data()
     {
-        QTest::addColumn<int>("kind");  // 0 Code 128, 1 QR
+        QTest::addColumn<int>("kind"); // 0 Code 128, 1 QR
         QTest::addColumn<QString>("content");
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
@@ -194,10 +196,11 @@ private Q_SLOTS:
         auto tall = std::make_shared<PdfColumn>(lines);
         PdfDocument doc(PdfText::theme());
         doc.addPage({PdfPageFormat{120, 80, QMarginsF(4, 4, 4, 4)}, Qt::LeftToRight, tall, true});
-        doc.addPage({PdfPageFormat{120, 80, QMarginsF(4, 4, 4, 4)}, Qt::LeftToRight, text(QStringLiteral("short")), true});
+        doc.addPage(
+            {PdfPageFormat{120, 80, QMarginsF(4, 4, 4, 4)}, Qt::LeftToRight, text(QStringLiteral("short")), true});
         const double scale = doc.contentScale(0);
         QVERIFY(scale < 1);
-        QCOMPARE(doc.contentSize(0).height() * scale, 72.0);  // the printable height exactly
+        QCOMPARE(doc.contentSize(0).height() * scale, 72.0); // the printable height exactly
         QCOMPARE(doc.contentScale(1), 1.0);
 
         // Anchored at the top centre: the shrunk column's ink sits in the middle of the page width.

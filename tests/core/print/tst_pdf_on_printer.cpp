@@ -18,7 +18,7 @@ PdfNodePtr text(const QString& t, double size = 10, bool bold = false)
     return std::make_shared<PdfTextBlock>(t, PdfTextStyle{size, bold});
 }
 
-}  // namespace
+} // namespace
 
 class TstPdfOnPrinter : public QObject {
     Q_OBJECT
@@ -27,10 +27,11 @@ private Q_SLOTS:
     void samePagesOnAPrinterAndAPreview()
     {
         PdfDocument doc(PdfText::theme());
-        auto content = std::make_shared<PdfColumn>(QList<PdfNodePtr>{
-            text(QStringLiteral("Kestrel Phone Repair"), 12, true),
-            PdfAligned::centred(PdfSymbol::qr(QStringLiteral("R-55"), 100)),
-            PdfAligned::centred(PdfSymbol::code128(QStringLiteral("R-55"), 160, 30))}, 10);
+        auto content = std::make_shared<PdfColumn>(
+            QList<PdfNodePtr>{text(QStringLiteral("Kestrel Phone Repair"), 12, true),
+                              PdfAligned::centred(PdfSymbol::qr(QStringLiteral("R-55"), 100)),
+                              PdfAligned::centred(PdfSymbol::code128(QStringLiteral("R-55"), 160, 30))},
+            10);
         doc.addPage({PdfPageFormat::millimetres(80, 0, 4), Qt::LeftToRight, content});
         doc.addPage({PdfPageFormat::millimetres(62, 40, 2), Qt::LeftToRight, content, true});
 
@@ -45,15 +46,18 @@ private Q_SLOTS:
         const QByteArray bytes = printed.readAll();
         const QList<QSizeF> sizes = PdfTools::pageSizes(bytes);
         QCOMPARE(sizes, QList<QSizeF>({doc.pageSize(0), doc.pageSize(1)}));
-        QCOMPARE(PdfTools::symbols(bytes), QStringList({QStringLiteral("CODE-128:R-55"), QStringLiteral("QR-Code:R-55")}));
+        QCOMPARE(PdfTools::symbols(bytes),
+                 QStringList({QStringLiteral("CODE-128:R-55"), QStringLiteral("QR-Code:R-55")}));
 
         // The preview: the page at 3 px a point, symbols readable from the image alone.
         const QImage preview = doc.renderPage(0, 3);
-        QCOMPARE(preview.size(), QSize(int(std::ceil(doc.pageSize(0).width() * 3)), int(std::ceil(doc.pageSize(0).height() * 3))));
+        QCOMPARE(preview.size(),
+                 QSize(int(std::ceil(doc.pageSize(0).width() * 3)), int(std::ceil(doc.pageSize(0).height() * 3))));
         const QString png = dir.filePath(QStringLiteral("preview.png"));
         QVERIFY(preview.save(png));
-        const QStringList decoded = QString::fromUtf8(PdfTools::run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png}))
-                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList decoded =
+            QString::fromUtf8(PdfTools::run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png}))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(QSet<QString>(decoded.begin(), decoded.end()),
                  QSet<QString>({QStringLiteral("CODE-128:R-55"), QStringLiteral("QR-Code:R-55")}));
     }

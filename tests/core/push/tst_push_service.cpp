@@ -1,10 +1,9 @@
 // Notification polling against the test back office: registration, the first and later polls,
 // the toasts and counters, opening a clicked toast, and the sign-out.
+#include "app/routes/notification_router.h"
 #include "core/api/api_client.h"
 #include "core/push/device_identity.h"
 #include "core/push/freedesktop_notifier.h"
-#include "app/routes/notification_router.h"
-#include "ui/nav/app_nav.h"
 #include "core/push/push_service.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
@@ -12,10 +11,11 @@
 #include "core/storage/kv_container.h"
 #include "core/utils/json_read.h"
 #include "tests/core/push/recording_notifier.h"
-#include "tests/support/ui/stub_navigator.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/ui/stub_navigator.h"
+#include "ui/nav/app_nav.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -37,7 +37,11 @@ class TstPushService : public QObject {
         Json& list = bo_.shop().data()["notifications"];
         if (!list.is_array())
             list = Json::array();
-        list.push_back({{"id", id ? id : ++nextId_}, {"title", title.toStdString()}, {"body", "b"}, {"data", data}, {"read", false}});
+        list.push_back({{"id", id ? id : ++nextId_},
+                        {"title", title.toStdString()},
+                        {"body", "b"},
+                        {"data", data},
+                        {"read", false}});
     }
 
     void startPush()
@@ -57,7 +61,8 @@ class TstPushService : public QObject {
 
     bool waitForPoll(int count = 1)
     {
-        const bool answered = QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("notifications_unread")) >= count; }, 5000)
+        const bool answered =
+            QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("notifications_unread")) >= count; }, 5000)
             && QTest::qWaitFor([&] { return bo_.server().pendingCount() == 0; }, 5000);
         // The answer has left the server; give the client a moment to apply it.
         QTest::qWait(60);
@@ -109,8 +114,8 @@ private Q_SLOTS:
         QStringList keys;
         for (const auto& [k, v] : body.items())
             keys << QString::fromStdString(k);
-        QCOMPARE(keys, (QStringList{"installation_id", "platform", "client", "model", "os_version", "app_version", "lang",
-                                    "tz", "push_token", "push_provider", "push_enabled"}));
+        QCOMPARE(keys, (QStringList{"installation_id", "platform", "client", "model", "os_version", "app_version",
+                                    "lang", "tz", "push_token", "push_provider", "push_enabled"}));
         QCOMPARE(JsonRead::str(body, "installation_id"), DeviceIdentity::installationId());
         QCOMPARE(JsonRead::str(body, "platform"), QStringLiteral("windows"));
         QCOMPARE(JsonRead::str(body, "client"), QStringLiteral("windows_app"));
@@ -130,7 +135,8 @@ private Q_SLOTS:
         const QString fresh = DeviceIdentity::installationId();
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(fresh).hasMatch());
         QCOMPARE(DeviceIdentity::installationId(), fresh);
-        QCOMPARE(DeviceIdentity::labelOf(Json{{"client", "windows_app"}, {"model", "DESK-7"}}), QStringLiteral("Windows · DESK-7"));
+        QCOMPARE(DeviceIdentity::labelOf(Json{{"client", "windows_app"}, {"model", "DESK-7"}}),
+                 QStringLiteral("Windows · DESK-7"));
         QCOMPARE(DeviceIdentity::labelOf(Json{{"client", "other"}, {"platform", "web"}}), QStringLiteral("web"));
     }
 
@@ -178,7 +184,8 @@ private Q_SLOTS:
         addNotification(QStringLiteral("seen"));
         shellReady();
         QCOMPARE(push_->sinceId(), 101);
-        const Json latest = Json::array({Json{{"id", "x"}}, Json{{"id", "42"}, {"data", 5}}, Json{{"id", 2147483650LL}}, "junk"});
+        const Json latest =
+            Json::array({Json{{"id", "x"}}, Json{{"id", "42"}, {"data", 5}}, Json{{"id", 2147483650LL}}, "junk"});
         bo_.server().answerJson(QStringLiteral("notifications_unread"), 200,
                                 Json{{"success", true}, {"unread", 3}, {"last_id", 2147483650LL}, {"latest", latest}});
         pollAgain();
@@ -226,7 +233,9 @@ private Q_SLOTS:
         QCOMPARE(bo_.server().pendingCount(), 1);
         // The checks asked for meanwhile run once, after the first.
         const bool second = waitForPoll(int(before) + 2);
-        QVERIFY2(second, qPrintable(QStringLiteral("%1 polls, %2 pending").arg(bo_.log().count(QStringLiteral("notifications_unread"))).arg(bo_.server().pendingCount())));
+        QVERIFY2(second, qPrintable(QStringLiteral("%1 polls, %2 pending")
+                                        .arg(bo_.log().count(QStringLiteral("notifications_unread")))
+                                        .arg(bo_.server().pendingCount())));
         QTest::qWait(700);
         QCOMPARE(bo_.log().count(QStringLiteral("notifications_unread")), before + 2);
     }
@@ -325,7 +334,8 @@ private Q_SLOTS:
 
     void withoutASessionBusToastsAreUnavailable()
     {
-        const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("tv-no-bus"));
+        const QDBusConnection none =
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("tv-no-bus"));
         FreedesktopNotifier notifier(none);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, notifier.initialise({}, {}));
         // Not initialised: showing fails instead of calling nobody.

@@ -9,8 +9,8 @@
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
 #include "core/utils/json_read.h"
-#include "tests/support/task_runner.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 
 #include <QElapsedTimer>
@@ -50,8 +50,9 @@ private:
 
     void signIn(const QString& role = QStringLiteral("admin"))
     {
-        const auto out = runTask(ApiClient::I().post(QStringLiteral("auth_login"),
-            Json{{"email", bo_.email(role).toStdString()}, {"password", bo_.password(role).toStdString()}}));
+        const auto out = runTask(
+            ApiClient::I().post(QStringLiteral("auth_login"), Json{{"email", bo_.email(role).toStdString()},
+                                                                   {"password", bo_.password(role).toStdString()}}));
         QVERIFY(out.value);
         session_->save(*out.value);
     }
@@ -135,37 +136,93 @@ private Q_SLOTS:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("answer");
         const QString perms = R"({"permissions":{"sales":true,"debts":1,"users":"true","repairs_edit":false}})";
-        QTest::newRow("can: true") << perms << "can:sales" << "true";
-        QTest::newRow("can: 1") << perms << "can:debts" << "false";
-        QTest::newRow("can: \"true\"") << perms << "can:users" << "false";
-        QTest::newRow("can: absent") << perms << "can:trading" << "false";
-        QTest::newRow("canOr: absent") << perms << "canOr:repairs_add" << "true";
-        QTest::newRow("canOr: false") << perms << "canOr:repairs_edit" << "false";
-        QTest::newRow("canOr: no permissions") << "{}" << "canOr:repairs_edit" << "true";
-        QTest::newRow("showField: no map") << "{}" << "showField:photo" << "true";
-        QTest::newRow("showField: other key") << R"({"field_show":{"imei":false}})" << "showField:photo" << "true";
-        QTest::newRow("showField: 0") << R"({"field_show":{"photo":0}})" << "showField:photo" << "true";
-        QTest::newRow("showField: false") << R"({"field_show":{"photo":false}})" << "showField:photo" << "false";
-        QTest::newRow("warrantyDays 30") << R"({"warranty":{"days":30}})" << "warrantyDays" << "30";
-        QTest::newRow("warrantyDays \"30\"") << R"({"warranty":{"days":"30"}})" << "warrantyDays" << "30";
-        QTest::newRow("warrantyDays 30.5") << R"({"warranty":{"days":30.5}})" << "warrantyDays" << "0";
-        QTest::newRow("warrantyDays text") << R"({"warranty":{"days":"a month"}})" << "warrantyDays" << "0";
-        QTest::newRow("warrantyDays absent") << "{}" << "warrantyDays" << "0";
-        QTest::newRow("warrantyOn 1") << R"({"warranty":{"on":1}})" << "warrantyOn" << "false";
-        QTest::newRow("warrantyOn true") << R"({"warranty":{"on":true,"approval":true}})" << "warrantyOn" << "true";
-        QTest::newRow("WhatsApp: empty support") << R"({"support":{}})" << "whatsapp" << "BUILTIN_WA";
-        QTest::newRow("WhatsApp: email only") << R"({"support":{"email":"a@b.c"}})" << "whatsapp" << "";
-        QTest::newRow("WhatsApp: given") << R"({"support":{"whatsapp":905551112233}})" << "whatsapp" << "905551112233";
-        QTest::newRow("support email absent") << R"({"support":{"whatsapp":"1"}})" << "email" << "BUILTIN_EMAIL";
-        QTest::newRow("role") << R"({"user":{"role":"technician"}})" << "role" << "technician";
-        QTest::newRow("role of a list user") << R"({"user":["admin"]})" << "role" << "";
-        QTest::newRow("currency") << R"({"store":{"currency":"TRY","logo_url":null}})" << "currency" << "TRY";
-        QTest::newRow("logo absent") << R"({"store":{"logo_url":null}})" << "logo" << "<none>";
-        QTest::newRow("branches skip non-objects") << R"({"branches":[{"s_code":1},2,{"s_code":3}]})" << "branches" << "2";
-        QTest::newRow("branches not a list") << R"({"branches":{"s_code":1}})" << "branches" << "0";
-        QTest::newRow("page from the links") << R"({"app_mode":{"links":{"terms":"https://x.test/t"}}})" << "page:terms" << "https://x.test/t";
-        QTest::newRow("deletion page") << "{}" << "page:deletion" << "SITE/delete-account?setlang=de";
-        QTest::newRow("link that is not text") << R"({"app_mode":{"links":{"about":5}}})" << "page:about" << "SITE/about?setlang=de";
+        QTest::newRow("can: true") << perms << "can:sales"
+                                   << "true";
+        QTest::newRow("can: 1") << perms << "can:debts"
+                                << "false";
+        QTest::newRow("can: \"true\"") << perms << "can:users"
+                                       << "false";
+        QTest::newRow("can: absent") << perms << "can:trading"
+                                     << "false";
+        QTest::newRow("canOr: absent") << perms << "canOr:repairs_add"
+                                       << "true";
+        QTest::newRow("canOr: false") << perms << "canOr:repairs_edit"
+                                      << "false";
+        QTest::newRow("canOr: no permissions") << "{}"
+                                               << "canOr:repairs_edit"
+                                               << "true";
+        QTest::newRow("showField: no map") << "{}"
+                                           << "showField:photo"
+                                           << "true";
+        QTest::newRow("showField: other key") << R"({"field_show":{"imei":false}})"
+                                              << "showField:photo"
+                                              << "true";
+        QTest::newRow("showField: 0") << R"({"field_show":{"photo":0}})"
+                                      << "showField:photo"
+                                      << "true";
+        QTest::newRow("showField: false") << R"({"field_show":{"photo":false}})"
+                                          << "showField:photo"
+                                          << "false";
+        QTest::newRow("warrantyDays 30") << R"({"warranty":{"days":30}})"
+                                         << "warrantyDays"
+                                         << "30";
+        QTest::newRow("warrantyDays \"30\"") << R"({"warranty":{"days":"30"}})"
+                                             << "warrantyDays"
+                                             << "30";
+        QTest::newRow("warrantyDays 30.5") << R"({"warranty":{"days":30.5}})"
+                                           << "warrantyDays"
+                                           << "0";
+        QTest::newRow("warrantyDays text") << R"({"warranty":{"days":"a month"}})"
+                                           << "warrantyDays"
+                                           << "0";
+        QTest::newRow("warrantyDays absent") << "{}"
+                                             << "warrantyDays"
+                                             << "0";
+        QTest::newRow("warrantyOn 1") << R"({"warranty":{"on":1}})"
+                                      << "warrantyOn"
+                                      << "false";
+        QTest::newRow("warrantyOn true") << R"({"warranty":{"on":true,"approval":true}})"
+                                         << "warrantyOn"
+                                         << "true";
+        QTest::newRow("WhatsApp: empty support") << R"({"support":{}})"
+                                                 << "whatsapp"
+                                                 << "BUILTIN_WA";
+        QTest::newRow("WhatsApp: email only") << R"({"support":{"email":"a@b.c"}})"
+                                              << "whatsapp"
+                                              << "";
+        QTest::newRow("WhatsApp: given") << R"({"support":{"whatsapp":905551112233}})"
+                                         << "whatsapp"
+                                         << "905551112233";
+        QTest::newRow("support email absent") << R"({"support":{"whatsapp":"1"}})"
+                                              << "email"
+                                              << "BUILTIN_EMAIL";
+        QTest::newRow("role") << R"({"user":{"role":"technician"}})"
+                              << "role"
+                              << "technician";
+        QTest::newRow("role of a list user") << R"({"user":["admin"]})"
+                                             << "role"
+                                             << "";
+        QTest::newRow("currency") << R"({"store":{"currency":"TRY","logo_url":null}})"
+                                  << "currency"
+                                  << "TRY";
+        QTest::newRow("logo absent") << R"({"store":{"logo_url":null}})"
+                                     << "logo"
+                                     << "<none>";
+        QTest::newRow("branches skip non-objects") << R"({"branches":[{"s_code":1},2,{"s_code":3}]})"
+                                                   << "branches"
+                                                   << "2";
+        QTest::newRow("branches not a list") << R"({"branches":{"s_code":1}})"
+                                             << "branches"
+                                             << "0";
+        QTest::newRow("page from the links") << R"({"app_mode":{"links":{"terms":"https://x.test/t"}}})"
+                                             << "page:terms"
+                                             << "https://x.test/t";
+        QTest::newRow("deletion page") << "{}"
+                                       << "page:deletion"
+                                       << "SITE/delete-account?setlang=de";
+        QTest::newRow("link that is not text") << R"({"app_mode":{"links":{"about":5}}})"
+                                               << "page:about"
+                                               << "SITE/about?setlang=de";
     }
 
     void profileTests()
@@ -179,18 +236,30 @@ private Q_SLOTS:
         const QString q = question.section(QLatin1Char(':'), 0, 0);
         const auto b = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
         QString got;
-        if (q == QLatin1String("can")) got = b(session_->can(arg));
-        else if (q == QLatin1String("canOr")) got = b(session_->canOr(arg, true));
-        else if (q == QLatin1String("showField")) got = b(session_->showField(arg));
-        else if (q == QLatin1String("warrantyDays")) got = QString::number(session_->warrantyDays());
-        else if (q == QLatin1String("warrantyOn")) got = b(session_->warrantyOn());
-        else if (q == QLatin1String("whatsapp")) got = session_->supportWhatsApp();
-        else if (q == QLatin1String("email")) got = session_->supportEmail();
-        else if (q == QLatin1String("role")) got = session_->role();
-        else if (q == QLatin1String("currency")) got = session_->currency();
-        else if (q == QLatin1String("logo")) got = session_->logoUrl().value_or(QStringLiteral("<none>"));
-        else if (q == QLatin1String("branches")) got = QString::number(session_->branches().size());
-        else if (q == QLatin1String("page")) got = session_->pageUrl(arg);
+        if (q == QLatin1String("can"))
+            got = b(session_->can(arg));
+        else if (q == QLatin1String("canOr"))
+            got = b(session_->canOr(arg, true));
+        else if (q == QLatin1String("showField"))
+            got = b(session_->showField(arg));
+        else if (q == QLatin1String("warrantyDays"))
+            got = QString::number(session_->warrantyDays());
+        else if (q == QLatin1String("warrantyOn"))
+            got = b(session_->warrantyOn());
+        else if (q == QLatin1String("whatsapp"))
+            got = session_->supportWhatsApp();
+        else if (q == QLatin1String("email"))
+            got = session_->supportEmail();
+        else if (q == QLatin1String("role"))
+            got = session_->role();
+        else if (q == QLatin1String("currency"))
+            got = session_->currency();
+        else if (q == QLatin1String("logo"))
+            got = session_->logoUrl().value_or(QStringLiteral("<none>"));
+        else if (q == QLatin1String("branches"))
+            got = QString::number(session_->branches().size());
+        else if (q == QLatin1String("page"))
+            got = session_->pageUrl(arg);
         Translation::instance().setLanguage(QStringLiteral("en"));
         answer.replace(QStringLiteral("SITE"), bo_.baseUrl().toString())
             .replace(QStringLiteral("BUILTIN_WA"), SessionService::builtInSupportWhatsApp())

@@ -1,12 +1,11 @@
 #include "core/state/translation.h"
 
-#include <QtTest>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QtTest>
 
-class TranslationTest : public QObject
-{
+class TranslationTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -47,12 +46,23 @@ void TranslationTest::lookup_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("own language") << "de" << "common.retry" << "Erneut versuchen";
-    QTest::newRow("english fallback") << "de" << "only.en" << "English only";
-    QTest::newRow("unknown key as itself") << "de" << "err.foo" << "err.foo";
-    QTest::newRow("arabic") << "ar" << "common.retry" << QString::fromUtf8("\u0623\u0639\u062F");
-    QTest::newRow("language without a table") << "fr" << "common.retry" << "Retry";
-    QTest::newRow("unknown key in english") << "en" << "err.foo" << "err.foo";
+    QTest::newRow("own language") << "de"
+                                  << "common.retry"
+                                  << "Erneut versuchen";
+    QTest::newRow("english fallback") << "de"
+                                      << "only.en"
+                                      << "English only";
+    QTest::newRow("unknown key as itself") << "de"
+                                           << "err.foo"
+                                           << "err.foo";
+    QTest::newRow("arabic") << "ar"
+                            << "common.retry" << QString::fromUtf8("\u0623\u0639\u062F");
+    QTest::newRow("language without a table") << "fr"
+                                              << "common.retry"
+                                              << "Retry";
+    QTest::newRow("unknown key in english") << "en"
+                                            << "err.foo"
+                                            << "err.foo";
 }
 
 void TranslationTest::lookup()
@@ -73,20 +83,26 @@ void TranslationTest::parameters_data()
     QTest::addColumn<Params>("params");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("longer name first")
-        << "en" << "pos.below_zero" << Params{{"name", "Glass"}, {"n", "3"}}
-        << "Only 3 of \"Glass\" in stock — it will be sold and stock goes below zero.";
+    QTest::newRow("longer name first") << "en"
+                                       << "pos.below_zero" << Params{{"name", "Glass"}, {"n", "3"}}
+                                       << "Only 3 of \"Glass\" in stock — it will be sold and stock goes below zero.";
     QTest::newRow("shorter name first eats the longer one")
-        << "en" << "pos.below_zero" << Params{{"n", "3"}, {"name", "Glass"}}
+        << "en"
+        << "pos.below_zero" << Params{{"n", "3"}, {"name", "Glass"}}
         << "Only 3 of \"3ame\" in stock — it will be sold and stock goes below zero.";
-    QTest::newRow("greeting") << "en" << "dash.hello" << Params{{"greet", "Good morning"}, {"name", "Sam"}}
+    QTest::newRow("greeting") << "en"
+                              << "dash.hello" << Params{{"greet", "Good morning"}, {"name", "Sam"}}
                               << "Good morning, Sam";
-    QTest::newRow("missing value stays visible") << "en" << "dash.hello" << Params{{"name", "Sam"}} << "@greet, Sam";
-    QTest::newRow("every occurrence") << "en" << "twice" << Params{{"n", "2"}} << "2 of 2";
-    QTest::newRow("translated text") << "de" << "dash.hello" << Params{{"greet", "Hallo"}, {"name", "Sam"}}
-                                     << "Hallo, Sam!";
-    QTest::newRow("fallback text") << "de" << "twice" << Params{{"n", "4"}} << "4 of 4";
-    QTest::newRow("unknown key") << "en" << "err.foo" << Params{{"foo", "x"}} << "err.foo";
+    QTest::newRow("missing value stays visible") << "en"
+                                                 << "dash.hello" << Params{{"name", "Sam"}} << "@greet, Sam";
+    QTest::newRow("every occurrence") << "en"
+                                      << "twice" << Params{{"n", "2"}} << "2 of 2";
+    QTest::newRow("translated text") << "de"
+                                     << "dash.hello" << Params{{"greet", "Hallo"}, {"name", "Sam"}} << "Hallo, Sam!";
+    QTest::newRow("fallback text") << "de"
+                                   << "twice" << Params{{"n", "4"}} << "4 of 4";
+    QTest::newRow("unknown key") << "en"
+                                 << "err.foo" << Params{{"foo", "x"}} << "err.foo";
 }
 
 void TranslationTest::parameters()

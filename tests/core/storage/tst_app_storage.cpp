@@ -30,15 +30,15 @@ QString sealedUnderForeignKey(const QByteArray& plain)
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), '\0');
     auto* bytes = reinterpret_cast<unsigned char*>(out.data());
     randombytes_buf(bytes, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(bytes + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
-                          (unsigned long long)plain.size(), bytes, key);
+    crypto_secretbox_easy(bytes + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), (unsigned long long)plain.size(),
+                          bytes, key);
     return QString::fromLatin1(out.toBase64());
 }
 
 } // namespace
 
-class AppStorageTest : public QObject
-{
+class AppStorageTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempStore> store_;
@@ -140,8 +140,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("expected");
         QTest::newRow("stored wins") << Json("de") << QStringLiteral("fr_FR") << QStringLiteral("de");
-        QTest::newRow("unsupported stored, French system") << Json("es") << QStringLiteral("fr_FR") << QStringLiteral("fr");
-        QTest::newRow("unsupported stored, Spanish system") << Json("es") << QStringLiteral("es_ES") << QStringLiteral("ar");
+        QTest::newRow("unsupported stored, French system")
+            << Json("es") << QStringLiteral("fr_FR") << QStringLiteral("fr");
+        QTest::newRow("unsupported stored, Spanish system")
+            << Json("es") << QStringLiteral("es_ES") << QStringLiteral("ar");
         QTest::newRow("nothing stored, Turkish system") << Json() << QStringLiteral("tr_TR") << QStringLiteral("tr");
         QTest::newRow("bare system code") << Json() << QStringLiteral("en") << QStringLiteral("en");
         QTest::newRow("stored not text") << Json(3) << QStringLiteral("de_AT") << QStringLiteral("de");
@@ -306,8 +308,8 @@ private Q_SLOTS:
             QVERIFY(!AppStorage::updateSkipped());
             QVERIFY(!AppStorage::profile());
             QVERIFY(AppStorage::annHidden().isEmpty());
-            for (const char* key : {"theme_mode", "motion", "wa_after_status", "guide_off", "print_profile",
-                                    "buy_mode", "last_email", "wa_mode", "update_skipped", "profile", "ann_hidden"})
+            for (const char* key : {"theme_mode", "motion", "wa_after_status", "guide_off", "print_profile", "buy_mode",
+                                    "last_email", "wa_mode", "update_skipped", "profile", "ann_hidden"})
                 box().set(QString::fromLatin1(key), Json::array({1}));
             box().set(QStringLiteral("motion"), 0);
             box().set(QStringLiteral("guide_off"), "true");

@@ -6,8 +6,7 @@
 
 #include <memory>
 
-class KvContainerTest : public QObject
-{
+class KvContainerTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempStore> store_;
@@ -97,7 +96,8 @@ private Q_SLOTS:
         QVERIFY(QDir(box().filePath()).removeRecursively());
         QVERIFY(box().set(QStringLiteral("third"), 3));
         TempStore::restart();
-        QCOMPARE(box().keys(), (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+        QCOMPARE(box().keys(),
+                 (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
     }
 
     void containersAreSeparateFiles()

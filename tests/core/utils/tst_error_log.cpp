@@ -78,7 +78,8 @@ private Q_SLOTS:
         ErrorLog::logError(QStringLiteral("boom"), QString());
         const QByteArray text = readAll(ErrorLog::path());
         QVERIFY2(QRegularExpression(QString::fromUtf8(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3,6}\nboom\n\n\n$)"))
-                     .match(QString::fromUtf8(text)).hasMatch(),
+                     .match(QString::fromUtf8(text))
+                     .hasMatch(),
                  text.constData());
         QCOMPARE(ErrorLog::viewText(QStringLiteral("boom"), QString()), QStringLiteral("Tolvaren error:\nboom\n\n"));
     }
@@ -86,7 +87,8 @@ private Q_SLOTS:
     void timestampAddsMicrosecondsOnlyWhenThere()
     {
         using namespace std::chrono;
-        const auto base = system_clock::time_point(seconds(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)).toSecsSinceEpoch()));
+        const auto base =
+            system_clock::time_point(seconds(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)).toSecsSinceEpoch()));
         QCOMPARE(ErrorLog::timestamp(base + milliseconds(42)), QStringLiteral("2024-03-05 14:07:09.042"));
         QCOMPARE(ErrorLog::timestamp(base + microseconds(42'007)), QStringLiteral("2024-03-05 14:07:09.042007"));
     }

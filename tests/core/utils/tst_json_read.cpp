@@ -20,8 +20,7 @@ const Json& record()
 
 } // namespace
 
-class JsonReadTest : public QObject
-{
+class JsonReadTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -43,13 +42,20 @@ void JsonReadTest::str_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("text") << "letters" << "abc";
-    QTest::newRow("integer") << "int" << "12";
-    QTest::newRow("real") << "float" << "12.9";
-    QTest::newRow("real that is whole keeps its point") << "whole_float" << "12.0";
-    QTest::newRow("boolean") << "true" << "true";
-    QTest::newRow("null gives the default") << "null" << "(none)";
-    QTest::newRow("absent gives the default") << "missing" << "(none)";
+    QTest::newRow("text") << "letters"
+                          << "abc";
+    QTest::newRow("integer") << "int"
+                             << "12";
+    QTest::newRow("real") << "float"
+                          << "12.9";
+    QTest::newRow("real that is whole keeps its point") << "whole_float"
+                                                        << "12.0";
+    QTest::newRow("boolean") << "true"
+                             << "true";
+    QTest::newRow("null gives the default") << "null"
+                                            << "(none)";
+    QTest::newRow("absent gives the default") << "missing"
+                                              << "(none)";
 }
 
 void JsonReadTest::str()

@@ -5,12 +5,12 @@
 #include "core/api/api_client.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
-#include "ui/nav/navigator.h"
-#include "ui/nav/route_table.h"
 #include "features/auth/auth_routes.h"
-#include "tests/support/ui/page_test.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/nav/navigator.h"
+#include "ui/nav/route_table.h"
 
 #include <QTest>
 

@@ -2,21 +2,21 @@
 // back office for what a signed-in language change tells the service.
 #include "tests/features/auth/auth_test_support.h"
 
-#include "ui/theme/theme_service.h"
 #include "core/api/api_client.h"
 #include "core/push/push_service.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/detached.h"
 #include "features/auth/auth_layout.h"
 #include "features/auth/login_page.h"
 #include "features/common/language_sheet.h"
 #include "features/common/theme_sheet.h"
-#include "ui/kit/overlays/choice_row.h"
-#include "core/utils/detached.h"
-#include "ui/kit/paint/text_line.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
+#include "ui/kit/overlays/choice_row.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/theme/theme_service.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -43,7 +43,10 @@ private:
         return false;
     }
 
-    static bool sheetOpen(Navigator* nav) { return nav->currentPage() && !nav->currentPage()->findChildren<ChoiceRow*>().isEmpty(); }
+    static bool sheetOpen(Navigator* nav)
+    {
+        return nav->currentPage() && !nav->currentPage()->findChildren<ChoiceRow*>().isEmpty();
+    }
 
 private Q_SLOTS:
     void initTestCase() { page_test::setUpLook(false); }

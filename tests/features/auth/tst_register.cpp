@@ -2,23 +2,23 @@
 // country, the phone as sent, field errors sent back to their step, success and the way out.
 #include "tests/features/auth/auth_test_support.h"
 
-#include "ui/theme/motion.h"
 #include "core/api/api_client.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/fields/app_text_field.h"
 #include "features/auth/login_page.h"
 #include "features/auth/register_controller.h"
 #include "features/auth/register_page.h"
 #include "features/auth/register_steps.h"
 #include "features/auth/register_widgets.h"
-#include "core/utils/detached.h"
-#include "ui/kit/paint/text_line.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/theme/motion.h"
 
 #include <QPointer>
 #include <QTest>
@@ -79,10 +79,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("country");
         QTest::addColumn<QString>("currency");
-        QTest::newRow("turkish") << "tr" << "TR" << "TRY";
-        QTest::newRow("german") << "de" << "DE" << "EUR";
-        QTest::newRow("english") << "en" << "" << "";
-        QTest::newRow("arabic") << "ar" << "" << "";
+        QTest::newRow("turkish") << "tr"
+                                 << "TR"
+                                 << "TRY";
+        QTest::newRow("german") << "de"
+                                << "DE"
+                                << "EUR";
+        QTest::newRow("english") << "en"
+                                 << ""
+                                 << "";
+        QTest::newRow("arabic") << "ar"
+                                << ""
+                                << "";
     }
 
     void defaultCountryFollowsTheLanguage()
@@ -111,9 +119,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("callingCode");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("hyphen and zeros") << "+1-684" << "0532 111 22 33" << "+1684 532 111 22 33";
-        QTest::newRow("plus kept") << "+90" << " +44 20 7946 0000 " << "+44 20 7946 0000";
-        QTest::newRow("no calling code") << "" << " 0532 111 " << "0532 111";
+        QTest::newRow("hyphen and zeros") << "+1-684"
+                                          << "0532 111 22 33"
+                                          << "+1684 532 111 22 33";
+        QTest::newRow("plus kept") << "+90"
+                                   << " +44 20 7946 0000 "
+                                   << "+44 20 7946 0000";
+        QTest::newRow("no calling code") << ""
+                                         << " 0532 111 "
+                                         << "0532 111";
     }
 
     void fullPhone()
@@ -135,9 +149,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("e-mail taken") << "owner@demo.tolvaren.test" << "0532 111 22 33" << 0 << "u_email"
+        QTest::newRow("e-mail taken") << "owner@demo.tolvaren.test"
+                                      << "0532 111 22 33" << 0 << "u_email"
                                       << "This email already has an account";
-        QTest::newRow("phone only") << "new.owner@example.org" << "12" << 1 << "u_phone" << "";
+        QTest::newRow("phone only") << "new.owner@example.org"
+                                    << "12" << 1 << "u_phone"
+                                    << "";
     }
 
     void fieldErrorsReturnToTheirStep()

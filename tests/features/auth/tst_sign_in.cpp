@@ -3,9 +3,6 @@
 
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/views/app_logo.h"
-#include "ui/kit/fields/app_text_field.h"
 #include "features/auth/auth_layout.h"
 #include "features/auth/error_box.h"
 #include "features/auth/forgot_controller.h"
@@ -14,6 +11,9 @@
 #include "features/auth/login_page.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/temp_store.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/views/app_logo.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -37,15 +37,9 @@ private:
 private Q_SLOTS:
     void initTestCase() { page_test::setUpLook(false); }
 
-    void init()
-    {
-        f_.setUp();
-    }
+    void init() { f_.setUp(); }
 
-    void cleanup()
-    {
-        f_.tearDown();
-    }
+    void cleanup() { f_.tearDown(); }
 
     void signInTrimsTheEmailSendsThePasswordAsTypedAndLeavesOnlyTheShell()
     {
@@ -98,9 +92,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("emailError");
         QTest::addColumn<QString>("passwordError");
-        QTest::newRow("five characters") << "owner@demo.tolvaren.test" << "12345" << "" << "At least 6 characters";
-        QTest::newRow("empty e-mail") << "" << "123456" << "This field is required" << "";
-        QTest::newRow("malformed e-mail") << "owner@demo" << "123456" << "Enter a valid email" << "";
+        QTest::newRow("five characters") << "owner@demo.tolvaren.test"
+                                         << "12345"
+                                         << ""
+                                         << "At least 6 characters";
+        QTest::newRow("empty e-mail") << ""
+                                      << "123456"
+                                      << "This field is required"
+                                      << "";
+        QTest::newRow("malformed e-mail") << "owner@demo"
+                                          << "123456"
+                                          << "Enter a valid email"
+                                          << "";
     }
 
     void invalidInputSendsNothing()
@@ -147,7 +150,8 @@ private Q_SLOTS:
         type(page->passwordField(), bo_.password());
         page_test::click(page->signInButton());
         QVERIFY(bo_.waitForRequests(1));
-        const QString sent = QString::fromStdString(bo_.log().last(QStringLiteral("auth_login")).body["device_name"].get<std::string>());
+        const QString sent =
+            QString::fromStdString(bo_.log().last(QStringLiteral("auth_login")).body["device_name"].get<std::string>());
         QVERIFY(sent.startsWith(QLatin1String("windows")));
         QVERIFY(sent.size() <= 30);
     }
@@ -163,7 +167,8 @@ private Q_SLOTS:
         type(page->emailField(), QStringLiteral(" nobody@example.org "));
         page_test::click(page->sendButton());
         QVERIFY(auth_test::waitUntil([&] { return page->showsConfirmation(); }));
-        QCOMPARE(QString::fromStdString(bo_.log().last(QStringLiteral("auth_forgot_password")).body["email"].get<std::string>()),
+        QCOMPARE(QString::fromStdString(
+                     bo_.log().last(QStringLiteral("auth_forgot_password")).body["email"].get<std::string>()),
                  QStringLiteral("nobody@example.org"));
         page_test::click(page->doneButton());
         QVERIFY(auth_test::waitUntil([&] { return nav->routeNames() == QStringList{QStringLiteral("/login")}; }));
@@ -188,17 +193,23 @@ private Q_SLOTS:
     void gallery()
     {
         for (const int width : {800, 1280}) {
-            page_test::renderGallery(QStringLiteral("login_%1").arg(width), [width] {
+            page_test::renderGallery(
+                QStringLiteral("login_%1").arg(width),
+                [width] {
+                    Locator::reset();
+                    auth_test::ensureSession();
+                    return auth_test::makeRoot(QStringLiteral("/login"), QSize(width, 800));
+                },
+                150);
+        }
+        page_test::renderGallery(
+            QStringLiteral("register_800"),
+            [] {
                 Locator::reset();
                 auth_test::ensureSession();
-                return auth_test::makeRoot(QStringLiteral("/login"), QSize(width, 800));
-            }, 150);
-        }
-        page_test::renderGallery(QStringLiteral("register_800"), [] {
-            Locator::reset();
-            auth_test::ensureSession();
-            return auth_test::makeRoot(QStringLiteral("/register"), QSize(800, 900));
-        }, 300);
+                return auth_test::makeRoot(QStringLiteral("/register"), QSize(800, 900));
+            },
+            300);
     }
 };
 

@@ -70,10 +70,13 @@ private Q_SLOTS:
 
         const QList<ConnectionCheckRow> rows = c.checks.items();
         QVERIFY(rows[1].outcome.detail.startsWith(QStringLiteral("127.0.0.1 → 127.0.0.1")));
-        QVERIFY2(rows[2].outcome.detail.endsWith(QStringLiteral("\napi_version demo-1")), qPrintable(rows[2].outcome.detail));
-        QVERIFY(rows[2].outcome.detail.startsWith(bo_.url(QStringLiteral("ping")).toString() + QStringLiteral("\nHTTP 200 · application/json")));
+        QVERIFY2(rows[2].outcome.detail.endsWith(QStringLiteral("\napi_version demo-1")),
+                 qPrintable(rows[2].outcome.detail));
+        QVERIFY(rows[2].outcome.detail.startsWith(bo_.url(QStringLiteral("ping")).toString()
+                                                  + QStringLiteral("\nHTTP 200 · application/json")));
         QVERIFY(rows[4].outcome.detail.endsWith(QStringLiteral("\nmissing_credentials ✓")));
-        QVERIFY(rows[5].outcome.detail.endsWith(QStringLiteral("\n✓ config · demo shop\n✓ database · in memory\n✓ tables")));
+        QVERIFY(rows[5].outcome.detail.endsWith(
+            QStringLiteral("\n✓ config · demo shop\n✓ database · in memory\n✓ tables")));
     }
 
     void noNetworkAtAll()
@@ -101,18 +104,21 @@ private Q_SLOTS:
         const QString captcha = QStringLiteral("<html>please solve the captcha</html>");
         QTest::newRow("HTML page") << "ping" << 200 << kHtml << 2 << CheckState::Fail << "diag.hint_html";
         QTest::newRow("captcha page") << "ping" << 200 << captcha << 2 << CheckState::Fail << "diag.hint_blocked";
-        QTest::newRow("Captcha in another case") << "ping" << 200 << "<p>Captcha</p>" << 2 << CheckState::Fail << "diag.hint_html";
+        QTest::newRow("Captcha in another case")
+            << "ping" << 200 << "<p>Captcha</p>" << 2 << CheckState::Fail << "diag.hint_html";
         QTest::newRow("403 page") << "ping" << 403 << kHtml << 2 << CheckState::Fail << "diag.hint_blocked";
         QTest::newRow("502 page") << "ping" << 502 << kHtml << 2 << CheckState::Fail << "diag.hint_500";
         QTest::newRow("success false") << "ping" << 200 << R"({"success":false})" << 2 << CheckState::Warn << "-";
-        QTest::newRow("500 JSON") << "ping" << 500 << R"({"success":false,"message":"x"})" << 2 << CheckState::Warn << "diag.hint_500";
+        QTest::newRow("500 JSON") << "ping" << 500 << R"({"success":false,"message":"x"})" << 2 << CheckState::Warn
+                                  << "diag.hint_500";
         QTest::newRow("missing health") << "health" << 404 << "not here" << 5 << CheckState::Fail << "diag.hint_404";
-        QTest::newRow("login 422 other code") << "auth_login" << 422 << R"({"success":false,"message":"invalid_input"})" << 4
-                                               << CheckState::Ok << "-";
+        QTest::newRow("login 422 other code")
+            << "auth_login" << 422 << R"({"success":false,"message":"invalid_input"})" << 4 << CheckState::Ok << "-";
         QTest::newRow("login 404") << "auth_login" << 404 << "" << 4 << CheckState::Fail << "diag.hint_404";
-        QTest::newRow("health step fails") << "health" << 500
-                                           << R"({"steps":[{"step":"config","ok":true},{"step":"db","ok":false,"error":"no table x"},"junk"]})"
-                                           << 5 << CheckState::Fail << "diag.hint_health";
+        QTest::newRow("health step fails")
+            << "health" << 500
+            << R"({"steps":[{"step":"config","ok":true},{"step":"db","ok":false,"error":"no table x"},"junk"]})" << 5
+            << CheckState::Fail << "diag.hint_health";
     }
     void answersOfABrokenService()
     {
@@ -129,9 +135,11 @@ private Q_SLOTS:
         QCOMPARE(rows[row].outcome.state, state);
         QCOMPARE(hintOf(rows[row]), hint);
         if (state != CheckState::Ok && hint != QLatin1String("diag.hint_health"))
-            QVERIFY2(rows[row].outcome.detail.contains(QStringLiteral("\nHTTP %1 · ").arg(status)), qPrintable(rows[row].outcome.detail));
+            QVERIFY2(rows[row].outcome.detail.contains(QStringLiteral("\nHTTP %1 · ").arg(status)),
+                     qPrintable(rows[row].outcome.detail));
         if (QTest::currentDataTag() == QLatin1String("HTML page"))
-            QVERIFY(rows[row].outcome.detail.endsWith(QStringLiteral("\n<html><body><h1>It works</h1> <p>hello</p></body></html>")));
+            QVERIFY(rows[row].outcome.detail.endsWith(
+                QStringLiteral("\n<html><body><h1>It works</h1> <p>hello</p></body></html>")));
         if (hint == QLatin1String("diag.hint_health"))
             QVERIFY(rows[row].outcome.detail.endsWith(QStringLiteral("\n✓ config\n✗ db\n   no table x")));
     }

@@ -2,16 +2,16 @@
 // after a run for a working service, for no network and for a web page instead of JSON, the
 // summary and buttons, and the report on the clipboard.
 #include "core/api/api_client.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/feedback/toast.h"
 #include "features/diagnostics/check_tile.h"
 #include "features/diagnostics/connection_check_controller.h"
 #include "features/diagnostics/connection_check_page.h"
 #include "tests/support/app/notice_pages.h"
-#include "tests/support/ui/page_test.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/kit/paint/text_line.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -83,9 +83,9 @@ private Q_SLOTS:
         QVERIFY(!page->copyButton()->isInteractive());
 
         QTRY_VERIFY_WITH_TIMEOUT(finished(page), 20000);
-        const QStringList titles = {"1. Internet on this device", "2. Server address (DNS)", "3. Mobile API (ping)",
-                                    "4. Sign-up data (lookup_signup)", "5. Sign-in service (auth_login)",
-                                    "6. Server setup (health.php)"};
+        const QStringList titles = {
+            "1. Internet on this device",      "2. Server address (DNS)",         "3. Mobile API (ping)",
+            "4. Sign-up data (lookup_signup)", "5. Sign-in service (auth_login)", "6. Server setup (health.php)"};
         for (int i = 0; i < 6; ++i) {
             const CheckTile* tile = page->tiles()[i];
             QCOMPARE(tile->state(), CheckState::Ok);
@@ -121,14 +121,25 @@ private Q_SLOTS:
         QTest::addColumn<QList<CheckState>>("states");
         QTest::addColumn<QStringList>("hints");
         using S = CheckState;
-        const QString unreachable = QStringLiteral("The server did not answer. Check that the site is online and the address is correct.");
-        QTest::newRow("no network") << false << QList<S>{S::Fail, S::Fail, S::Fail, S::Fail, S::Fail, S::Fail}
-                                    << QStringList{"This device has no internet. Turn on Wi-Fi or mobile data.",
-                                                   "The server name could not be found. Check the domain (API_HOST) or try another network.",
-                                                   unreachable, unreachable, unreachable, unreachable};
+        const QString unreachable =
+            QStringLiteral("The server did not answer. Check that the site is online and the address is correct.");
+        QTest::newRow("no network")
+            << false << QList<S>{S::Fail, S::Fail, S::Fail, S::Fail, S::Fail, S::Fail}
+            << QStringList{"This device has no internet. Turn on Wi-Fi or mobile data.",
+                           "The server name could not be found. Check the domain (API_HOST) or try another network.",
+                           unreachable,
+                           unreachable,
+                           unreachable,
+                           unreachable};
         QTest::newRow("HTML instead of JSON")
             << true << QList<S>{S::Ok, S::Ok, S::Fail, S::Ok, S::Ok, S::Ok}
-            << QStringList{"", "", "The server answered with a web page instead of JSON (redirect, PHP error or a missing file).", "", "", ""};
+            << QStringList{
+                   "",
+                   "",
+                   "The server answered with a web page instead of JSON (redirect, PHP error or a missing file).",
+                   "",
+                   "",
+                   ""};
     }
     void brokenConnections()
     {
@@ -139,7 +150,8 @@ private Q_SLOTS:
             ApiClient::I().setApiBase(QStringLiteral("http://tolvaren-nowhere.invalid"));
         else
             bo_.server().answer(QStringLiteral("ping"), 200, "<html><body><h1>Welcome</h1></body></html>", "text/html");
-        ConnectionCheckPage* page = open(network ? QStringLiteral("localhost") : QStringLiteral("public-nowhere.invalid"));
+        ConnectionCheckPage* page =
+            open(network ? QStringLiteral("localhost") : QStringLiteral("public-nowhere.invalid"));
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(finished(page), 40000);
         for (int i = 0; i < 6; ++i) {
@@ -153,7 +165,8 @@ private Q_SLOTS:
             }
         }
         if (network)
-            QVERIFY(page->tiles()[2]->detailBox()->toPlainText().endsWith(QStringLiteral("<html><body><h1>Welcome</h1></body></html>")));
+            QVERIFY(page->tiles()[2]->detailBox()->toPlainText().endsWith(
+                QStringLiteral("<html><body><h1>Welcome</h1></body></html>")));
         QVERIFY(!page->summaryOk());
         QCOMPARE(page->summaryText(), QStringLiteral("A step failed. Copy the report and send it to support."));
     }
@@ -168,7 +181,8 @@ private Q_SLOTS:
         const QString copied = QGuiApplication::clipboard()->text();
         QCOMPARE(copied, page->controller()->report());
         QVERIFY(copied.startsWith(QStringLiteral("Tolvaren connection check\napp 2.1.2 · windows ")));
-        QVERIFY(copied.contains(QStringLiteral("\n[FAIL] Server setup (health.php)\n") + bo_.url(QStringLiteral("health")).toString()));
+        QVERIFY(copied.contains(QStringLiteral("\n[FAIL] Server setup (health.php)\n")
+                                + bo_.url(QStringLiteral("health")).toString()));
         QVERIFY(Toast::current());
         QCOMPARE(Toast::current()->text(), QStringLiteral("Report copied"));
     }
@@ -191,7 +205,8 @@ private Q_SLOTS:
         page_test::renderGallery(
             QStringLiteral("connection_check"),
             [this]() -> std::unique_ptr<Navigator> {
-                bo_.server().answer(QStringLiteral("lookup_signup"), 200, "<html><body>Not here</body></html>", "text/html");
+                bo_.server().answer(QStringLiteral("lookup_signup"), 200, "<html><body>Not here</body></html>",
+                                    "text/html");
                 auto nav = page_test::makeRoot(QStringLiteral("/login"), page_test::noticePages());
                 nav->push(QStringLiteral("/connection-check"));
                 auto* page = qobject_cast<ConnectionCheckPage*>(nav->currentPage());

@@ -2,18 +2,18 @@
 // maintenance object, its re-check, and leaving for the splash once maintenance is over.
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/paint/text_line.h"
 #include "features/maintenance/maintenance_controller.h"
 #include "features/maintenance/maintenance_page.h"
+#include "features/update/update_check.h"
 #include "tests/support/app/notice_pages.h"
-#include "tests/support/ui/page_test.h"
-#include "tests/support/recording_launcher.h"
-#include "tests/support/ui/stub_navigator.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
-#include "features/update/update_check.h"
+#include "tests/support/ui/page_test.h"
+#include "tests/support/ui/stub_navigator.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/paint/text_line.h"
 
 #include <QPointer>
 
@@ -62,8 +62,10 @@ private Q_SLOTS:
         const QString local = QDateTime::fromString(until, Qt::ISODate).toLocalTime().toString(QStringLiteral("HH:mm"));
         QTest::newRow("message and time") << "  Moving to a new server.  " << until << "Moving to a new server."
                                           << QStringLiteral("Expected back at ") + local;
-        QTest::newRow("blank message, no time") << "   " << "" << kStandardText << "";
-        QTest::newRow("time that is no date") << "" << "soon" << kStandardText << "";
+        QTest::newRow("blank message, no time") << "   "
+                                                << "" << kStandardText << "";
+        QTest::newRow("time that is no date") << ""
+                                              << "soon" << kStandardText << "";
     }
     void showsTheServiceMaintenance()
     {
@@ -159,9 +161,10 @@ private Q_SLOTS:
             QStringLiteral("maintenance"),
             [] {
                 auto nav = page_test::makeRoot(QStringLiteral("/app"), page_test::noticePages());
-                MaintenanceController::open(Json{{"on", true},
-                                                 {"message", ""},
-                                                 {"until", QDateTime::currentDateTime().addSecs(5400).toString(Qt::ISODate).toStdString()}});
+                MaintenanceController::open(
+                    Json{{"on", true},
+                         {"message", ""},
+                         {"until", QDateTime::currentDateTime().addSecs(5400).toString(Qt::ISODate).toStdString()}});
                 return nav;
             },
             80);

@@ -1,25 +1,25 @@
 // The branch switcher: which row can be tapped, the switch against the test back office over
 // real HTTP with the toast that follows, a failed switch, and the way to the branches page.
 #include "app/routes/section_routes.h"
-#include "ui/nav/app_nav.h"
-#include "ui/theme/icon_label.h"
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
-#include "ui/nav/navigator.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/feedback/toast.h"
 #include "features/settings/branch_switcher.h"
 #include "features/settings/branch_tile.h"
-#include "tests/support/ui/page_test.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/nav/app_nav.h"
+#include "ui/nav/navigator.h"
+#include "ui/theme/icon_label.h"
 
 #include <QAbstractButton>
 #include <QtTest/QtTest>
@@ -131,17 +131,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("other");
-        QTest::newRow("boolean") << "true" << "false";
-        QTest::newRow("number") << "1" << "0";
-        QTest::newRow("digit text") << R"("1")" << R"("0")";
-        QTest::newRow("word") << R"("true")" << R"("yes")";
-        QTest::newRow("absent on the other") << "true" << "";
+        QTest::newRow("boolean") << "true"
+                                 << "false";
+        QTest::newRow("number") << "1"
+                                << "0";
+        QTest::newRow("digit text") << R"("1")"
+                                    << R"("0")";
+        QTest::newRow("word") << R"("true")"
+                              << R"("yes")";
+        QTest::newRow("absent on the other") << "true"
+                                             << "";
     }
     void theCurrentStoreCannotBeTapped()
     {
         QFETCH(QString, current);
         QFETCH(QString, other);
-        Json here = {{"s_code", 1001}, {"name", kKadikoy.toStdString()}, {"current", Json::parse(current.toStdString())}};
+        Json here = {
+            {"s_code", 1001}, {"name", kKadikoy.toStdString()}, {"current", Json::parse(current.toStdString())}};
         Json there = {{"s_code", 1002}, {"name", kBesiktas.toStdString()}};
         if (!other.isEmpty())
             there["current"] = Json::parse(other.toStdString());

@@ -1,10 +1,7 @@
 // The More page over real HTTP against the test back office: the tiles a user gets, the user
 // card (photo change, branch button), the site card's one request per visit, the preference rows
 // and the sign-out question.
-#include "ui/nav/app_nav.h"
 #include "app/routes/section_routes.h"
-#include "ui/theme/icon_label.h"
-#include "ui/theme/motion.h"
 #include "core/api/api_client.h"
 #include "core/data/scoped.h"
 #include "core/platform/file_selector_plugin.h"
@@ -12,13 +9,7 @@
 #include "core/platform/plugin_registry.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
-#include "ui/nav/navigator.h"
 #include "core/storage/app_storage.h"
-#include "ui/kit/layout/app_card.h"
-#include "ui/kit/overlays/confirm_dialog.h"
-#include "ui/kit/feedback/toast.h"
-#include "ui/kit/buttons/toggle_switch.h"
-#include "ui/kit/views/user_avatar.h"
 #include "features/shell/more_page.h"
 #include "features/shell/my_photo.h"
 #include "features/shell/section_tiles.h"
@@ -27,11 +18,20 @@
 #include "features/shell/shell_page.h"
 #include "features/shell/site_card.h"
 #include "testing/backoffice/request_log.h"
-#include "tests/support/ui/page_test.h"
 #include "tests/features/shell/shell_test_support.h"
 #include "tests/support/scripted_picker.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/kit/buttons/toggle_switch.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/kit/layout/app_card.h"
+#include "ui/kit/overlays/confirm_dialog.h"
+#include "ui/kit/views/user_avatar.h"
+#include "ui/nav/app_nav.h"
+#include "ui/nav/navigator.h"
+#include "ui/theme/icon_label.h"
+#include "ui/theme/motion.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -142,7 +142,8 @@ private Q_SLOTS:
         const qreal side = (width - TileGrid::kGap * (columns - 1)) / qreal(columns);
         const int rows = (7 + columns - 1) / columns;
         QCOMPARE(grid.height(), qCeil(rows * side + (rows - 1) * TileGrid::kGap));
-        const QWidget* last = grid.children().constLast()->isWidgetType() ? static_cast<QWidget*>(grid.children().constLast()) : nullptr;
+        const QWidget* last =
+            grid.children().constLast()->isWidgetType() ? static_cast<QWidget*>(grid.children().constLast()) : nullptr;
         QVERIFY(last);
         QCOMPARE(last->geometry().top(), qRound((rows - 1) * (side + TileGrid::kGap)));
         QCOMPARE(qAbs(last->width() - last->height()) <= 1, true);
@@ -156,8 +157,8 @@ private Q_SLOTS:
         QTest::newRow("every")
             << R"({"trading":true,"inventory":true,"sales":true,"debts":true,"purchases":true,"customers":true,
                    "users":true,"expenses":true,"reports":true,"invoices":true,"referral":true,"repairs_add":true})"
-            << QStringList{"/guide", "/sales", "/debts", "/purchases", "/customers", "/employees", "/expenses",
-                           "/reports", "/links", "/invoices", "/referral", "/settings"};
+            << QStringList{"/guide",    "/sales",   "/debts", "/purchases", "/customers", "/employees",
+                           "/expenses", "/reports", "/links", "/invoices",  "/referral",  "/settings"};
     }
     void tilesAreTheSectionsOffTheBar()
     {
@@ -245,10 +246,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("waMode");
         QTest::addColumn<QString>("waText");
         QTest::addColumn<QString>("appearance");
-        QTest::newRow("english, nothing stored") << "en" << "English" << "" << "Ask every time" << "Auto";
-        QTest::newRow("arabic, web") << "ar" << QStringLiteral("العربية") << "web" << "" << QStringLiteral("تلقائي");
-        QTest::newRow("turkish, app") << "tr" << QStringLiteral("Türkçe") << "app" << "" << "Otomatik";
-        QTest::newRow("unknown code") << "xx" << "" << "" << "Ask every time" << "Auto";
+        QTest::newRow("english, nothing stored") << "en"
+                                                 << "English"
+                                                 << ""
+                                                 << "Ask every time"
+                                                 << "Auto";
+        QTest::newRow("arabic, web") << "ar" << QStringLiteral("العربية") << "web"
+                                     << "" << QStringLiteral("تلقائي");
+        QTest::newRow("turkish, app") << "tr" << QStringLiteral("Türkçe") << "app"
+                                      << ""
+                                      << "Otomatik";
+        QTest::newRow("unknown code") << "xx"
+                                      << ""
+                                      << ""
+                                      << "Ask every time"
+                                      << "Auto";
     }
     void preferenceTexts()
     {
@@ -288,10 +300,11 @@ private Q_SLOTS:
     {
         signIn(QStringLiteral("technician"));
         int asked = 0;
-        Launch::setWhatsAppChooser([&asked](std::optional<QString>) -> QCoro::Task<std::optional<Launch::WhatsAppChoice>> {
-            ++asked;
-            co_return Launch::WhatsAppChoice{QStringLiteral("web"), true};
-        });
+        Launch::setWhatsAppChooser(
+            [&asked](std::optional<QString>) -> QCoro::Task<std::optional<Launch::WhatsAppChoice>> {
+                ++asked;
+                co_return Launch::WhatsAppChoice{QStringLiteral("web"), true};
+            });
         MorePage* page = openMore();
         QVERIFY(page);
         QCOMPARE(page->trailingText(QStringLiteral("whatsapp")), QStringLiteral("Ask every time"));
@@ -418,18 +431,21 @@ private Q_SLOTS:
             ThemeService::I().setMode(QLatin1String(mode));
             for (const bool end : {false, true}) {
                 const QString name = QStringLiteral("more_%1%2").arg(QLatin1String(mode), end ? "_end" : "");
-                page_test::renderGallery(name, [&]() -> std::unique_ptr<Navigator> {
-                    root_.reset();
-                    Scoped::clear();
-                    signIn(QStringLiteral("admin"));
-                    MorePage* page = openMore(800);
-                    if (page && end) {
-                        QTest::qWait(80);
-                        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
-                        bar->setValue(bar->maximum());
-                    }
-                    return std::move(root_);
-                }, 120);
+                page_test::renderGallery(
+                    name,
+                    [&]() -> std::unique_ptr<Navigator> {
+                        root_.reset();
+                        Scoped::clear();
+                        signIn(QStringLiteral("admin"));
+                        MorePage* page = openMore(800);
+                        if (page && end) {
+                            QTest::qWait(80);
+                            QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+                            bar->setValue(bar->maximum());
+                        }
+                        return std::move(root_);
+                    },
+                    120);
             }
         }
         ThemeService::I().setMode(QStringLiteral("light"));

@@ -1,22 +1,14 @@
 // The shell over real HTTP against the test back office: which sections a user sees, the frame
 // by window width, moving between sections, the back request, the site card and the acting bar.
-#include "ui/nav/app_nav.h"
 #include "app/routes/section_routes.h"
-#include "ui/theme/app_colors.h"
-#include "ui/theme/icon_label.h"
 #include "core/api/api_client.h"
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
-#include "ui/nav/navigator.h"
-#include "core/storage/app_storage.h"
 #include "core/state/translation.h"
+#include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/layout/page_scaffold.h"
-#include "ui/kit/paint/text_line.h"
-#include "testing/backoffice/request_log.h"
 #include "features/common/language_sheet.h"
 #include "features/shell/acting_bar.h"
 #include "features/shell/nav_items.h"
@@ -24,10 +16,18 @@
 #include "features/shell/shell_frames.h"
 #include "features/shell/shell_page.h"
 #include "features/shell/site_card.h"
-#include "tests/support/ui/page_test.h"
+#include "testing/backoffice/request_log.h"
 #include "tests/features/shell/shell_test_support.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/layout/page_scaffold.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/nav/app_nav.h"
+#include "ui/nav/navigator.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/icon_label.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -123,16 +123,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("section");
-        QTest::newRow("detail") << "/repairs/detail" << "/repairs";
-        QTest::newRow("letters only") << "/repairsx" << "/dashboard";
-        QTest::newRow("trading") << "/trading/detail" << "/products";
-        QTest::newRow("tradingx") << "/tradingx" << "/dashboard";
-        QTest::newRow("parts log") << "/parts/log" << "/products";
-        QTest::newRow("hr") << "/employees/hr/employee" << "/employees";
-        QTest::newRow("notifications") << "/notifications" << "/dashboard";
-        QTest::newRow("more") << "/more" << "/more";
-        QTest::newRow("empty") << "" << "/dashboard";
-        QTest::newRow("case") << "/Repairs" << "/dashboard";
+        QTest::newRow("detail") << "/repairs/detail"
+                                << "/repairs";
+        QTest::newRow("letters only") << "/repairsx"
+                                      << "/dashboard";
+        QTest::newRow("trading") << "/trading/detail"
+                                 << "/products";
+        QTest::newRow("tradingx") << "/tradingx"
+                                  << "/dashboard";
+        QTest::newRow("parts log") << "/parts/log"
+                                   << "/products";
+        QTest::newRow("hr") << "/employees/hr/employee"
+                            << "/employees";
+        QTest::newRow("notifications") << "/notifications"
+                                       << "/dashboard";
+        QTest::newRow("more") << "/more"
+                              << "/more";
+        QTest::newRow("empty") << ""
+                               << "/dashboard";
+        QTest::newRow("case") << "/Repairs"
+                              << "/dashboard";
     }
     void sectionOfRoutes()
     {
@@ -154,7 +164,8 @@ private Q_SLOTS:
             << QStringList{"/dashboard", "/repairs", "/guide", "/products", "/customers", "/links", "/settings"}
             << "/products";
         QTest::newRow("customers") << R"({"customers":true,"users":true})"
-                                   << QStringList{"/dashboard", "/repairs", "/guide", "/customers", "/employees", "/links", "/settings"}
+                                   << QStringList{"/dashboard", "/repairs", "/guide",   "/customers",
+                                                  "/employees", "/links",   "/settings"}
                                    << "/customers";
     }
     void visibleSectionsFollowOnlyTruePermissions()
@@ -261,11 +272,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("available");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<int>("requests");
-        QTest::newRow("admin") << "admin" << "true" << true << 1;
-        QTest::newRow("admin, one") << "admin" << "1" << false << 1;
-        QTest::newRow("admin, text") << "admin" << "\"true\"" << false << 1;
-        QTest::newRow("technician") << "technician" << "true" << false << 0;
-        QTest::newRow("cashier") << "cashier" << "true" << false << 0;
+        QTest::newRow("admin") << "admin"
+                               << "true" << true << 1;
+        QTest::newRow("admin, one") << "admin"
+                                    << "1" << false << 1;
+        QTest::newRow("admin, text") << "admin"
+                                     << "\"true\"" << false << 1;
+        QTest::newRow("technician") << "technician"
+                                    << "true" << false << 0;
+        QTest::newRow("cashier") << "cashier"
+                                 << "true" << false << 0;
     }
     void siteCardOnlyForAdminWithAvailableTrue()
     {
@@ -298,7 +314,8 @@ private Q_SLOTS:
         QCOMPARE(i.newBookings, qint64(2));
         QVERIFY(!i.published);
         QVERIFY(!SiteInfo::from(Json{{"available", true}}).shown());
-        QCOMPARE(SiteInfo::from(Json{{"new_bookings", 0}}).editUrl("https://w"), QStringLiteral("https://w/app/store/site"));
+        QCOMPARE(SiteInfo::from(Json{{"new_bookings", 0}}).editUrl("https://w"),
+                 QStringLiteral("https://w/app/store/site"));
     }
 
     void actingBarInBothFramesAndBackToOwner()
@@ -329,9 +346,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("permissions");
         QTest::addColumn<QString>("target");
-        QTest::newRow("may add repairs") << R"({"repairs_add":true})" << "/repairs/add";
-        QTest::newRow("may not") << "{}" << "/scan";
-        QTest::newRow("text true") << R"({"repairs_add":"true"})" << "/scan";
+        QTest::newRow("may add repairs") << R"({"repairs_add":true})"
+                                         << "/repairs/add";
+        QTest::newRow("may not") << "{}"
+                                 << "/scan";
+        QTest::newRow("text true") << R"({"repairs_add":"true"})"
+                                   << "/scan";
     }
     void centreButtonFollowsTheRepairRight()
     {
@@ -410,7 +430,9 @@ private Q_SLOTS:
     {
         signIn(QStringLiteral("admin"));
         ShellPage* shell = openShell(1280);
-        const auto badgeName = [&] { return shell->frame()->findChild<TextLine*>(QStringLiteral("storeName"))->text(); };
+        const auto badgeName = [&] {
+            return shell->frame()->findChild<TextLine*>(QStringLiteral("storeName"))->text();
+        };
         const auto rolePill = [&] { return shell->frame()->findChild<QLabel*>(QStringLiteral("rolePill"))->text(); };
         QCOMPARE(badgeName(), session_->storeName());
         QCOMPARE(rolePill(), tx(QStringLiteral("role.admin")));
@@ -505,7 +527,8 @@ private Q_SLOTS:
         QVERIFY(runTask(session_->enterStaff(2)).value.has_value());
         ShellPage* shell = openShell(1280);
         QVERIFY(whileUserMenuOpen_(userMenuOnScreen_(shell), [&](QMenu* menu) {
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().at(2)).center());
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                              menu->actionGeometry(menu->actions().at(2)).center());
         }));
         QVERIFY(QTest::qWaitFor([&] { return !session_->isActing(); }, 3000));
         QCOMPARE(bo_.log().count(QStringLiteral("staff_login_back")), 1);
@@ -541,13 +564,16 @@ private Q_SLOTS:
             ThemeService::I().setMode(QLatin1String(mode));
             for (int width : {1280, 800}) {
                 const QString name = QStringLiteral("shell_%1_%2").arg(width).arg(QLatin1String(mode));
-                page_test::renderGallery(name, [&]() -> std::unique_ptr<Navigator> {
-                    root_.reset();
-                    Scoped::clear();
-                    signIn(QStringLiteral("admin"));
-                    openShell(width);
-                    return std::move(root_);
-                }, 80);
+                page_test::renderGallery(
+                    name,
+                    [&]() -> std::unique_ptr<Navigator> {
+                        root_.reset();
+                        Scoped::clear();
+                        signIn(QStringLiteral("admin"));
+                        openShell(width);
+                        return std::move(root_);
+                    },
+                    80);
             }
         }
         ThemeService::I().setMode(QStringLiteral("light"));

@@ -6,9 +6,9 @@
 #include "core/session/session_service.h"
 #include "core/state/owned_controller.h"
 #include "core/state/translation.h"
+#include "features/repairs/repairs.h"
 #include "features/shell/my_photo_controller.h"
 #include "features/shell/profile_card.h"
-#include "features/repairs/repairs.h"
 #include "features/shell/site_card_controller.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/scripted_picker.h"
@@ -58,11 +58,11 @@ private Q_SLOTS:
             << R"({"user":{"name":"Ayla","photo_url":"http://x/a.jpg","role":"admin"},"store":{"name":"Fix Corner"},)"
                R"("branches":[{"s_code":1,"name":"Harbour"}]})"
             << QStringList{"Ayla", "http://x/a.jpg", "admin", "Fix Corner"} << true;
-        QTest::newRow("no branches") << R"({"user":{"name":"Ayla"},"branches":[]})"
-                                     << QStringList{"Ayla", "", "", ""} << false;
+        QTest::newRow("no branches") << R"({"user":{"name":"Ayla"},"branches":[]})" << QStringList{"Ayla", "", "", ""}
+                                     << false;
         QTest::newRow("branches not a list") << R"({"branches":{"s_code":1}})" << QStringList{"", "", "", ""} << false;
-        QTest::newRow("user not an object") << R"({"user":"Ayla","store":["Fix"]})" << QStringList{"", "", "", ""}
-                                            << false;
+        QTest::newRow("user not an object")
+            << R"({"user":"Ayla","store":["Fix"]})" << QStringList{"", "", "", ""} << false;
         QTest::newRow("no profile") << "null" << QStringList{"", "", "", ""} << false;
     }
     void profileCardReadsTheProfile()

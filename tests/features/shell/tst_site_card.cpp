@@ -5,14 +5,14 @@
 #include "core/platform/share_plugin.h"
 #include "core/platform/url_launcher_plugin.h"
 #include "core/session/session_service.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/feedback/toast.h"
 #include "features/shell/acting_bar.h"
 #include "features/shell/site_card.h"
 #include "testing/backoffice/request_log.h"
-#include "tests/support/ui/page_test.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/kit/paint/text_line.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -104,10 +104,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QColor>("dot");
         const QColor green(0xFF3CC48A), amber(0xFFE0A23A);
-        QTest::newRow("true") << "true" << "Published" << green;
-        QTest::newRow("one") << "1" << "Not published" << amber;
-        QTest::newRow("text") << "\"true\"" << "Not published" << amber;
-        QTest::newRow("false") << "false" << "Not published" << amber;
+        QTest::newRow("true") << "true"
+                              << "Published" << green;
+        QTest::newRow("one") << "1"
+                             << "Not published" << amber;
+        QTest::newRow("text") << "\"true\""
+                              << "Not published" << amber;
+        QTest::newRow("false") << "false"
+                               << "Not published" << amber;
     }
     void onlyTruePublishes()
     {
@@ -131,12 +135,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("count"); // empty: no such key
         QTest::addColumn<QString>("badge"); // empty: none
         QTest::addColumn<bool>("tab");
-        QTest::newRow("absent") << "" << "" << false;
-        QTest::newRow("null") << "null" << "" << false;
-        QTest::newRow("zero") << "0" << "" << false;
-        QTest::newRow("one") << "1" << "1 new bookings" << true;
-        QTest::newRow("fraction") << "2.7" << "2 new bookings" << true;
-        QTest::newRow("text") << "\"3\"" << "" << false;
+        QTest::newRow("absent") << ""
+                                << "" << false;
+        QTest::newRow("null") << "null"
+                              << "" << false;
+        QTest::newRow("zero") << "0"
+                              << "" << false;
+        QTest::newRow("one") << "1"
+                             << "1 new bookings" << true;
+        QTest::newRow("fraction") << "2.7"
+                                  << "2 new bookings" << true;
+        QTest::newRow("text") << "\"3\""
+                              << "" << false;
     }
     void bookingsBadgeAndEditTab()
     {
@@ -156,8 +166,8 @@ private Q_SLOTS:
 
         page_test::click(card->findChild<QWidget*>(QStringLiteral("siteEdit")));
         QTRY_COMPARE(launcher_.opened.size(), 1);
-        const QString edit = SessionService::siteBase() + QStringLiteral("/app/store/site") +
-                             (tab ? QStringLiteral("?tab=bookings") : QString());
+        const QString edit = SessionService::siteBase() + QStringLiteral("/app/store/site")
+                             + (tab ? QStringLiteral("?tab=bookings") : QString());
         QCOMPARE(launcher_.opened.at(0).first, QUrl(edit));
         QCOMPARE(launcher_.opened.at(0).second, UrlLauncherPlugin::Mode::ExternalApplication);
     }
@@ -168,7 +178,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("https") << "https://kestrel.sites.demo.tolvaren.test/shop?x=1"
                                << "kestrel.sites.demo.tolvaren.test/shop?x=1";
-        QTest::newRow("capital scheme") << "HTTP://Shop.test/http://x" << "HTTP://Shop.test/http://x";
+        QTest::newRow("capital scheme") << "HTTP://Shop.test/http://x"
+                                        << "HTTP://Shop.test/http://x";
     }
     void actionsUseTheFullAddress()
     {

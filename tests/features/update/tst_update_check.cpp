@@ -8,9 +8,9 @@
 #include "features/maintenance/maintenance_controller.h"
 #include "features/update/update_check.h"
 #include "features/update/update_page_state.h"
+#include "tests/support/backoffice_fixture.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/recording_navigation.h"
-#include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 
@@ -72,15 +72,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("ping");
         QTest::addColumn<QString>("args"); // empty: not forced
-        QTest::newRow("number 3") << R"({"updates":{"windows":{"min":3,"url":"https://dl.test/x"}},"store_urls":{"android":"a","ios":"i"}})"
-                                  << R"({"min":"3","url":"https://dl.test/x","android":"a","ios":"i"})";
-        QTest::newRow("min_app_version when min is missing") << R"({"updates":{"windows":{}},"min_app_version":"2.2.0"})"
-                                                             << R"({"min":"2.2.0","url":"","android":"","ios":""})";
-        QTest::newRow("min_app_version when min is null") << R"({"updates":{"windows":{"min":null}},"min_app_version":"2.2.0"})"
-                                                          << R"({"min":"2.2.0","url":"","android":"","ios":""})";
-        QTest::newRow("min wins over min_app_version") << R"({"updates":{"windows":{"min":"2.0"}},"min_app_version":"9"})" << "";
-        QTest::newRow("both missing") << R"({"updates":"none"})" << "";
-        QTest::newRow("same version") << R"({"min_app_version":"2.1.2"})" << "";
+        QTest::newRow("number 3")
+            << R"({"updates":{"windows":{"min":3,"url":"https://dl.test/x"}},"store_urls":{"android":"a","ios":"i"}})"
+            << R"({"min":"3","url":"https://dl.test/x","android":"a","ios":"i"})";
+        QTest::newRow("min_app_version when min is missing")
+            << R"({"updates":{"windows":{}},"min_app_version":"2.2.0"})"
+            << R"({"min":"2.2.0","url":"","android":"","ios":""})";
+        QTest::newRow("min_app_version when min is null")
+            << R"({"updates":{"windows":{"min":null}},"min_app_version":"2.2.0"})"
+            << R"({"min":"2.2.0","url":"","android":"","ios":""})";
+        QTest::newRow("min wins over min_app_version")
+            << R"({"updates":{"windows":{"min":"2.0"}},"min_app_version":"9"})"
+            << "";
+        QTest::newRow("both missing") << R"({"updates":"none"})"
+                                      << "";
+        QTest::newRow("same version") << R"({"min_app_version":"2.1.2"})"
+                                      << "";
     }
     void forcedUpdate()
     {
@@ -211,18 +218,21 @@ private Q_SLOTS:
         bo_.server().delay(QStringLiteral("ping"), 400);
         QElapsedTimer t;
         t.start();
-        const auto late = runTask(withTimeout(ApiClient::I().get(QStringLiteral("ping")), std::chrono::milliseconds(100)));
+        const auto late =
+            runTask(withTimeout(ApiClient::I().get(QStringLiteral("ping")), std::chrono::milliseconds(100)));
         QVERIFY(late.value);
         QVERIFY(!late.value->has_value());
         QVERIFY(t.elapsed() < 350);
         bo_.server().clearOverrides();
-        const auto inTime = runTask(withTimeout(ApiClient::I().get(QStringLiteral("ping")), std::chrono::milliseconds(2000)));
+        const auto inTime =
+            runTask(withTimeout(ApiClient::I().get(QStringLiteral("ping")), std::chrono::milliseconds(2000)));
         QVERIFY(inTime.value && inTime.value->has_value());
         QCOMPARE(JsonRead::str(**inTime.value, "api_version"), QStringLiteral("demo-1"));
         // A failure inside the limit reaches the caller.
         bo_.server().clearOverrides();
         bo_.server().answerJson(QStringLiteral("ping"), 500, Json{{"success", false}, {"message", "boom"}}, 1);
-        const auto failed = runTask(withTimeout(ApiClient::I().get(QStringLiteral("ping")), std::chrono::milliseconds(2000)));
+        const auto failed =
+            runTask(withTimeout(ApiClient::I().get(QStringLiteral("ping")), std::chrono::milliseconds(2000)));
         QCOMPARE(failed.errorAs<ApiException>()->code(), QStringLiteral("boom"));
     }
 
@@ -246,8 +256,10 @@ private Q_SLOTS:
     void maintenanceTexts()
     {
         qputenv("TZ", "Etc/GMT-3"); // UTC+3
-        QCOMPARE(MaintenanceController::untilText(Json{{"until", "2030-01-01T10:05:00Z"}}), std::optional<QString>(QStringLiteral("13:05")));
-        QCOMPARE(MaintenanceController::untilText(Json{{"until", "2030-01-01T04:30:00"}}), std::optional<QString>(QStringLiteral("04:30")));
+        QCOMPARE(MaintenanceController::untilText(Json{{"until", "2030-01-01T10:05:00Z"}}),
+                 std::optional<QString>(QStringLiteral("13:05")));
+        QCOMPARE(MaintenanceController::untilText(Json{{"until", "2030-01-01T04:30:00"}}),
+                 std::optional<QString>(QStringLiteral("04:30")));
         QVERIFY(!MaintenanceController::untilText(Json{{"until", "soon"}}));
         QVERIFY(!MaintenanceController::untilText(Json::object()));
         qunsetenv("TZ");

@@ -2,22 +2,22 @@
 // reaches them: an update check against the test back office's "ping".
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/overlays/app_dialog.h"
-#include "ui/kit/views/app_logo.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/layout/notice_column.h"
-#include "ui/kit/motion/stagger_effect.h"
 #include "features/update/update_check.h"
 #include "features/update/update_offer_dialog.h"
 #include "features/update/update_page.h"
 #include "tests/support/app/notice_pages.h"
-#include "tests/support/ui/page_test.h"
-#include "tests/support/recording_launcher.h"
-#include "tests/support/ui/stub_navigator.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/ui/page_test.h"
+#include "tests/support/ui/stub_navigator.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/layout/notice_column.h"
+#include "ui/kit/motion/stagger_effect.h"
+#include "ui/kit/overlays/app_dialog.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/views/app_logo.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -67,7 +67,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->titleLine()->text(), QStringLiteral("Update required"));
         QCOMPARE(page->textLine()->text(),
-                 QStringLiteral("A new version of Tolvaren is available with important fixes. Please update to keep working."));
+                 QStringLiteral(
+                     "A new version of Tolvaren is available with important fixes. Please update to keep working."));
         QCOMPARE(page->versionLine()->text(), QStringLiteral("v2.1.2 → v3.0.0"));
         QCOMPARE(page->button()->label(), QStringLiteral("Update now"));
         QCOMPARE(page->frame()->logo()->markSize(), 72);
@@ -95,9 +96,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer"); // later, now, dismiss
         QTest::addColumn<QString>("skipped");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("later") << "later" << "2.2.0" << "";
-        QTest::newRow("update now") << "now" << "" << "https://dl.tolvaren.test/2.2.0.exe";
-        QTest::newRow("dismissed") << "dismiss" << "" << "";
+        QTest::newRow("later") << "later"
+                               << "2.2.0"
+                               << "";
+        QTest::newRow("update now") << "now"
+                                    << ""
+                                    << "https://dl.tolvaren.test/2.2.0.exe";
+        QTest::newRow("dismissed") << "dismiss"
+                                   << ""
+                                   << "";
     }
     void optionalUpdateIsOfferedOnce()
     {
@@ -176,7 +183,8 @@ private Q_SLOTS:
             QStringLiteral("update"),
             [] {
                 auto nav = page_test::makeRoot(QStringLiteral("/app"), page_test::noticePages());
-                nav->offAll(QStringLiteral("/update"), Json{{"min", "2.3.0"}, {"url", "https://dl.tolvaren.test/x.exe"}});
+                nav->offAll(QStringLiteral("/update"),
+                            Json{{"min", "2.3.0"}, {"url", "https://dl.tolvaren.test/x.exe"}});
                 return nav;
             },
             80);
@@ -184,7 +192,8 @@ private Q_SLOTS:
             QStringLiteral("update_offer"),
             [] {
                 auto nav = page_test::makeRoot(QStringLiteral("/app"), page_test::noticePages());
-                UpdateOfferDialog::present(UpdateOffer{QStringLiteral("2.2.0"), QStringLiteral("https://dl.tolvaren.test/x.exe")});
+                UpdateOfferDialog::present(
+                    UpdateOffer{QStringLiteral("2.2.0"), QStringLiteral("https://dl.tolvaren.test/x.exe")});
                 return nav;
             },
             80);

@@ -9,10 +9,10 @@
 #include "features/diagnostics/diagnostics_routes.h"
 #include "features/maintenance/maintenance_routes.h"
 #include "features/update/update_routes.h"
-#include "tests/support/ui/page_test.h"
-#include "tests/support/recording_launcher.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/ui/page_test.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // Shared set-up of the kit tests: the fonts, a small translation table and the motion gate.
 #pragma once
 
+#include "core/state/translation.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/motion.h"
-#include "core/state/translation.h"
 
 inline void kitSetUp()
 {

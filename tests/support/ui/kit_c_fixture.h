@@ -2,10 +2,10 @@
 // small translation table so that texts do not depend on the real tables.
 #pragma once
 
-#include "ui/theme/app_fonts.h"
-#include "ui/theme/motion.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/motion.h"
 
 #include <QApplication>
 #include <QHash>
@@ -40,8 +40,7 @@ inline void setRtl(bool rtl)
     QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
-struct MotionOn
-{
+struct MotionOn {
     MotionOn() { motionWanted() = true; }
     ~MotionOn() { motionWanted() = false; }
 };

@@ -4,14 +4,14 @@
 #pragma once
 
 #include "core/state/text_tables.h"
+#include "core/state/translation.h"
+#include "core/storage/app_storage.h"
+#include "ui/nav/navigator.h"
+#include "ui/nav/route_table.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
-#include "ui/nav/navigator.h"
-#include "ui/nav/route_table.h"
-#include "core/state/translation.h"
-#include "core/storage/app_storage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,8 +75,9 @@ inline void click(QWidget* w)
 inline void renderGallery(const QString& name, const std::function<std::unique_ptr<Navigator>()>& build, int settleMs)
 {
     // Never into the source tree: beside the test program unless the build names a folder.
-    const QString dir = qEnvironmentVariable(
-        "TOLVAREN_PAGE_GALLERY_DIR", QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gallery/pages")));
+    const QString dir =
+        qEnvironmentVariable("TOLVAREN_PAGE_GALLERY_DIR",
+                             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gallery/pages")));
     QVERIFY(QDir().mkpath(dir));
     for (const char* variant : {"light", "rtl"}) {
         const bool rtl = QByteArray(variant) == "rtl";
@@ -87,7 +88,8 @@ inline void renderGallery(const QString& name, const std::function<std::unique_p
         QVERIFY(QTest::qWaitForWindowExposed(nav.get()));
         QTest::qWait(settleMs);
         const QImage image = nav->grab().toImage();
-        const QString file = QDir(dir).filePath(name + QLatin1Char('_') + QLatin1String(variant) + QStringLiteral(".png"));
+        const QString file =
+            QDir(dir).filePath(name + QLatin1Char('_') + QLatin1String(variant) + QStringLiteral(".png"));
         QVERIFY2(image.save(file), qPrintable(file));
     }
     Translation::instance().setLanguage(QStringLiteral("en"));

@@ -16,7 +16,7 @@ struct Answer {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QByteArray contentType;
     QByteArray body;
-    Json json;  // null when the body is not JSON
+    Json json; // null when the body is not JSON
 };
 
 Answer read(QNetworkReply* reply)
@@ -49,7 +49,7 @@ bool finish(QNetworkReply* reply, int timeoutMs = 5000)
     return reply->isFinished() || QTest::qWaitFor([reply] { return reply->isFinished(); }, timeoutMs);
 }
 
-}  // namespace
+} // namespace
 
 class BackofficeServerTest : public QObject {
     Q_OBJECT
@@ -84,22 +84,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("tokenRole");  // "" none, "bad" an unknown token, else the account's role
+        QTest::addColumn<QString>("tokenRole"); // "" none, "bad" an unknown token, else the account's role
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("public success") << "GET" << "ping" << QByteArray() << "" << 200 << true << "";
-        QTest::newRow("signed-in success") << "GET" << "auth_me" << QByteArray() << "admin" << 200 << true << "";
-        QTest::newRow("service code") << "POST" << "auth_login" << QByteArray("{}") << "" << 422 << false << "missing_credentials";
-        QTest::newRow("wrong password") << "POST" << "auth_login"
-                                        << QByteArray(R"({"email":"owner@demo.tolvaren.test","password":"nope"})")
-                                        << "" << 401 << false << "invalid_credentials";
-        QTest::newRow("missing token") << "GET" << "customers_list" << QByteArray() << "" << 401 << false << "unauthorized";
-        QTest::newRow("unknown token") << "GET" << "auth_me" << QByteArray() << "bad" << 401 << false << "unauthorized";
-        QTest::newRow("missing permission") << "GET" << "customers_list" << QByteArray() << "technician" << 403 << false << "forbidden";
-        QTest::newRow("owner only") << "POST" << "staff_login_as" << QByteArray(R"({"user_id":1})") << "technician"
-                                    << 403 << false << "forbidden";
+        QTest::newRow("public success") << "GET"
+                                        << "ping" << QByteArray() << "" << 200 << true << "";
+        QTest::newRow("signed-in success") << "GET"
+                                           << "auth_me" << QByteArray() << "admin" << 200 << true << "";
+        QTest::newRow("service code") << "POST"
+                                      << "auth_login" << QByteArray("{}") << "" << 422 << false
+                                      << "missing_credentials";
+        QTest::newRow("wrong password") << "POST"
+                                        << "auth_login"
+                                        << QByteArray(R"({"email":"owner@demo.tolvaren.test","password":"nope"})") << ""
+                                        << 401 << false << "invalid_credentials";
+        QTest::newRow("missing token") << "GET"
+                                       << "customers_list" << QByteArray() << "" << 401 << false << "unauthorized";
+        QTest::newRow("unknown token") << "GET"
+                                       << "auth_me" << QByteArray() << "bad" << 401 << false << "unauthorized";
+        QTest::newRow("missing permission")
+            << "GET"
+            << "customers_list" << QByteArray() << "technician" << 403 << false << "forbidden";
+        QTest::newRow("owner only") << "POST"
+                                    << "staff_login_as" << QByteArray(R"({"user_id":1})") << "technician" << 403
+                                    << false << "forbidden";
     }
 
     void envelope()
@@ -112,7 +122,7 @@ private Q_SLOTS:
         QFETCH(bool, success);
         QFETCH(QString, message);
 
-        const QString token = tokenRole.isEmpty() ? QString()
+        const QString token = tokenRole.isEmpty()                 ? QString()
                               : tokenRole == QLatin1String("bad") ? QStringLiteral("0123456789abcdef")
                                                                   : bo_.tokenFor(tokenRole);
         const Answer a = method == QLatin1String("GET") ? get(endpoint, {}, token) : post(endpoint, body, token);
@@ -194,8 +204,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("contentType");
 
-        QTest::newRow("html error page") << 502 << QByteArray("<html><body>Bad Gateway</body></html>") << QByteArray("text/html");
-        QTest::newRow("json around noise") << 200 << QByteArray("Warning: x\n{\"success\":true}\ntrailer") << QByteArray("text/html");
+        QTest::newRow("html error page") << 502 << QByteArray("<html><body>Bad Gateway</body></html>")
+                                         << QByteArray("text/html");
+        QTest::newRow("json around noise")
+            << 200 << QByteArray("Warning: x\n{\"success\":true}\ntrailer") << QByteArray("text/html");
         QTest::newRow("empty body, no type") << 200 << QByteArray() << QByteArray();
         QTest::newRow("service error") << 500 << QByteArray(R"({"message":"x"})") << QByteArray("application/json");
     }
@@ -306,9 +318,11 @@ private Q_SLOTS:
         const Answer other = post(QStringLiteral("notes_add"), R"({"request_id":"a1","text":"bye"})", token);
         QCOMPARE(other.status, 409);
         QCOMPARE(other.json.value("success", true), false);
-        QCOMPARE(QString::fromStdString(other.json.value("message", std::string())), QStringLiteral("duplicate_request"));
+        QCOMPARE(QString::fromStdString(other.json.value("message", std::string())),
+                 QStringLiteral("duplicate_request"));
 
-        QCOMPARE(post(QStringLiteral("notes_add"), R"({"request_id":"a2","text":"bye"})", token).json.value("id", 0), 2);
+        QCOMPARE(post(QStringLiteral("notes_add"), R"({"request_id":"a2","text":"bye"})", token).json.value("id", 0),
+                 2);
         QCOMPARE(runs, 2);
     }
 };

@@ -26,7 +26,7 @@ const Json& builtInSeed()
 
 struct Answer {
     int status = 0;
-    Json json;  // null when the body is not JSON
+    Json json; // null when the body is not JSON
 };
 
 QNetworkRequest request(const QUrl& url, const QString& token, const QByteArray& lang = "en")
@@ -80,25 +80,26 @@ Json ticket(int id, int sCode, int customer, const char* status, int technician,
             const char* brand, const char* model)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return {{"r_id", id},
-            {"s_code", sCode},
-            {"track", QStringLiteral("KD-T%1").arg(id).toStdString()},
-            {"c_id", customer},
-            {"device_id", 1},
-            {"device", "Phone"},
-            {"brand", brand},
-            {"model", model},
-            {"problem", "Screen cracked"},
-            {"status", status},
-            {"technician_id", technician},
-            {"total", 1000},
-            {"paid", 250},
-            {"cost", 400},
-            {"created", stamp(now.addDays(createdDays)).toStdString()},
-            {"due_at", stamp(now.addDays(dueDays)).toStdString()},
-            {"warranty_days", 30},
-            {"status_log", Json::array({{{"status", "pending"}, {"at", stamp(now.addDays(createdDays)).toStdString()}}})},
-            {"parts", Json::array({{{"rp_id", 7}, {"name", "Screen"}, {"qty", 2}, {"cost", 120.5}}})}};
+    return {
+        {"r_id", id},
+        {"s_code", sCode},
+        {"track", QStringLiteral("KD-T%1").arg(id).toStdString()},
+        {"c_id", customer},
+        {"device_id", 1},
+        {"device", "Phone"},
+        {"brand", brand},
+        {"model", model},
+        {"problem", "Screen cracked"},
+        {"status", status},
+        {"technician_id", technician},
+        {"total", 1000},
+        {"paid", 250},
+        {"cost", 400},
+        {"created", stamp(now.addDays(createdDays)).toStdString()},
+        {"due_at", stamp(now.addDays(dueDays)).toStdString()},
+        {"warranty_days", 30},
+        {"status_log", Json::array({{{"status", "pending"}, {"at", stamp(now.addDays(createdDays)).toStdString()}}})},
+        {"parts", Json::array({{{"rp_id", 7}, {"name", "Screen"}, {"qty", 2}, {"cost", 120.5}}})}};
 }
 
 // Five tickets of the first branch with known dates, people and states, and one of the second branch.
@@ -119,16 +120,13 @@ Json filterSeed()
 
 const QByteArray kPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
 
-}  // namespace
+} // namespace
 
 class DemoEndpointsTest : public QObject {
     Q_OBJECT
 
 private:
-    QString tokenOf(const QString& role)
-    {
-        return role.isEmpty() ? QString() : bo_.tokenFor(role);
-    }
+    QString tokenOf(const QString& role) { return role.isEmpty() ? QString() : bo_.tokenFor(role); }
 
     Answer get(const QString& endpoint, const QString& query, const QString& token = {}, const QByteArray& lang = "en")
     {
@@ -165,9 +163,16 @@ private:
 
     static Json registration()
     {
-        return {{"u_name", "Lina Berg"}, {"u_email", "lina@example.test"}, {"u_phone", "+49 151 2345678"},
-                {"u_password", "secret-77"}, {"s_name", "Nova Fix"}, {"s_country", 2},
-                {"s_city", "Köln"}, {"s_currency", "EUR"}, {"store_type", "phones"}, {"device_name", "windows"}};
+        return {{"u_name", "Lina Berg"},
+                {"u_email", "lina@example.test"},
+                {"u_phone", "+49 151 2345678"},
+                {"u_password", "secret-77"},
+                {"s_name", "Nova Fix"},
+                {"s_country", 2},
+                {"s_city", "Köln"},
+                {"s_currency", "EUR"},
+                {"store_type", "phones"},
+                {"device_name", "windows"}};
     }
 
     BackofficeFixture bo_;
@@ -186,8 +191,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("endpoint");
-        QTest::addColumn<QString>("input");  // query text for GET, a JSON body for POST
-        QTest::addColumn<QString>("role");   // the signed-in account's role; empty: no token
+        QTest::addColumn<QString>("input"); // query text for GET, a JSON body for POST
+        QTest::addColumn<QString>("role");  // the signed-in account's role; empty: no token
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("checks");
@@ -199,79 +204,210 @@ private Q_SLOTS:
             return QString::fromStdString(b.dump());
         };
 
-        QTest::newRow("sign-up options") << "GET" << "lookup_signup" << "" << "" << 200 << ""
-            << QStringList{"/store_types/0/key", "/store_types/0/label", "/store_types/0/icon_url", "/store_types/0/devices/0",
-                           "/countries/0/id", "/countries/0/code", "/countries/0/name", "/countries/0/calling_code",
-                           "/countries/0/flag", "/countries/0/currency", "/currencies/TRY", "/currencies/EUR"};
-        QTest::newRow("countries") << "GET" << "lookup_countries" << "" << "" << 200 << ""
-            << QStringList{"/data/0/id", "/data/0/name", "/data/0/calling_code", "/data/0/flag", "/data/0/code"};
+        QTest::newRow("sign-up options") << "GET"
+                                         << "lookup_signup"
+                                         << ""
+                                         << "" << 200 << ""
+                                         << QStringList{"/store_types/0/key",      "/store_types/0/label",
+                                                        "/store_types/0/icon_url", "/store_types/0/devices/0",
+                                                        "/countries/0/id",         "/countries/0/code",
+                                                        "/countries/0/name",       "/countries/0/calling_code",
+                                                        "/countries/0/flag",       "/countries/0/currency",
+                                                        "/currencies/TRY",         "/currencies/EUR"};
+        QTest::newRow("countries") << "GET"
+                                   << "lookup_countries"
+                                   << ""
+                                   << "" << 200 << ""
+                                   << QStringList{"/data/0/id", "/data/0/name", "/data/0/calling_code", "/data/0/flag",
+                                                  "/data/0/code"};
 
-        QTest::newRow("register") << "POST" << "auth_register" << body({}) << "" << 200 << ""
-            << QStringList{"/token", "/user/role=\"admin\"", "/user/email=\"lina@example.test\"", "/store/name=\"Nova Fix\"",
-                           "/store/currency=\"EUR\"", "/store/calling_code=\"+49\"", "/store/phone=\"+49 151 2345678\"",
-                           "/branches/0/current=true", "/permissions/users=true", "/warranty", "/field_show", "/support"};
-        QTest::newRow("register, nothing filled") << "POST" << "auth_register" << "{}" << "" << 422 << "validation_failed"
-            << QStringList{"/errors/u_name=\"required\"", "/errors/u_email=\"required\"", "/errors/u_password=\"required\"",
-                           "/errors/u_phone=\"required\"", "/errors/s_name=\"required\"", "/errors/s_country=\"invalid_country\"",
-                           "/errors/s_currency=\"invalid_currency\"", "/errors/store_type=\"invalid_store_type\""};
-        QTest::newRow("register, bad values") << "POST" << "auth_register"
-            << body({{"u_email", "lina@example"}, {"u_password", "12345"}, {"u_phone", "12 34"}, {"s_country", 999},
-                     {"s_currency", "XXX"}, {"store_type", "boats"}})
+        QTest::newRow("register") << "POST"
+                                  << "auth_register" << body({}) << "" << 200 << ""
+                                  << QStringList{"/token",
+                                                 "/user/role=\"admin\"",
+                                                 "/user/email=\"lina@example.test\"",
+                                                 "/store/name=\"Nova Fix\"",
+                                                 "/store/currency=\"EUR\"",
+                                                 "/store/calling_code=\"+49\"",
+                                                 "/store/phone=\"+49 151 2345678\"",
+                                                 "/branches/0/current=true",
+                                                 "/permissions/users=true",
+                                                 "/warranty",
+                                                 "/field_show",
+                                                 "/support"};
+        QTest::newRow("register, nothing filled") << "POST"
+                                                  << "auth_register"
+                                                  << "{}"
+                                                  << "" << 422 << "validation_failed"
+                                                  << QStringList{"/errors/u_name=\"required\"",
+                                                                 "/errors/u_email=\"required\"",
+                                                                 "/errors/u_password=\"required\"",
+                                                                 "/errors/u_phone=\"required\"",
+                                                                 "/errors/s_name=\"required\"",
+                                                                 "/errors/s_country=\"invalid_country\"",
+                                                                 "/errors/s_currency=\"invalid_currency\"",
+                                                                 "/errors/store_type=\"invalid_store_type\""};
+        QTest::newRow("register, bad values")
+            << "POST"
+            << "auth_register"
+            << body({{"u_email", "lina@example"},
+                     {"u_password", "12345"},
+                     {"u_phone", "12 34"},
+                     {"s_country", 999},
+                     {"s_currency", "XXX"},
+                     {"store_type", "boats"}})
             << "" << 422 << "validation_failed"
-            << QStringList{"/errors/u_email=\"invalid_email\"", "/errors/u_password=\"password_too_short\"",
-                           "/errors/u_phone=\"invalid_phone\"", "/errors/s_country=\"invalid_country\"",
+            << QStringList{"/errors/u_email=\"invalid_email\"",       "/errors/u_password=\"password_too_short\"",
+                           "/errors/u_phone=\"invalid_phone\"",       "/errors/s_country=\"invalid_country\"",
                            "/errors/s_currency=\"invalid_currency\"", "/errors/store_type=\"invalid_store_type\""};
-        QTest::newRow("register, e-mail taken") << "POST" << "auth_register" << body({{"u_email", " Owner@Demo.Tolvaren.test "}})
-            << "" << 409 << "email_exists" << QStringList{"/errors/u_email=\"email_exists\""};
+        QTest::newRow("register, e-mail taken")
+            << "POST"
+            << "auth_register" << body({{"u_email", " Owner@Demo.Tolvaren.test "}}) << "" << 409 << "email_exists"
+            << QStringList{"/errors/u_email=\"email_exists\""};
 
-        QTest::newRow("reset, known address") << "POST" << "auth_forgot_password" << R"({"email":"owner@demo.tolvaren.test"})"
-            << "" << 200 << "" << QStringList{};
-        QTest::newRow("reset, unknown address") << "POST" << "auth_forgot_password" << R"({"email":"nobody@example.test"})"
-            << "" << 200 << "" << QStringList{};
-        QTest::newRow("reset, empty") << "POST" << "auth_forgot_password" << R"({"email":"  "})" << "" << 422 << "required"
-            << QStringList{};
-        QTest::newRow("reset, malformed") << "POST" << "auth_forgot_password" << R"({"email":"owner@demo"})" << "" << 422
-            << "invalid_email" << QStringList{};
+        QTest::newRow("reset, known address") << "POST"
+                                              << "auth_forgot_password"
+                                              << R"({"email":"owner@demo.tolvaren.test"})"
+                                              << "" << 200 << "" << QStringList{};
+        QTest::newRow("reset, unknown address") << "POST"
+                                                << "auth_forgot_password"
+                                                << R"({"email":"nobody@example.test"})"
+                                                << "" << 200 << "" << QStringList{};
+        QTest::newRow("reset, empty") << "POST"
+                                      << "auth_forgot_password"
+                                      << R"({"email":"  "})"
+                                      << "" << 422 << "required" << QStringList{};
+        QTest::newRow("reset, malformed") << "POST"
+                                          << "auth_forgot_password"
+                                          << R"({"email":"owner@demo"})"
+                                          << "" << 422 << "invalid_email" << QStringList{};
 
-        QTest::newRow("site, owner") << "GET" << "site_info" << "" << "admin" << 200 << ""
-            << QStringList{"/available=true", "/url=\"https://kestrel.sites.demo.tolvaren.test\"", "/published=true", "/new_bookings=2"};
-        QTest::newRow("site, staff") << "GET" << "site_info" << "" << "technician" << 403 << "forbidden" << QStringList{};
-        QTest::newRow("site, no token") << "GET" << "site_info" << "" << "" << 401 << "unauthorized" << QStringList{};
+        QTest::newRow("site, owner") << "GET"
+                                     << "site_info"
+                                     << ""
+                                     << "admin" << 200 << ""
+                                     << QStringList{"/available=true",
+                                                    "/url=\"https://kestrel.sites.demo.tolvaren.test\"",
+                                                    "/published=true", "/new_bookings=2"};
+        QTest::newRow("site, staff") << "GET"
+                                     << "site_info"
+                                     << ""
+                                     << "technician" << 403 << "forbidden" << QStringList{};
+        QTest::newRow("site, no token") << "GET"
+                                        << "site_info"
+                                        << ""
+                                        << "" << 401 << "unauthorized" << QStringList{};
 
-        QTest::newRow("repairs") << "GET" << "repairs_list" << "page=1&limit=25" << "technician" << 200 << ""
-            << QStringList{"/data/0/r_id", "/data/0/track", "/data/0/status", "/data/0/status_label", "/data/0/is_overdue",
-                           "/data/0/client/name", "/data/0/client/phone", "/data/0/device_title", "/data/0/problem",
-                           "/data/0/total", "/data/0/paid", "/data/0/remaining", "/data/0/currency=\"TRY\"", "/data/0/due_at",
-                           "/data/0/technician", "/pagination/page=1", "/pagination/pages=2", "/pagination/total=33",
-                           "/counts/all=33", "/counts/overdue", "/counts/pending", "/counts/delivered=13", "/counts/cancelled=1"};
-        QTest::newRow("repairs, no token") << "GET" << "repairs_list" << "" << "" << 401 << "unauthorized" << QStringList{};
+        QTest::newRow("repairs") << "GET"
+                                 << "repairs_list"
+                                 << "page=1&limit=25"
+                                 << "technician" << 200 << "" << QStringList{"/data/0/r_id",
+                                                                             "/data/0/track",
+                                                                             "/data/0/status",
+                                                                             "/data/0/status_label",
+                                                                             "/data/0/is_overdue",
+                                                                             "/data/0/client/name",
+                                                                             "/data/0/client/phone",
+                                                                             "/data/0/device_title",
+                                                                             "/data/0/problem",
+                                                                             "/data/0/total",
+                                                                             "/data/0/paid",
+                                                                             "/data/0/remaining",
+                                                                             "/data/0/currency=\"TRY\"",
+                                                                             "/data/0/due_at",
+                                                                             "/data/0/technician",
+                                                                             "/pagination/page=1",
+                                                                             "/pagination/pages=2",
+                                                                             "/pagination/total=33",
+                                                                             "/counts/all=33",
+                                                                             "/counts/overdue",
+                                                                             "/counts/pending",
+                                                                             "/counts/delivered=13",
+                                                                             "/counts/cancelled=1"};
+        QTest::newRow("repairs, no token") << "GET"
+                                           << "repairs_list"
+                                           << ""
+                                           << "" << 401 << "unauthorized" << QStringList{};
 
-        QTest::newRow("repair") << "GET" << "repairs_detail" << "id=5001" << "admin" << 200 << ""
-            << QStringList{"/repair/r_id=5001", "/repair/track=\"KD-24001\"", "/repair/device_title=\"Apple iPhone 11\"",
-                           "/repair/status=\"delivered\"", "/repair/status_label=\"Delivered\"", "/repair/is_overdue=false",
-                           "/repair/created", "/repair/due_at", "/repair/technician/name=\"Emre Tekin\"", "/repair/warranty/days=90",
-                           "/repair/warranty/end", "/repair/warranty/active=true", "/repair/warranty/left", "/repair/warranty_of=0",
-                           "/repair/can_edit=true", "/repair/approval=\"\"", "/repair/client/name=\"Ahmet Yılmaz\"",
-                           "/repair/client/address", "/repair/currency=\"TRY\"", "/repair/total=1850", "/repair/paid=1850",
-                           "/repair/remaining=0", "/repair/cost=950", "/repair/profit=250",
-                           "/repair/tracking_url=\"http://127.0.0.1/shop/kestrel/track/KD-24001\"",
-                           "/repair/problem", "/repair/fault_type=\"Battery\"", "/repair/serial", "/repair/pass",
-                           "/repair/pattern", "/repair/extras_list/0=\"Case\"", "/repair/notes", "/repair/device_id=1",
-                           "/repair/brand_id=11", "/repair/model_id=102", "/repair/warranty_days=90",
-                           "/parts/0/rp_id", "/parts/0/name", "/parts/0/qty=1", "/parts/0/cost=650", "/parts_cost=650",
-                           "/status_log/0/status=\"pending\"", "/status_log/3/status=\"delivered\"", "/status_log/0/at",
-                           "/whatsapp/phone=\"905367661619\"", "/whatsapp/current/url", "/whatsapp/current/text",
-                           "/whatsapp/by_status/ready/url", "/whatsapp/templates/0/title", "/whatsapp/templates/0/url"};
-        QTest::newRow("repair, warranty claim") << "GET" << "repairs_detail" << "id=5015" << "admin" << 200 << ""
-            << QStringList{"/repair/warranty_of=5001"};
-        QTest::newRow("repair, cashier cannot edit") << "GET" << "repairs_detail" << "id=5020" << "cashier" << 200 << ""
-            << QStringList{"/repair/can_edit=false", "/repair/status=\"pending\""};
-        QTest::newRow("repair, bad id") << "GET" << "repairs_detail" << "id=abc" << "admin" << 422 << "invalid_id" << QStringList{};
-        QTest::newRow("repair, unknown") << "GET" << "repairs_detail" << "id=999" << "admin" << 404 << "repair_not_found"
-            << QStringList{};
-        QTest::newRow("repair, other branch") << "GET" << "repairs_detail" << "id=5034" << "admin" << 404 << "repair_not_found"
-            << QStringList{};
-        QTest::newRow("repair, no token") << "GET" << "repairs_detail" << "id=5001" << "" << 401 << "unauthorized" << QStringList{};
+        QTest::newRow("repair") << "GET"
+                                << "repairs_detail"
+                                << "id=5001"
+                                << "admin" << 200 << ""
+                                << QStringList{"/repair/r_id=5001",
+                                               "/repair/track=\"KD-24001\"",
+                                               "/repair/device_title=\"Apple iPhone 11\"",
+                                               "/repair/status=\"delivered\"",
+                                               "/repair/status_label=\"Delivered\"",
+                                               "/repair/is_overdue=false",
+                                               "/repair/created",
+                                               "/repair/due_at",
+                                               "/repair/technician/name=\"Emre Tekin\"",
+                                               "/repair/warranty/days=90",
+                                               "/repair/warranty/end",
+                                               "/repair/warranty/active=true",
+                                               "/repair/warranty/left",
+                                               "/repair/warranty_of=0",
+                                               "/repair/can_edit=true",
+                                               "/repair/approval=\"\"",
+                                               "/repair/client/name=\"Ahmet Yılmaz\"",
+                                               "/repair/client/address",
+                                               "/repair/currency=\"TRY\"",
+                                               "/repair/total=1850",
+                                               "/repair/paid=1850",
+                                               "/repair/remaining=0",
+                                               "/repair/cost=950",
+                                               "/repair/profit=250",
+                                               "/repair/tracking_url=\"http://127.0.0.1/shop/kestrel/track/KD-24001\"",
+                                               "/repair/problem",
+                                               "/repair/fault_type=\"Battery\"",
+                                               "/repair/serial",
+                                               "/repair/pass",
+                                               "/repair/pattern",
+                                               "/repair/extras_list/0=\"Case\"",
+                                               "/repair/notes",
+                                               "/repair/device_id=1",
+                                               "/repair/brand_id=11",
+                                               "/repair/model_id=102",
+                                               "/repair/warranty_days=90",
+                                               "/parts/0/rp_id",
+                                               "/parts/0/name",
+                                               "/parts/0/qty=1",
+                                               "/parts/0/cost=650",
+                                               "/parts_cost=650",
+                                               "/status_log/0/status=\"pending\"",
+                                               "/status_log/3/status=\"delivered\"",
+                                               "/status_log/0/at",
+                                               "/whatsapp/phone=\"905367661619\"",
+                                               "/whatsapp/current/url",
+                                               "/whatsapp/current/text",
+                                               "/whatsapp/by_status/ready/url",
+                                               "/whatsapp/templates/0/title",
+                                               "/whatsapp/templates/0/url"};
+        QTest::newRow("repair, warranty claim") << "GET"
+                                                << "repairs_detail"
+                                                << "id=5015"
+                                                << "admin" << 200 << "" << QStringList{"/repair/warranty_of=5001"};
+        QTest::newRow("repair, cashier cannot edit")
+            << "GET"
+            << "repairs_detail"
+            << "id=5020"
+            << "cashier" << 200 << "" << QStringList{"/repair/can_edit=false", "/repair/status=\"pending\""};
+        QTest::newRow("repair, bad id") << "GET"
+                                        << "repairs_detail"
+                                        << "id=abc"
+                                        << "admin" << 422 << "invalid_id" << QStringList{};
+        QTest::newRow("repair, unknown") << "GET"
+                                         << "repairs_detail"
+                                         << "id=999"
+                                         << "admin" << 404 << "repair_not_found" << QStringList{};
+        QTest::newRow("repair, other branch") << "GET"
+                                              << "repairs_detail"
+                                              << "id=5034"
+                                              << "admin" << 404 << "repair_not_found" << QStringList{};
+        QTest::newRow("repair, no token") << "GET"
+                                          << "repairs_detail"
+                                          << "id=5001"
+                                          << "" << 401 << "unauthorized" << QStringList{};
     }
 
     void answers()
@@ -285,9 +421,8 @@ private Q_SLOTS:
         QFETCH(QStringList, checks);
 
         const QString token = tokenOf(role);
-        const Answer a = method == QLatin1String("GET")
-                             ? get(endpoint, input, token)
-                             : post(endpoint, Json::parse(input.toStdString()), token);
+        const Answer a = method == QLatin1String("GET") ? get(endpoint, input, token)
+                                                        : post(endpoint, Json::parse(input.toStdString()), token);
         QCOMPARE(a.status, status);
         QVERIFY(a.json.is_object());
         QVERIFY(a.json.value("success", Json()) == Json(status == 200));
@@ -298,8 +433,9 @@ private Q_SLOTS:
             const Json::json_pointer pointer(check.left(eq).toStdString());
             QVERIFY2(a.json.contains(pointer), qPrintable(check));
             if (eq >= 0)
-                QVERIFY2(a.json.at(pointer) == Json::parse(check.mid(eq + 1).toStdString()),
-                         qPrintable(check + QStringLiteral(" but is ") + QString::fromStdString(a.json.at(pointer).dump())));
+                QVERIFY2(
+                    a.json.at(pointer) == Json::parse(check.mid(eq + 1).toStdString()),
+                    qPrintable(check + QStringLiteral(" but is ") + QString::fromStdString(a.json.at(pointer).dump())));
         }
     }
 
@@ -313,7 +449,8 @@ private Q_SLOTS:
         QCOMPARE(me.status, 200);
         QCOMPARE(text(me.json["user"], "name"), QStringLiteral("Lina Berg"));
 
-        const Answer login = post(QStringLiteral("auth_login"), {{"email", "lina@example.test"}, {"password", "secret-77"}});
+        const Answer login =
+            post(QStringLiteral("auth_login"), {{"email", "lina@example.test"}, {"password", "secret-77"}});
         QCOMPARE(login.status, 200);
 
         const Answer again = post(QStringLiteral("auth_register"), registration());
@@ -339,20 +476,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("userId");  // empty: the account's own photo
-        QTest::addColumn<QByteArray>("file");  // null: no file part
+        QTest::addColumn<QByteArray>("file"); // null: no file part
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("changedUser");  // whose photo_url now holds the upload; 0: nobody's
+        QTest::addColumn<int>("changedUser"); // whose photo_url now holds the upload; 0: nobody's
 
-        QTest::newRow("own photo") << "technician" << "" << kPng << 200 << "" << 2;
-        QTest::newRow("staff photo by the owner") << "admin" << "3" << kPng << 200 << "" << 3;
-        QTest::newRow("own photo by id") << "cashier" << "3" << kPng << 200 << "" << 3;
-        QTest::newRow("staff photo without the right") << "technician" << "3" << kPng << 403 << "forbidden" << 0;
-        QTest::newRow("unknown account") << "admin" << "99" << kPng << 404 << "not_found" << 0;
-        QTest::newRow("bad id") << "admin" << "x" << kPng << 422 << "invalid_id" << 0;
-        QTest::newRow("no file") << "admin" << "1" << QByteArray() << 422 << "no_file" << 0;
-        QTest::newRow("not an image") << "admin" << "" << QByteArray("<?php echo 1; ?>") << 422 << "invalid_input" << 0;
-        QTest::newRow("no token") << "" << "" << kPng << 401 << "unauthorized" << 0;
+        QTest::newRow("own photo") << "technician"
+                                   << "" << kPng << 200 << "" << 2;
+        QTest::newRow("staff photo by the owner") << "admin"
+                                                  << "3" << kPng << 200 << "" << 3;
+        QTest::newRow("own photo by id") << "cashier"
+                                         << "3" << kPng << 200 << "" << 3;
+        QTest::newRow("staff photo without the right") << "technician"
+                                                       << "3" << kPng << 403 << "forbidden" << 0;
+        QTest::newRow("unknown account") << "admin"
+                                         << "99" << kPng << 404 << "not_found" << 0;
+        QTest::newRow("bad id") << "admin"
+                                << "x" << kPng << 422 << "invalid_id" << 0;
+        QTest::newRow("no file") << "admin"
+                                 << "1" << QByteArray() << 422 << "no_file" << 0;
+        QTest::newRow("not an image") << "admin"
+                                      << "" << QByteArray("<?php echo 1; ?>") << 422 << "invalid_input" << 0;
+        QTest::newRow("no token") << ""
+                                  << "" << kPng << 401 << "unauthorized" << 0;
     }
 
     void photo()
@@ -369,7 +515,8 @@ private Q_SLOTS:
         if (status != 200) {
             QCOMPARE(text(a.json, "message"), message);
         } else {
-            QCOMPARE(text(a.json, "photo_url"), QStringLiteral("data:image/png;base64,") + QString::fromLatin1(kPng.toBase64()));
+            QCOMPARE(text(a.json, "photo_url"),
+                     QStringLiteral("data:image/png;base64,") + QString::fromLatin1(kPng.toBase64()));
         }
         for (int id = 1; id <= 3; ++id) {
             const QString url = text(bo_.shop().user(id), "photo_url");
@@ -377,7 +524,8 @@ private Q_SLOTS:
         }
         // The profile reload that follows an upload shows the new photo.
         if (changedUser != 0 && userId.isEmpty())
-            QCOMPARE(text(get(QStringLiteral("auth_me"), {}, tokenOf(role)).json["user"], "photo_url"), text(a.json, "photo_url"));
+            QCOMPARE(text(get(QStringLiteral("auth_me"), {}, tokenOf(role)).json["user"], "photo_url"),
+                     text(a.json, "photo_url"));
     }
 
     void listFilters_data()
@@ -386,7 +534,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("rows");
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("pages");
-        QTest::addColumn<QString>("counts");  // all, overdue, pending, progress, ready, delivered, cancelled
+        QTest::addColumn<QString>("counts"); // all, overdue, pending, progress, ready, delivered, cancelled
 
         const QString all = QStringLiteral("5 2 1 1 1 1 1");
         QTest::newRow("newest first") << "page=1&limit=25" << QList<int>{1, 5, 2, 3, 4} << 5 << 1 << all;
@@ -394,15 +542,19 @@ private Q_SLOTS:
         QTest::newRow("soonest due first") << "page=1&limit=25&sort=due" << QList<int>{4, 3, 2, 1, 5} << 5 << 1 << all;
         QTest::newRow("overdue tab") << "page=1&limit=25&overdue=1" << QList<int>{2, 3} << 2 << 1 << all;
         QTest::newRow("status tab") << "page=1&limit=25&status=pending" << QList<int>{1} << 1 << 1 << all;
-        QTest::newRow("customer name") << "page=1&limit=25&search=ahmet" << QList<int>{1, 4} << 2 << 1 << "2 0 1 0 0 1 0";
-        QTest::newRow("phone digits") << "page=1&limit=25&search=05367661619" << QList<int>{1, 4} << 2 << 1 << "2 0 1 0 0 1 0";
-        QTest::newRow("tracking number") << "page=1&limit=25&search=kd-t3" << QList<int>{3} << 1 << 1 << "1 1 0 0 1 0 0";
+        QTest::newRow("customer name") << "page=1&limit=25&search=ahmet" << QList<int>{1, 4} << 2 << 1
+                                       << "2 0 1 0 0 1 0";
+        QTest::newRow("phone digits") << "page=1&limit=25&search=05367661619" << QList<int>{1, 4} << 2 << 1
+                                      << "2 0 1 0 0 1 0";
+        QTest::newRow("tracking number") << "page=1&limit=25&search=kd-t3" << QList<int>{3} << 1 << 1
+                                         << "1 1 0 0 1 0 0";
         QTest::newRow("device") << "page=1&limit=25&search=galaxy" << QList<int>{2} << 1 << 1 << "1 1 0 1 0 0 0";
-        QTest::newRow("technician") << "page=1&limit=25&technician=2" << QList<int>{1, 2, 4} << 3 << 1 << "3 1 1 1 0 1 0";
+        QTest::newRow("technician") << "page=1&limit=25&technician=2" << QList<int>{1, 2, 4} << 3 << 1
+                                    << "3 1 1 1 0 1 0";
         QTest::newRow("received between") << QStringLiteral("page=1&limit=25&from=%1&to=%2").arg(day(-6), day(-2))
                                           << QList<int>{5, 2} << 2 << 1 << "2 1 0 1 0 0 1";
-        QTest::newRow("overdue of a technician") << "page=1&limit=25&overdue=1&technician=2" << QList<int>{2} << 1 << 1
-                                                 << "3 1 1 1 0 1 0";
+        QTest::newRow("overdue of a technician")
+            << "page=1&limit=25&overdue=1&technician=2" << QList<int>{2} << 1 << 1 << "3 1 1 1 0 1 0";
         QTest::newRow("second page") << "page=2&limit=2" << QList<int>{2, 3} << 5 << 3 << all;
         QTest::newRow("past the end") << "page=4&limit=2" << QList<int>{} << 5 << 3 << all;
     }
@@ -480,21 +632,25 @@ private Q_SLOTS:
 
         QProcess process;
         process.setProgram(exe);
-        process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"), seed.fileName()});
+        process.setArguments(
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"), seed.fileName()});
         process.start();
         QVERIFY(process.waitForStarted());
         QByteArray out;
         static const QRegularExpression listening(QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)$"),
                                                   QRegularExpression::MultilineOption);
         QRegularExpressionMatch match;
-        QVERIFY(QTest::qWaitFor([&] {
-            out += process.readAllStandardOutput();
-            match = listening.match(QString::fromUtf8(out));
-            return match.hasMatch() || process.state() == QProcess::NotRunning;
-        }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                out += process.readAllStandardOutput();
+                match = listening.match(QString::fromUtf8(out));
+                return match.hasMatch() || process.state() == QProcess::NotRunning;
+            },
+            5000));
         QVERIFY2(match.hasMatch(), out.constData());
 
-        const Answer a = finish(nam_.get(QNetworkRequest(QUrl(match.captured(1) + QStringLiteral("/app/api_mobile/ping.php")))));
+        const Answer a =
+            finish(nam_.get(QNetworkRequest(QUrl(match.captured(1) + QStringLiteral("/app/api_mobile/ping.php")))));
         process.kill();
         process.waitForFinished();
         QCOMPARE(a.status, 200);

@@ -2,10 +2,10 @@
 
 #include <QVBoxLayout>
 
+#include "core/state/locator.h"
 #include "ui/nav/animations.h"
 #include "ui/nav/app_nav.h"
 #include "ui/nav/back_interceptor.h"
-#include "core/state/locator.h"
 #include "ui/nav/navigator.h"
 #include "ui/nav/route_table.h"
 
@@ -68,8 +68,14 @@ struct Recorder : RouteObserver {
     static QString name(const RouteSettings* r) { return r ? r->name : QStringLiteral("-"); }
     void didPush(const RouteSettings& r, const RouteSettings* p) override { calls << "push " + r.name + " " + name(p); }
     void didPop(const RouteSettings& r, const RouteSettings* p) override { calls << "pop " + r.name + " " + name(p); }
-    void didReplace(const RouteSettings& n, const RouteSettings& o) override { calls << "replace " + n.name + " " + o.name; }
-    void didRemove(const RouteSettings& r, const RouteSettings* p) override { calls << "remove " + r.name + " " + name(p); }
+    void didReplace(const RouteSettings& n, const RouteSettings& o) override
+    {
+        calls << "replace " + n.name + " " + o.name;
+    }
+    void didRemove(const RouteSettings& r, const RouteSettings* p) override
+    {
+        calls << "remove " + r.name + " " + name(p);
+    }
 };
 
 QList<Page*> visiblePages(const Navigator& nav)
@@ -115,13 +121,20 @@ private Q_SLOTS:
         QTest::addColumn<std::any>("result");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("int as int") << std::any(5) << "int" << "5";
-        QTest::newRow("int as text") << std::any(5) << "text" << "none";
-        QTest::newRow("text as text") << std::any(QString("ok")) << "text" << "ok";
-        QTest::newRow("json as json") << std::any(Json{{"id", 7}}) << "json" << "{\"id\":7}";
-        QTest::newRow("nothing as int") << std::any() << "int" << "none";
-        QTest::newRow("nothing as any") << std::any() << "any" << "none";
-        QTest::newRow("bool as any") << std::any(true) << "any" << "value";
+        QTest::newRow("int as int") << std::any(5) << "int"
+                                    << "5";
+        QTest::newRow("int as text") << std::any(5) << "text"
+                                     << "none";
+        QTest::newRow("text as text") << std::any(QString("ok")) << "text"
+                                      << "ok";
+        QTest::newRow("json as json") << std::any(Json{{"id", 7}}) << "json"
+                                      << "{\"id\":7}";
+        QTest::newRow("nothing as int") << std::any() << "int"
+                                        << "none";
+        QTest::newRow("nothing as any") << std::any() << "any"
+                                        << "none";
+        QTest::newRow("bool as any") << std::any(true) << "any"
+                                     << "value";
     }
     void typedResults()
     {
@@ -215,8 +228,8 @@ private Q_SLOTS:
         QVERIFY(!nav.canPop());
         QVERIFY(b->done && !b->value);
         QVERIFY(c->done && !c->value);
-        QCOMPARE(rec.calls, (QStringList{"push /b /a", "push /c /b", "push /splash /c", "remove /c /b",
-                                         "remove /b /a", "remove /a -"}));
+        QCOMPARE(rec.calls, (QStringList{"push /b /a", "push /c /b", "push /splash /c", "remove /c /b", "remove /b /a",
+                                         "remove /a -"}));
         QTRY_VERIFY(pageB.isNull());
         QCOMPARE(nav.findChildren<Page*>().size(), 1);
     }
@@ -258,10 +271,10 @@ private Q_SLOTS:
         nav.showOverlay(dialogContent(), OverlayOptions{"sheet", OverlayPlacement::Bottom});
         nav.pop();
         nav.pop();
-        QCOMPARE(first.calls, (QStringList{"push /dashboard -", "push /repairs /dashboard",
-                                           "push /repairs/detail /repairs", "pop /repairs/detail /repairs",
-                                           "replace /customers /repairs", "push sheet /customers",
-                                           "pop sheet /customers", "pop /customers /dashboard"}));
+        QCOMPARE(first.calls,
+                 (QStringList{"push /dashboard -", "push /repairs /dashboard", "push /repairs/detail /repairs",
+                              "pop /repairs/detail /repairs", "replace /customers /repairs", "push sheet /customers",
+                              "pop sheet /customers", "pop /customers /dashboard"}));
         QCOMPARE(order.mid(0, 4), (QStringList{"first", "second", "first", "second"}));
     }
 
@@ -416,15 +429,14 @@ private Q_SLOTS:
     {
         bool boundClosed = false;
         bool permanentClosed = false;
-        RouteTable table(
-            {RouteDef{"/a", [](const Json& a) { return new Page("/a", a); }},
-             RouteDef{"/login", [](const Json& a) { return new Page("/login", a); }, RouteTransition::FadeThrough,
-                      kMove, kMove,
-                      [&](const Json&) {
-                          Locator::lazyPut<Bound>([&] { return std::make_unique<Bound>(&boundClosed); });
-                          Locator::put(std::make_unique<Bound>(&permanentClosed), "scoped", true);
-                      }}},
-            RouteDef{"/404", [](const Json& a) { return new Page("/404", a); }});
+        RouteTable table({RouteDef{"/a", [](const Json& a) { return new Page("/a", a); }},
+                          RouteDef{"/login", [](const Json& a) { return new Page("/login", a); },
+                                   RouteTransition::FadeThrough, kMove, kMove,
+                                   [&](const Json&) {
+                                       Locator::lazyPut<Bound>([&] { return std::make_unique<Bound>(&boundClosed); });
+                                       Locator::put(std::make_unique<Bound>(&permanentClosed), "scoped", true);
+                                   }}},
+                         RouteDef{"/404", [](const Json& a) { return new Page("/404", a); }});
         Navigator nav(table.factory());
         nav.start("/a");
         nav.push("/login");
@@ -603,8 +615,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("samePageBelow");
         QTest::newRow("on top") << QStringList{"/a", "/login"} << QStringList{"/a", "/login"} << false;
         QTest::newRow("right beneath") << QStringList{"/login", "/register"} << QStringList{"/login"} << true;
-        QTest::newRow("further down") << QStringList{"/login", "/a", "/register"} << QStringList{"/login", "/a", "/login"}
-                                      << false;
+        QTest::newRow("further down") << QStringList{"/login", "/a", "/register"}
+                                      << QStringList{"/login", "/a", "/login"} << false;
         QTest::newRow("nowhere") << QStringList{"/a", "/register"} << QStringList{"/a", "/login"} << false;
     }
     void backToFindsTheRouteBeneath()

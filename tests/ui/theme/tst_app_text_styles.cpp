@@ -16,8 +16,7 @@ namespace {
 
 constexpr qreal kNone = std::numeric_limits<qreal>::quiet_NaN();
 
-struct Expected
-{
+struct Expected {
     const char* name;
     TextRole role;
     qreal size;
@@ -77,8 +76,7 @@ qreal stored(qreal spacing)
 
 } // namespace
 
-class AppTextStylesTest : public QObject
-{
+class AppTextStylesTest : public QObject {
     Q_OBJECT
 
 private:
@@ -186,9 +184,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("role");
         QTest::addColumn<double>("scale");
         QTest::addColumn<int>("pixels");
-        QTest::newRow("badge 1.15") << int(TextRole::badge) << 1.15 << 12;   // 12.075, not 11 × 1.15
-        QTest::newRow("tag 1.15") << int(TextRole::tag) << 1.15 << 13;       // 13.225, not 12 × 1.15
-        QTest::newRow("note 0.9") << int(TextRole::note) << 0.9 << 11;       // 11.25, not 13 × 0.9
+        QTest::newRow("badge 1.15") << int(TextRole::badge) << 1.15 << 12;       // 12.075, not 11 × 1.15
+        QTest::newRow("tag 1.15") << int(TextRole::tag) << 1.15 << 13;           // 13.225, not 12 × 1.15
+        QTest::newRow("note 0.9") << int(TextRole::note) << 0.9 << 11;           // 11.25, not 13 × 0.9
         QTest::newRow("rowTitle 1.25") << int(TextRole::rowTitle) << 1.25 << 18; // 18.125
         QTest::newRow("heading 1.25") << int(TextRole::heading) << 1.25 << 21;
         QTest::newRow("bodyMedium 1.1") << int(TextRole::bodyMedium) << 1.1 << 15;

@@ -5,8 +5,7 @@
 #include <QRgba64>
 #include <QtTest>
 
-class ColorMixTest : public QObject
-{
+class ColorMixTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -28,8 +27,8 @@ private Q_SLOTS:
         // Past the ends an unclamped alpha would leave 0..1 and give an invalid colour.
         QTest::newRow("before start") << from << to << -0.5 << QRgba64::fromRgba64(2570, 51400, 0, 65535);
         QTest::newRow("past end") << from << to << 1.5 << QRgba64::fromRgba64(7710, 25700, 65535, 14135);
-        QTest::newRow("fade to transparent") << QColor(Qt::white) << QColor(255, 255, 255, 0) << 0.5
-                                             << QRgba64::fromRgba64(65535, 65535, 65535, 32768);
+        QTest::newRow("fade to transparent")
+            << QColor(Qt::white) << QColor(255, 255, 255, 0) << 0.5 << QRgba64::fromRgba64(65535, 65535, 65535, 32768);
     }
 
     void mixesEveryChannel()
@@ -45,13 +44,11 @@ private Q_SLOTS:
         const QRgba64 got = mixed.rgba64();
         // One 16-bit step of slack for float rounding; an 8-bit result would be off by up to 128.
         const auto near = [](int x, int y) { return qAbs(x - y) <= 1; };
-        QVERIFY2(near(got.red(), expected.red()) && near(got.green(), expected.green())
-                     && near(got.blue(), expected.blue()) && near(got.alpha(), expected.alpha()),
-                 qPrintable(QStringLiteral("got %1 %2 %3 %4")
-                                .arg(got.red())
-                                .arg(got.green())
-                                .arg(got.blue())
-                                .arg(got.alpha())));
+        QVERIFY2(
+            near(got.red(), expected.red()) && near(got.green(), expected.green()) && near(got.blue(), expected.blue())
+                && near(got.alpha(), expected.alpha()),
+            qPrintable(
+                QStringLiteral("got %1 %2 %3 %4").arg(got.red()).arg(got.green()).arg(got.blue()).arg(got.alpha())));
     }
 
     // The ends give back the very colours, so a finished fade paints its token exactly.

@@ -48,8 +48,7 @@ QString fontName(const QString& catalogueName)
 
 } // namespace
 
-class IconCatalogueTest : public QObject
-{
+class IconCatalogueTest : public QObject {
     Q_OBJECT
 
 private:

@@ -1,19 +1,18 @@
 // The theme mode, the dark flag and its restart, the toolkit theme and the motion switch.
+#include "core/state/obs.h"
+#include "core/storage/app_storage.h"
+#include "ui/nav/animations.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
-#include "ui/nav/animations.h"
-#include "core/state/obs.h"
-#include "core/storage/app_storage.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QtTest>
 
-class ThemeServiceTest : public QObject
-{
+class ThemeServiceTest : public QObject {
     Q_OBJECT
 
     bool systemDark_ = false;

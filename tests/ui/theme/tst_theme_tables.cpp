@@ -1,10 +1,10 @@
 // Status colours and icons, the bundled fonts and the icon's mirroring.
+#include "core/storage/app_storage.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/icon_label.h"
 #include "ui/theme/theme_service.h"
-#include "core/storage/app_storage.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -12,8 +12,7 @@
 #include <QImage>
 #include <QtTest>
 
-class ThemeTablesTest : public QObject
-{
+class ThemeTablesTest : public QObject {
     Q_OBJECT
 
 private:
@@ -105,8 +104,8 @@ private Q_SLOTS:
     {
         QVERIFY(AppFonts::ensureLoaded());
         const QStringList families = QFontDatabase::families();
-        for (const char* family : {AppFonts::kPlexSans, AppFonts::kPlexSansArabic, AppFonts::kIcons,
-                                   AppFonts::kIconsBold})
+        for (const char* family :
+             {AppFonts::kPlexSans, AppFonts::kPlexSansArabic, AppFonts::kIcons, AppFonts::kIconsBold})
             QVERIFY2(families.contains(QString::fromLatin1(family)), family);
 
         // The text font finds the bundled Arabic family first, and it has Arabic letters.
@@ -114,8 +113,7 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(text).family(), QString::fromLatin1(AppFonts::kPlexSansArabic));
         QVERIFY(QFontMetrics(text).inFontUcs4(U'\u0639'));
         QVERIFY(QFontMetrics(text).inFontUcs4(U'a'));
-        QCOMPARE(QFontInfo(AppFonts::plexSans(14, QFont::DemiBold)).family(),
-                 QString::fromLatin1(AppFonts::kPlexSans));
+        QCOMPARE(QFontInfo(AppFonts::plexSans(14, QFont::DemiBold)).family(), QString::fromLatin1(AppFonts::kPlexSans));
         QCOMPARE(QFontInfo(AppFonts::icons(14, true)).family(), QString::fromLatin1(AppFonts::kIconsBold));
     }
 

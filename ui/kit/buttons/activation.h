@@ -18,8 +18,7 @@
 
 #include <functional>
 
-class Activation : public QObject
-{
+class Activation : public QObject {
     Q_OBJECT
 public:
     // How long a press must be held to count as a long press.

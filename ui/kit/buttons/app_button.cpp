@@ -1,11 +1,11 @@
 #include "ui/kit/buttons/app_button.h"
 
+#include "ui/kit/paint/shadow_caster.h"
+#include "ui/kit/paint/spinner_painter.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
-#include "ui/kit/paint/shadow_caster.h"
-#include "ui/kit/paint/spinner_painter.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -27,12 +27,18 @@ constexpr qreal kBorderWidth = 1.4;
 QString btnKindName(BtnKind kind)
 {
     switch (kind) {
-    case BtnKind::primary: return QStringLiteral("BtnKind.primary");
-    case BtnKind::lime: return QStringLiteral("BtnKind.lime");
-    case BtnKind::ghost: return QStringLiteral("BtnKind.ghost");
-    case BtnKind::outline: return QStringLiteral("BtnKind.outline");
-    case BtnKind::danger: return QStringLiteral("BtnKind.danger");
-    case BtnKind::glass: return QStringLiteral("BtnKind.glass");
+    case BtnKind::primary:
+        return QStringLiteral("BtnKind.primary");
+    case BtnKind::lime:
+        return QStringLiteral("BtnKind.lime");
+    case BtnKind::ghost:
+        return QStringLiteral("BtnKind.ghost");
+    case BtnKind::outline:
+        return QStringLiteral("BtnKind.outline");
+    case BtnKind::danger:
+        return QStringLiteral("BtnKind.danger");
+    case BtnKind::glass:
+        return QStringLiteral("BtnKind.glass");
     }
     return {};
 }
@@ -48,7 +54,8 @@ BtnStyle btnStyle(BtnKind kind)
         break;
     case BtnKind::lime:
         s.fg = AppColors::darkFixed;
-        s.gradient = QList<QColor>{QColor::fromRgba(0xFFE3FB95), QColor::fromRgba(0xFFD4F479), QColor::fromRgba(0xFFB9E35A)};
+        s.gradient =
+            QList<QColor>{QColor::fromRgba(0xFFE3FB95), QColor::fromRgba(0xFFD4F479), QColor::fromRgba(0xFFB9E35A)};
         s.glow = AppColors::lime;
         break;
     case BtnKind::ghost:
@@ -216,7 +223,8 @@ void AppButton::sync_()
     setFixedHeight(h);
     setSizePolicy(expand_ ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
     if (!shadow_ && parentWidget()) {
-        shadow_ = new ShadowCaster(this, [this] { return btnStyle(kind_).shadows(); }, kHeight / 2.0);
+        shadow_ = new ShadowCaster(
+            this, [this] { return btnStyle(kind_).shadows(); }, kHeight / 2.0);
     }
     if (shadow_) {
         shadow_->setRadius(h / 2.0);

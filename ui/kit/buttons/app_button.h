@@ -2,11 +2,11 @@
 // 0.55 opacity, no shadow, no reaction); while loading it shows a spinner and takes no taps.
 #pragma once
 
+#include "ui/kit/buttons/pressable.h"
+#include "ui/kit/paint/spinner_clock.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/tv_icon.h"
-#include "ui/kit/buttons/pressable.h"
-#include "ui/kit/paint/spinner_clock.h"
 
 #include <QColor>
 #include <QList>
@@ -20,14 +20,20 @@ class ShadowCaster;
 
 enum class TextRole;
 
-enum class BtnKind { primary, lime, ghost, outline, danger, glass };
+enum class BtnKind {
+    primary,
+    lime,
+    ghost,
+    outline,
+    danger,
+    glass
+};
 
 // "BtnKind.primary" and so on.
 QString btnKindName(BtnKind kind);
 
 // The resolved look of one kind; every field may be absent.
-struct BtnStyle
-{
+struct BtnStyle {
     std::optional<TvColor> fg;
     std::optional<TvColor> bg;
     std::optional<TvColor> border;
@@ -41,8 +47,7 @@ struct BtnStyle
 
 BtnStyle btnStyle(BtnKind kind);
 
-class AppButton : public Pressable
-{
+class AppButton : public Pressable {
     Q_OBJECT
 public:
     static constexpr int kHeight = 50;
@@ -92,8 +97,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Look
-    {
+    struct Look {
         QColor fg, bg, border;
         bool gradient = false;
     };

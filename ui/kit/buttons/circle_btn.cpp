@@ -1,13 +1,14 @@
 #include "ui/kit/buttons/circle_btn.h"
 
+#include "ui/kit/paint/shadow_caster.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_shadows.h"
-#include "ui/kit/paint/shadow_caster.h"
 
 #include <QEvent>
 #include <QPainter>
 
-CircleBtn::CircleBtn(TvIcon icon, std::function<void()> onTap, QWidget* parent) : Pressable(nullptr, parent), icon_(icon)
+CircleBtn::CircleBtn(TvIcon icon, std::function<void()> onTap, QWidget* parent)
+    : Pressable(nullptr, parent), icon_(icon)
 {
     setScale(kButtonScale);
     setHaptic(false);

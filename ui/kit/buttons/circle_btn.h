@@ -1,15 +1,14 @@
 // The round icon button: page headers (42), the shell header (38), the notification bell.
 #pragma once
 
-#include "ui/theme/tv_icon.h"
 #include "ui/kit/buttons/pressable.h"
+#include "ui/theme/tv_icon.h"
 
 #include <functional>
 
 class ShadowCaster;
 
-class CircleBtn : public Pressable
-{
+class CircleBtn : public Pressable {
     Q_OBJECT
 public:
     static constexpr int kHeaderSize = 42;

@@ -7,8 +7,7 @@
 
 #include <QAbstractButton>
 
-class GlyphButton : public QAbstractButton
-{
+class GlyphButton : public QAbstractButton {
     Q_OBJECT
 public:
     GlyphButton(TvIcon icon, int iconSize, TvColor color, QWidget* parent = nullptr);

@@ -13,8 +13,7 @@ class QPainter;
 class QPainterPath;
 class QWidget;
 
-class InkRipple : public QObject
-{
+class InkRipple : public QObject {
     Q_OBJECT
 public:
     static constexpr int kSpreadMs = 300;

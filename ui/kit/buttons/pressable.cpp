@@ -9,8 +9,7 @@
 
 // Draws the view scaled about its centre. Lives only while the scale is not 1, so a view at
 // rest is painted directly.
-class PressScaleEffect : public QGraphicsEffect
-{
+class PressScaleEffect : public QGraphicsEffect {
 public:
     explicit PressScaleEffect(QObject* parent) : QGraphicsEffect(parent) {}
 

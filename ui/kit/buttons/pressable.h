@@ -13,8 +13,7 @@
 class QVariantAnimation;
 class PressScaleEffect;
 
-class Pressable : public QWidget
-{
+class Pressable : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kScaleMs = 160;

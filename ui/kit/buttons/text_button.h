@@ -10,8 +10,7 @@
 
 #include <optional>
 
-class TextButton : public QAbstractButton
-{
+class TextButton : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int kHeight = 40;

@@ -1,9 +1,9 @@
 #include "ui/kit/buttons/toggle_switch.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/color_mix.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/motion/kit_tween.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/color_mix.h"
 
 #include <QPainter>
 

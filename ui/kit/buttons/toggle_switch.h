@@ -5,8 +5,7 @@
 
 class KitTween;
 
-class ToggleSwitch : public QWidget
-{
+class ToggleSwitch : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 46;

@@ -1,9 +1,9 @@
 #include "ui/kit/charts/bar_list.h"
 
-#include "ui/theme/motion.h"
 #include "core/format/fmt.h"
 #include "ui/kit/charts/chart_fonts.h"
 #include "ui/kit/charts/chart_geometry.h"
+#include "ui/theme/motion.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -15,8 +15,7 @@
 
 class QVariantAnimation;
 
-class BarList : public QWidget
-{
+class BarList : public QWidget {
     Q_OBJECT
 public:
     using Item = QPair<QString, double>;
@@ -43,8 +42,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Bar
-    {
+    struct Bar {
         double shown = 0;
         double target = 0;
         std::unique_ptr<QVariantAnimation> anim;

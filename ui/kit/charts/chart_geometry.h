@@ -13,8 +13,7 @@
 #include <optional>
 
 // One period of a trend chart.
-struct ChartPoint
-{
+struct ChartPoint {
     QString label;
     double value = 0;
     std::optional<double> value2;
@@ -23,8 +22,7 @@ struct ChartPoint
 };
 
 // The plot of a trend chart of a given size at draw-in progress t (0 to 1).
-class TrendGeometry
-{
+class TrendGeometry {
 public:
     static constexpr double kSide = 8;
     static constexpr double kTop = 18;
@@ -77,15 +75,13 @@ private:
 };
 
 // One arc of a donut ring, in degrees clockwise from the top.
-struct DonutArc
-{
+struct DonutArc {
     int slice = 0;
     double start = 0;
     double span = 0;
 };
 
-class DonutGeometry
-{
+class DonutGeometry {
 public:
     static constexpr double kGapRadians = 0.03;
 
@@ -100,8 +96,7 @@ public:
     static QList<DonutArc> arcs(const QList<double>& values, double t = 1.0);
 };
 
-class BarGeometry
-{
+class BarGeometry {
 public:
     // Each value's share of the largest one, held within 0 and 1.
     static QList<double> fractions(const QList<double>& values);

@@ -2,13 +2,13 @@
 
 #include "core/format/fmt.h"
 #include "ui/kit/charts/chart_fonts.h"
-#include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/charts/chart_geometry.h"
+#include "ui/kit/motion/kit_tween.h"
 
 #include <QFontMetricsF>
-#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace {
 
@@ -24,7 +24,8 @@ constexpr int kWrap = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 } // namespace
 
 DonutChart::DonutChart(QWidget* parent)
-    : QWidget(parent), format_([](double v) { return Fmt::number(v); }),
+    : QWidget(parent),
+      format_([](double v) { return Fmt::number(v); }),
       drawIn_(new KitTween(kDrawInMs, QEasingCurve::OutCubic, this))
 {
     setLayoutDirection(Qt::LeftToRight);
@@ -202,8 +203,7 @@ void DonutChart::paintEvent(QPaintEvent*)
 
         p.setFont(vf);
         p.setPen(AppColors::ink.color());
-        p.drawText(QRectF(row.right() - valueW, row.top(), valueW, vm.height()), Qt::AlignRight | Qt::AlignTop,
-                   value);
+        p.drawText(QRectF(row.right() - valueW, row.top(), valueW, vm.height()), Qt::AlignRight | Qt::AlignTop, value);
         y += h;
     }
 }

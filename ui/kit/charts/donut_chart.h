@@ -10,8 +10,7 @@
 
 #include <functional>
 
-struct DonutSlice
-{
+struct DonutSlice {
     QString label;
     // Its magnitude counts: a negative value takes its share like a positive one.
     double value = 0;
@@ -19,8 +18,7 @@ struct DonutSlice
 };
 
 class KitTween;
-class DonutChart : public QWidget
-{
+class DonutChart : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDrawInMs = 1100;
@@ -52,8 +50,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Layout
-    {
+    struct Layout {
         QRectF ring;
         QRectF legend;
         double height = 0;

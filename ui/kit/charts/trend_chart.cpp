@@ -1,11 +1,11 @@
 #include "ui/kit/charts/trend_chart.h"
 
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/tv_icon.h"
 #include "core/format/fmt.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/paint/shadow_painter.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QEasingCurve>
 #include <QFontMetricsF>
@@ -32,7 +32,8 @@ QFont labelFont()
 
 } // namespace
 
-TrendChart::TrendChart(QWidget* parent) : QWidget(parent), drawIn_(new KitTween(kDrawInMs, QEasingCurve::OutCubic, this))
+TrendChart::TrendChart(QWidget* parent)
+    : QWidget(parent), drawIn_(new KitTween(kDrawInMs, QEasingCurve::OutCubic, this))
 {
     // Time runs left to right in every language.
     setLayoutDirection(Qt::LeftToRight);

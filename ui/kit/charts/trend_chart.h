@@ -2,8 +2,8 @@
 // of the period under the pointer. Always laid out left to right.
 #pragma once
 
-#include "ui/theme/app_colors.h"
 #include "ui/kit/charts/chart_geometry.h"
+#include "ui/theme/app_colors.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +11,7 @@
 #include <QWidget>
 
 class KitTween;
-class TrendChart : public QWidget
-{
+class TrendChart : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDrawInMs = 1100;

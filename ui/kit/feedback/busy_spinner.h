@@ -4,13 +4,12 @@
 // nothing.
 #pragma once
 
-#include "ui/theme/tv_color.h"
 #include "ui/kit/paint/spinner_clock.h"
+#include "ui/theme/tv_color.h"
 
 #include <QWidget>
 
-class BusySpinner : public QWidget
-{
+class BusySpinner : public QWidget {
     Q_OBJECT
 public:
     // Spins from the start.

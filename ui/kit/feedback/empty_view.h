@@ -4,8 +4,7 @@
 
 #include "ui/kit/feedback/state_view.h"
 
-class EmptyView : public StateView
-{
+class EmptyView : public StateView {
     Q_OBJECT
 public:
     EmptyView(const QString& title, TvIcon icon, std::optional<QString> text = std::nullopt,

@@ -32,10 +32,8 @@ ErrorView::Look ErrorView::lookFor(const std::exception_ptr& error)
 
 ErrorView::ErrorView(const std::exception_ptr& error, std::function<void()> onRetry, QWidget* parent)
     : StateView(specFor(error, std::move(onRetry)), true, parent)
-{
-}
+{}
 
 ErrorView::ErrorView(const ApiException& error, std::function<void()> onRetry, QWidget* parent)
     : ErrorView(std::make_exception_ptr(error), std::move(onRetry), parent)
-{
-}
+{}

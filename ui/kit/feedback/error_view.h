@@ -2,22 +2,20 @@
 // its content, at the top of a tall area.
 #pragma once
 
-#include "ui/theme/app_icons.h"
 #include "ui/kit/feedback/state_view.h"
+#include "ui/theme/app_icons.h"
 
 #include <exception>
 
 class ApiException;
 
-class ErrorView : public StateView
-{
+class ErrorView : public StateView {
     Q_OBJECT
 public:
     static constexpr TvIcon kNetworkIcon = AppIcons::wifiSlash;
     static constexpr TvIcon kWarningIcon = AppIcons::warningCircle;
 
-    struct Look
-    {
+    struct Look {
         QString title;
         TvIcon icon;
         TvColor tint;

@@ -1,5 +1,10 @@
 #include "ui/kit/feedback/offline_banner.h"
 
+#include "core/net/net_status.h"
+#include "core/state/obs.h"
+#include "core/state/translation.h"
+#include "ui/kit/motion/kit_tween.h"
+#include "ui/kit/paint/shadow_painter.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
@@ -7,11 +12,6 @@
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
 #include "ui/theme/tv_icon.h"
-#include "core/net/net_status.h"
-#include "core/state/obs.h"
-#include "core/state/translation.h"
-#include "ui/kit/motion/kit_tween.h"
-#include "ui/kit/paint/shadow_painter.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -12,8 +12,7 @@ class Subscription;
 class QVariantAnimation;
 class KitTween;
 
-class OfflineBanner : public QWidget
-{
+class OfflineBanner : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSlideMs = 420;

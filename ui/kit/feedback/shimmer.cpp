@@ -17,7 +17,8 @@ Shimmer::Shimmer(QWidget* child, QWidget* parent) : QWidget(parent), child_(chil
     anim_.setEndValue(1.0);
     anim_.setDuration(kPeriodMs);
     anim_.setLoopCount(-1);
-    connect(&anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { effect_->setPhase(v.toReal()); });
+    connect(&anim_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { effect_->setPhase(v.toReal()); });
 }
 
 Shimmer::~Shimmer()

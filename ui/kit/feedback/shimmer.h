@@ -10,8 +10,7 @@
 
 class ShimmerEffect;
 
-class Shimmer : public QWidget
-{
+class Shimmer : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPeriodMs = 1300;
@@ -39,8 +38,7 @@ private:
     QVariantAnimation anim_;
 };
 
-class ShimmerEffect : public QGraphicsEffect
-{
+class ShimmerEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
     using QGraphicsEffect::QGraphicsEffect;

@@ -5,8 +5,7 @@
 
 #include <optional>
 
-class SkeletonBox : public QWidget
-{
+class SkeletonBox : public QWidget {
     Q_OBJECT
 public:
     // Without a width the box is as wide as its parent allows.

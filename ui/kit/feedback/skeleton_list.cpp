@@ -1,7 +1,7 @@
 #include "ui/kit/feedback/skeleton_list.h"
 
-#include "ui/theme/app_colors.h"
 #include "ui/kit/feedback/shimmer.h"
+#include "ui/theme/app_colors.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,8 +11,7 @@
 namespace {
 
 // All cards in one painted widget: a handful of rounded shapes needs no widget each.
-class SkeletonCards : public QWidget
-{
+class SkeletonCards : public QWidget {
 public:
     SkeletonCards(int count, int height, QWidget* parent = nullptr) : QWidget(parent), count_(count), height_(height)
     {

@@ -5,8 +5,7 @@
 
 class Shimmer;
 
-class SkeletonList : public QWidget
-{
+class SkeletonList : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kGap = 10;

@@ -1,9 +1,9 @@
 #include "ui/kit/feedback/state_view.h"
 
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/motion.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/paint/text_line.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/motion.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -19,8 +19,7 @@ constexpr qreal kRise = 0.06;
 constexpr qreal kDiscFrom = 0.6;
 
 // The tinted disc with the icon; it grows in while it fades in.
-class StateDisc : public QWidget
-{
+class StateDisc : public QWidget {
 public:
     StateDisc(TvIcon icon, TvColor color, QWidget* parent) : QWidget(parent), icon_(icon), color_(color)
     {
@@ -58,7 +57,10 @@ private:
 } // namespace
 
 StateView::StateView(StateViewSpec spec, bool topAligned, QWidget* parent)
-    : QWidget(parent), spec_(std::move(spec)), topAligned_(topAligned), outer_(new QVBoxLayout(this)),
+    : QWidget(parent),
+      spec_(std::move(spec)),
+      topAligned_(topAligned),
+      outer_(new QVBoxLayout(this)),
       group_(new QWidget(this))
 {
     outer_->setContentsMargins(kMargin, kMargin, kMargin, kMargin);

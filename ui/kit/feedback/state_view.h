@@ -18,8 +18,7 @@ class QVBoxLayout;
 class QVariantAnimation;
 class TextLine;
 
-struct StateViewSpec
-{
+struct StateViewSpec {
     TvIcon icon;
     QString title;
     std::optional<QString> text;
@@ -28,8 +27,7 @@ struct StateViewSpec
     TvColor color = AppColors::primary;
 };
 
-class StateView : public QWidget
-{
+class StateView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMargin = 32;

@@ -2,12 +2,12 @@
 
 #include "core/state/notices.h"
 
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/theme_service.h"
 #include "core/api/api_exception.h"
-#include "ui/nav/navigator.h"
 #include "ui/kit/paint/shadow_caster.h"
 #include "ui/kit/paint/text_line.h"
+#include "ui/nav/navigator.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/theme_service.h"
 
 #include <QDebug>
 #include <QEasingCurve>
@@ -68,8 +68,7 @@ QTimer& hideTimer()
 
 } // namespace
 
-class ToastShadow : public ShadowCaster
-{
+class ToastShadow : public ShadowCaster {
 public:
     ToastShadow(QWidget* card) : ShadowCaster(card, &toastShadow, ToastView::kRadius) {}
 };

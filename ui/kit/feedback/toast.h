@@ -19,8 +19,7 @@ class QVariantAnimation;
 class ToastShadow;
 
 // The card.
-class ToastView : public QWidget
-{
+class ToastView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kForwardMs = 380;
@@ -82,8 +81,7 @@ private:
     bool dragged_ = false;
 };
 
-class Toast
-{
+class Toast {
 public:
     Toast() = delete;
 

@@ -1,14 +1,14 @@
 #include "ui/kit/fields/app_text_field.h"
 
+#include "core/state/obs.h"
+#include "core/state/translation.h"
+#include "ui/kit/buttons/glyph_button.h"
+#include "ui/kit/fields/edit_formatting.h"
+#include "ui/kit/fields/field_frame.h"
+#include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
-#include "core/state/obs.h"
-#include "core/state/translation.h"
-#include "ui/kit/fields/edit_formatting.h"
-#include "ui/kit/fields/field_frame.h"
-#include "ui/kit/buttons/glyph_button.h"
-#include "ui/kit/paint/text_line.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -24,13 +24,9 @@ constexpr TvIcon kEyeHidden = AppIcons::eye;
 constexpr TvIcon kEyeShown = AppIcons::eyeSlash;
 
 // The small "optional" pill beside a label.
-class OptionalTag : public QWidget
-{
+class OptionalTag : public QWidget {
 public:
-    explicit OptionalTag(QWidget* parent) : QWidget(parent)
-    {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
+    explicit OptionalTag(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); }
     QSize sizeHint() const override
     {
         const QFontMetrics fm(font_());

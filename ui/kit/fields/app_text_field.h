@@ -3,9 +3,9 @@
 // keyboard arrive as ASCII, except in password fields.
 #pragma once
 
-#include "ui/theme/tv_icon.h"
-#include "ui/kit/fields/text_input_formatter.h"
 #include "core/state/form_key.h"
+#include "ui/kit/fields/text_input_formatter.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QPointer>
 #include <QString>
@@ -27,10 +27,17 @@ class Subscription;
 class TextLine;
 
 // What the field tells the input method about the expected text.
-enum class KeyboardType { text, number, decimal, phone, email, url, multiline };
+enum class KeyboardType {
+    text,
+    number,
+    decimal,
+    phone,
+    email,
+    url,
+    multiline
+};
 
-class AppTextField : public QWidget
-{
+class AppTextField : public QWidget {
     Q_OBJECT
 public:
     using Validator = std::function<std::optional<QString>(const QString&)>;

@@ -8,8 +8,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-class LineEditFormatting : public QObject
-{
+class LineEditFormatting : public QObject {
     Q_OBJECT
 public:
     // Owned by `edit`. Text set by the program is left as it is, like the caller's own value.
@@ -31,8 +30,7 @@ private:
     bool applying_ = false;
 };
 
-class PlainTextFormatting : public QObject
-{
+class PlainTextFormatting : public QObject {
     Q_OBJECT
 public:
     PlainTextFormatting(QPlainTextEdit* edit, TextInputFormatters formatters);

@@ -1,9 +1,9 @@
 #include "ui/kit/fields/field_frame.h"
 
+#include "ui/kit/motion/kit_tween.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_mix.h"
-#include "ui/kit/motion/kit_tween.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -167,7 +167,9 @@ void FieldFrame::paintEvent(QPaintEvent*)
     shape.addRoundedRect(box, r, r);
     p.fillPath(shape, AppColors::card.color());
     const bool focus = focused_ && isEnabled();
-    const QColor border = error_ ? AppColors::danger.color() : focus ? AppColors::primary.color() : AppColors::border.color();
+    const QColor border = error_  ? AppColors::danger.color()
+                          : focus ? AppColors::primary.color()
+                                  : AppColors::border.color();
     const qreal width = focus ? AppTheme::kFieldFocusBorder : AppTheme::kFieldBorder;
     p.setPen(QPen(border, width));
     p.setBrush(Qt::NoBrush);

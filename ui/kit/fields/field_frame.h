@@ -11,8 +11,7 @@
 class KitTween;
 class QHBoxLayout;
 
-class FieldFrame : public QWidget
-{
+class FieldFrame : public QWidget {
     Q_OBJECT
 public:
     // The space the focus ring takes around the box.

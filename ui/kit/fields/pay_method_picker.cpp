@@ -1,10 +1,10 @@
 #include "ui/kit/fields/pay_method_picker.h"
 
+#include "core/state/translation.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/tv_icon.h"
-#include "core/state/translation.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -32,8 +32,7 @@ QFont chipFont()
     return AppTextStyles::font(TextRole::detail, QFont::DemiBold);
 }
 
-class PayChip : public QAbstractButton
-{
+class PayChip : public QAbstractButton {
 public:
     PayChip(const PayMethod& method, QWidget* parent) : QAbstractButton(parent), method_(method)
     {
@@ -61,8 +60,7 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetricsF fm(chipFont());
-        return QSize(int(std::ceil(2 * kChipPadH + kIconSize + kIconGap + fm.horizontalAdvance(text()))),
-                     kChipHeight);
+        return QSize(int(std::ceil(2 * kChipPadH + kIconSize + kIconGap + fm.horizontalAdvance(text()))), kChipHeight);
     }
 
 protected:

@@ -12,15 +12,13 @@
 
 class QAbstractButton;
 
-struct PayMethod
-{
+struct PayMethod {
     const char* key;
     const char* labelKey;
     TvIcon icon;
 };
 
-class PayMethodPicker : public QWidget
-{
+class PayMethodPicker : public QWidget {
     Q_OBJECT
 public:
     static const QList<PayMethod>& methods();

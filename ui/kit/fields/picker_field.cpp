@@ -1,13 +1,13 @@
 #include "ui/kit/fields/picker_field.h"
 
+#include "ui/kit/buttons/activation.h"
+#include "ui/kit/buttons/ink_ripple.h"
+#include "ui/kit/motion/kit_tween.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_mix.h"
-#include "ui/kit/buttons/activation.h"
-#include "ui/kit/buttons/ink_ripple.h"
-#include "ui/kit/motion/kit_tween.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -220,7 +220,7 @@ void PickerField::paintEvent(QPaintEvent*)
     }
     const qreal caretLeft = b.right() + 1 - AppTheme::kFieldPaddingH - kCaretSize;
     AppIcons::caretDown.paint(p, visual(QRectF(caretLeft, b.top(), kCaretSize, b.height())), kCaretSize,
-                 AppColors::muted.color(), dir);
+                              AppColors::muted.color(), dir);
     const QRectF textBox(x, b.top(), std::max<qreal>(0, caretLeft - 8 - x), b.height());
     const QString text = shownText();
     if (!text.isEmpty()) {

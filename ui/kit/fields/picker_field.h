@@ -16,8 +16,7 @@ class Activation;
 class InkRipple;
 class KitTween;
 
-class PickerField : public QWidget
-{
+class PickerField : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kBoxHeight = 52;

@@ -1,13 +1,13 @@
 #include "ui/kit/fields/search_field.h"
 
+#include "core/state/obs.h"
+#include "core/state/translation.h"
+#include "ui/kit/buttons/glyph_button.h"
+#include "ui/kit/fields/edit_formatting.h"
+#include "ui/kit/fields/field_frame.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
-#include "core/state/obs.h"
-#include "core/state/translation.h"
-#include "ui/kit/fields/edit_formatting.h"
-#include "ui/kit/fields/field_frame.h"
-#include "ui/kit/buttons/glyph_button.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

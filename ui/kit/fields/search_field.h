@@ -14,8 +14,7 @@ class GlyphButton;
 class QLineEdit;
 class Subscription;
 
-class SearchField : public QWidget
-{
+class SearchField : public QWidget {
     Q_OBJECT
 public:
     // `controller` belongs to the caller and must outlive the field.

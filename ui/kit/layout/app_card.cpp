@@ -1,7 +1,7 @@
 #include "ui/kit/layout/app_card.h"
 
-#include "ui/theme/theme_service.h"
 #include "ui/kit/paint/shadow_caster.h"
+#include "ui/theme/theme_service.h"
 
 #include <QEvent>
 #include <QLayout>

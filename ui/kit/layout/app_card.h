@@ -2,9 +2,9 @@
 // tap or long-press handler it shrinks slightly while held; without, it is inert.
 #pragma once
 
+#include "ui/kit/buttons/pressable.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_shadows.h"
-#include "ui/kit/buttons/pressable.h"
 
 #include <QMargins>
 
@@ -12,8 +12,7 @@
 
 class ShadowCaster;
 
-class AppCard : public Pressable
-{
+class AppCard : public Pressable {
     Q_OBJECT
 public:
     static constexpr int kPadding = 18;

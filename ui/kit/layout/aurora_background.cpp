@@ -9,8 +9,7 @@
 
 AuroraBackground::AuroraBackground(QWidget* child, qreal intensity, QWidget* parent)
     : SingleChildHost(child, {}, parent), intensity_(intensity)
-{
-}
+{}
 
 QPointF AuroraBackground::glowCentre(const QSize& size)
 {

@@ -6,8 +6,7 @@
 
 #include <QPixmap>
 
-class AuroraBackground : public SingleChildHost
-{
+class AuroraBackground : public SingleChildHost {
     Q_OBJECT
 public:
     explicit AuroraBackground(QWidget* child = nullptr, qreal intensity = 1.0, QWidget* parent = nullptr);

@@ -3,8 +3,7 @@
 
 class QWidget;
 
-class Breakpoints
-{
+class Breakpoints {
 public:
     Breakpoints() = delete;
 

@@ -1,8 +1,8 @@
 #include "ui/kit/layout/glass.h"
 
+#include "ui/kit/paint/shadow_painter.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/theme_service.h"
-#include "ui/kit/paint/shadow_painter.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,8 +12,7 @@
 
 Glass::Glass(QWidget* child, qreal radius, QMargins padding, qreal blur, QWidget* parent)
     : SingleChildHost(child, padding, parent), radius_(radius), blur_(blur)
-{
-}
+{}
 
 // What the ancestors paint behind the panel, each without its children: the backgrounds the
 // panel sits on. Siblings are not part of it; the panels sit on plain backgrounds.

@@ -2,12 +2,11 @@
 // under a dark green tint, a hairline border and rounded corners.
 #pragma once
 
+#include "ui/kit/layout/single_child_host.h"
 #include <QImage>
 #include <QMargins>
-#include "ui/kit/layout/single_child_host.h"
 
-class Glass : public SingleChildHost
-{
+class Glass : public SingleChildHost {
     Q_OBJECT
 public:
     static constexpr qreal kBlur = 16;

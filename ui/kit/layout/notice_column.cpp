@@ -1,11 +1,11 @@
 #include "ui/kit/layout/notice_column.h"
 
-#include "ui/theme/app_text_styles.h"
-#include "ui/kit/views/app_logo.h"
 #include "ui/kit/layout/aurora_background.h"
-#include "ui/kit/paint/text_line.h"
 #include "ui/kit/motion/stagger_effect.h"
+#include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"
+#include "ui/kit/views/app_logo.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QEvent>
 #include <QScrollArea>

@@ -1,14 +1,14 @@
 #include "ui/kit/layout/page_scaffold.h"
 
+#include "ui/kit/buttons/circle_btn.h"
+#include "ui/kit/layout/breakpoints.h"
+#include "ui/kit/layout/sheet_scope.h"
+#include "ui/kit/lists/pull_refresh.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/nav/navigator.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
-#include "ui/nav/navigator.h"
-#include "ui/kit/layout/breakpoints.h"
-#include "ui/kit/buttons/circle_btn.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/lists/pull_refresh.h"
-#include "ui/kit/layout/sheet_scope.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,8 +22,7 @@ constexpr int kActionGap = 8;
 } // namespace
 
 // Holds the body at most `max` wide, at the start side, full height.
-class WidthLimit : public QWidget
-{
+class WidthLimit : public QWidget {
 public:
     explicit WidthLimit(QWidget* parent) : QWidget(parent) {}
 
@@ -81,8 +80,7 @@ private:
     std::optional<int> max_;
 };
 
-PageScaffold::PageScaffold(const QString& title, QWidget* body, QWidget* parent)
-    : QWidget(parent), titleText_(title)
+PageScaffold::PageScaffold(const QString& title, QWidget* body, QWidget* parent) : QWidget(parent), titleText_(title)
 {
     outer_ = new QHBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);

@@ -23,11 +23,14 @@ class QVBoxLayout;
 class TextLine;
 class WidthLimit;
 
-class PageScaffold : public QWidget
-{
+class PageScaffold : public QWidget {
     Q_OBJECT
 public:
-    enum class Place { WideShell, PhoneShell, StandAlone };
+    enum class Place {
+        WideShell,
+        PhoneShell,
+        StandAlone
+    };
 
     static constexpr int kStandAloneMaxWidth = 980;
     static constexpr int kBackSize = 42;
@@ -102,8 +105,8 @@ private:
     TextLine* title_ = nullptr;
     TextLine* subtitle_ = nullptr;
     QHBoxLayout* actionsLayout_ = nullptr;
-    QWidget* bodyArea_ = nullptr;   // the scroll area or the padded host
-    QWidget* bodyHost_ = nullptr;   // holds the padding
+    QWidget* bodyArea_ = nullptr; // the scroll area or the padded host
+    QWidget* bodyHost_ = nullptr; // holds the padding
     WidthLimit* limit_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     PullRefresh* pull_ = nullptr;

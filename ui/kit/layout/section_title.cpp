@@ -1,9 +1,9 @@
 #include "ui/kit/layout/section_title.h"
 
+#include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
-#include "ui/kit/paint/text_line.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

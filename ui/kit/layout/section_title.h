@@ -11,8 +11,7 @@ class IconLabel;
 class QHBoxLayout;
 class TextLine;
 
-class SectionTitle : public QWidget
-{
+class SectionTitle : public QWidget {
     Q_OBJECT
 public:
     explicit SectionTitle(const QString& title, TvIcon icon = {}, QWidget* trailing = nullptr,

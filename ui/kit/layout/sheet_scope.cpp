@@ -1,6 +1,5 @@
 #include "ui/kit/layout/sheet_scope.h"
 
-
 SheetScope::SheetScope(QWidget* child, QWidget* parent) : SingleChildHost(child, {}, parent) {}
 
 bool SheetScope::of(const QWidget* context)

@@ -4,8 +4,7 @@
 
 #include "ui/kit/layout/single_child_host.h"
 
-class SheetScope : public SingleChildHost
-{
+class SheetScope : public SingleChildHost {
     Q_OBJECT
 public:
     explicit SheetScope(QWidget* child = nullptr, QWidget* parent = nullptr);

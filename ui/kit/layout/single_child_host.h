@@ -6,8 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class SingleChildHost : public QWidget
-{
+class SingleChildHost : public QWidget {
     Q_OBJECT
 public:
     explicit SingleChildHost(QWidget* child = nullptr, QMargins padding = {}, QWidget* parent = nullptr);

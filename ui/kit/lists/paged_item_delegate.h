@@ -8,8 +8,7 @@
 #include <QAbstractItemDelegate>
 #include <QVariant>
 
-class PagedItemDelegate : public QAbstractItemDelegate
-{
+class PagedItemDelegate : public QAbstractItemDelegate {
     Q_OBJECT
 public:
     using QAbstractItemDelegate::QAbstractItemDelegate;

@@ -1,9 +1,9 @@
 #include "ui/kit/lists/paged_items_view.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/motion.h"
 #include "ui/kit/lists/paged_item_delegate.h"
 #include "ui/kit/paint/spinner_painter.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/motion.h"
 
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -221,8 +221,9 @@ QModelIndex PagedItemsView::moveCursor(CursorAction action, Qt::KeyboardModifier
     const int last = g.rows - 1;
     int row = currentIndex().isValid() ? currentIndex().row() : -1;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int perPage = qMax(1, viewport()->height() / qMax(1, (g.grid ? g.cellSize().height() + g.kCellGap
-                                                                         : g.tileHeight + g.kRowGap))) * n;
+    const int perPage = qMax(1, viewport()->height()
+                                    / qMax(1, (g.grid ? g.cellSize().height() + g.kCellGap : g.tileHeight + g.kRowGap)))
+                        * n;
     switch (action) {
     case MoveUp:
         row = row < 0 ? 0 : row - n;
@@ -263,7 +264,8 @@ void PagedItemsView::setSelection(const QRect& rect, QItemSelectionModel::Select
     if (!model() || !selectionModel())
         return;
     QItemSelection selection;
-    const auto [from, to] = layoutGeometry().rowsIn(rect.top() + verticalOffset(), rect.bottom() + 1 + verticalOffset());
+    const auto [from, to] =
+        layoutGeometry().rowsIn(rect.top() + verticalOffset(), rect.bottom() + 1 + verticalOffset());
     for (int i = from; i < to; ++i) {
         if (visualRect(model()->index(i, 0, rootIndex())).intersects(rect))
             selection.select(model()->index(i, 0, rootIndex()), model()->index(i, 0, rootIndex()));
@@ -430,7 +432,8 @@ void PagedItemsView::paintEvent(QPaintEvent* event)
         for (int i = from; i < to; ++i) {
             QStyleOptionViewItem opt = base;
             opt.rect = toViewport_(g.tile(i));
-            opt.state &= ~(QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_HasFocus | QStyle::State_Selected);
+            opt.state &=
+                ~(QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_HasFocus | QStyle::State_Selected);
             if (i == hoverRow_)
                 opt.state |= QStyle::State_MouseOver;
             if (i == pressRow_)
@@ -460,8 +463,8 @@ void PagedItemsView::paintEvent(QPaintEvent* event)
     }
     if (refreshing_) {
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF disc(viewport()->width() / 2.0 - kRefreshDisc / 2.0, kRefreshPull - kRefreshDisc / 2.0, kRefreshDisc,
-                          kRefreshDisc);
+        const QRectF disc(viewport()->width() / 2.0 - kRefreshDisc / 2.0, kRefreshPull - kRefreshDisc / 2.0,
+                          kRefreshDisc, kRefreshDisc);
         p.setPen(QPen(AppColors::border.color(), 1));
         p.setBrush(AppColors::card.color());
         p.drawEllipse(disc);

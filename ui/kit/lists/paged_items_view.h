@@ -12,8 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
-class PagedItemsView : public QAbstractItemView
-{
+class PagedItemsView : public QAbstractItemView {
     Q_OBJECT
 public:
     static constexpr int kLoadMoreDistance = 400;

@@ -7,8 +7,7 @@
 
 #include <utility>
 
-struct PagedListGeometry
-{
+struct PagedListGeometry {
     static constexpr int kRowGap = 10;
     static constexpr int kCellGap = 12;
     static constexpr int kEndSpace = 12;

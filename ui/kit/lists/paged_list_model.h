@@ -14,11 +14,12 @@
 class PagedController;
 class Subscription;
 
-class PagedListModel : public QAbstractListModel
-{
+class PagedListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { PreparedRole = Qt::UserRole + 1 };
+    enum Role {
+        PreparedRole = Qt::UserRole + 1
+    };
     using Preparer = std::function<QVariant(const Json& row)>;
 
     // The controller belongs to the page and must outlive the model.

@@ -3,10 +3,10 @@
 #include "core/data/paged_controller.h"
 #include "core/state/translation.h"
 #include "ui/kit/feedback/error_view.h"
+#include "ui/kit/feedback/skeleton_list.h"
 #include "ui/kit/lists/paged_item_delegate.h"
 #include "ui/kit/lists/paged_items_view.h"
 #include "ui/kit/lists/paged_list_model.h"
-#include "ui/kit/feedback/skeleton_list.h"
 
 #include <QAction>
 #include <QScrollArea>
@@ -111,7 +111,8 @@ void PagedListView::update_()
     if (next == Shown::error && (shown_ != Shown::error || !errorView_)) {
         delete errorView_.data();
         const ApiException error = *controller_.error.get();
-        errorView_ = new ErrorView(error, [this] { controller_.load(); }, errorPage_);
+        errorView_ = new ErrorView(
+            error, [this] { controller_.load(); }, errorPage_);
         errorPage_->layout()->addWidget(errorView_);
     }
     if (next != shown_ || (next != Shown::error && errorView_)) {

@@ -26,13 +26,16 @@ class QStackedLayout;
 class QVBoxLayout;
 class SkeletonList;
 
-class PagedListView : public QWidget
-{
+class PagedListView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSkeletonCards = 6;
 
-    enum class Shown { skeleton, error, list };
+    enum class Shown {
+        skeleton,
+        error,
+        list
+    };
 
     // `controller` belongs to the page (usually to the account scope) and must outlive the
     // view; the view takes `delegate` and `empty`. `skeletonHeight` is the height of each

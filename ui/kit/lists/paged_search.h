@@ -9,8 +9,7 @@
 class PagedController;
 class SearchField;
 
-class PagedSearch : public QWidget
-{
+class PagedSearch : public QWidget {
     Q_OBJECT
 public:
     // `controller` must outlive the box.

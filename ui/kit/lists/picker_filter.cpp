@@ -25,8 +25,8 @@ QList<int> filterPickerRows(const QList<PickerRow>& rows, const QString& query)
 
 PickerLeading PickerLeading::glyph(TvIcon icon, TvColor color, int size)
 {
-    return PickerLeading{QSize(size, size), [icon, color, size](QPainter& p, const QRectF& box,
-                                                                 Qt::LayoutDirection dir) {
+    return PickerLeading{QSize(size, size),
+                         [icon, color, size](QPainter& p, const QRectF& box, Qt::LayoutDirection dir) {
                              p.setPen(Qt::NoPen);
                              p.setBrush(color.withOpacity(0.12));
                              p.drawEllipse(box);

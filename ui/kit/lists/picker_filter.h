@@ -16,8 +16,7 @@ class QPainter;
 
 // What a row shows before its text: painted into a box of `size` (rows are painted, not
 // built from widgets, so that long lists stay light).
-struct PickerLeading
-{
+struct PickerLeading {
     QSize size;
     std::function<void(QPainter&, const QRectF&, Qt::LayoutDirection)> paint;
 
@@ -28,8 +27,7 @@ struct PickerLeading
 };
 
 // One row of a picker, apart from the value it stands for.
-struct PickerRow
-{
+struct PickerRow {
     QString label;
     // Empty: no second line.
     QString subtitle{};

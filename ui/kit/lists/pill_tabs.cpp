@@ -2,11 +2,11 @@
 
 #include "ui/kit/buttons/activation.h"
 
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/color_mix.h"
 #include "core/format/fmt.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/paint/shadow_painter.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/color_mix.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -37,8 +37,7 @@ QFont badgeFont()
 } // namespace
 
 // Every pill of the strip, painted; each pill eases between its two looks on its own.
-class PillStrip : public QWidget
-{
+class PillStrip : public QWidget {
 public:
     explicit PillStrip(PillTabsBase* owner) : QWidget(owner), owner_(owner)
     {

@@ -14,8 +14,7 @@
 
 class PillStrip;
 
-struct PillSpec
-{
+struct PillSpec {
     QString label;
     std::optional<double> count;
     // The primary colour when absent.
@@ -23,8 +22,7 @@ struct PillSpec
     TvIcon icon;
 };
 
-class PillTabsBase : public QScrollArea
-{
+class PillTabsBase : public QScrollArea {
     Q_OBJECT
 public:
     static constexpr int kHeight = 40;
@@ -51,19 +49,20 @@ private:
 };
 
 template <class T>
-class PillTabs : public PillTabsBase
-{
+class PillTabs : public PillTabsBase {
 public:
-    struct Options
-    {
+    struct Options {
         std::function<std::optional<double>(const T&)> count;
         std::function<std::optional<TvColor>(const T&)> color;
         std::function<TvIcon(const T&)> icon;
     };
 
-    PillTabs(QList<T> values, T selected, std::function<QString(const T&)> label, std::function<void(const T&)> onChanged,
-             Options options = {}, QWidget* parent = nullptr)
-        : PillTabsBase(parent), values_(std::move(values)), label_(std::move(label)), onChanged_(std::move(onChanged)),
+    PillTabs(QList<T> values, T selected, std::function<QString(const T&)> label,
+             std::function<void(const T&)> onChanged, Options options = {}, QWidget* parent = nullptr)
+        : PillTabsBase(parent),
+          values_(std::move(values)),
+          label_(std::move(label)),
+          onChanged_(std::move(onChanged)),
           options_(std::move(options))
     {
         QObject::connect(this, &PillTabsBase::pillTapped, this, [this](int i) {

@@ -1,8 +1,8 @@
 #include "ui/kit/lists/pull_refresh.h"
 
-#include "ui/theme/app_colors.h"
 #include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/paint/shadow_painter.h"
+#include "ui/theme/app_colors.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -23,8 +23,7 @@ constexpr int kWheelReleaseMs = 220;
 } // namespace
 
 // The round busy indicator that comes down from the top edge.
-class RefreshIndicatorView : public QWidget
-{
+class RefreshIndicatorView : public QWidget {
 public:
     explicit RefreshIndicatorView(QWidget* parent) : QWidget(parent)
     {
@@ -56,8 +55,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF disc(kMargin, kMargin, kDisc, kDisc);
         // Elevation 2.
-        ShadowPainter::paint(p, disc, kDisc / 2.0,
-                             {BoxShadow{QColor(0, 0, 0, 51), QPointF(0, 1), 4, 0}, BoxShadow{QColor(0, 0, 0, 30), QPointF(0, 2), 2, 0}});
+        ShadowPainter::paint(
+            p, disc, kDisc / 2.0,
+            {BoxShadow{QColor(0, 0, 0, 51), QPointF(0, 1), 4, 0}, BoxShadow{QColor(0, 0, 0, 30), QPointF(0, 2), 2, 0}});
         p.setPen(Qt::NoPen);
         p.setBrush(AppColors::card.color());
         p.drawEllipse(disc);

@@ -13,8 +13,7 @@
 class QAbstractScrollArea;
 class RefreshIndicatorView;
 
-class PullRefresh : public QObject
-{
+class PullRefresh : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDisplacement = 40;

@@ -1,13 +1,13 @@
 #include "ui/kit/lists/search_picker.h"
 
+#include "core/state/obs.h"
+#include "core/state/translation.h"
+#include "ui/kit/fields/search_field.h"
+#include "ui/kit/overlays/app_overlay.h"
+#include "ui/kit/overlays/app_sheet.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
-#include "core/state/obs.h"
-#include "core/state/translation.h"
-#include "ui/kit/overlays/app_overlay.h"
-#include "ui/kit/overlays/app_sheet.h"
-#include "ui/kit/fields/search_field.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -34,7 +34,9 @@ constexpr int kCheckSize = 22;
 constexpr int kSubGap = 2;
 constexpr int kSidePad = 20;
 
-enum Role { RowIndexRole = Qt::UserRole + 1 };
+enum Role {
+    RowIndexRole = Qt::UserRole + 1
+};
 
 QFont titleFont()
 {
@@ -52,8 +54,7 @@ QFont subtitleFont()
 }
 
 // The muted "nothing" line in the middle of the results.
-class EmptyResults : public QWidget
-{
+class EmptyResults : public QWidget {
 public:
     using QWidget::QWidget;
 
@@ -70,8 +71,7 @@ protected:
 } // namespace
 
 // The rows the query finds, as indices into the picker's rows.
-class PickerRowModel : public QAbstractListModel
-{
+class PickerRowModel : public QAbstractListModel {
 public:
     PickerRowModel(const QList<PickerRow>& rows, std::vector<bool> selected, QObject* parent)
         : QAbstractListModel(parent), rows_(rows), selected_(std::move(selected))
@@ -114,8 +114,7 @@ private:
 
 namespace {
 
-class PickerRowDelegate : public QStyledItemDelegate
-{
+class PickerRowDelegate : public QStyledItemDelegate {
 public:
     PickerRowDelegate(const PickerRowModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
@@ -241,12 +240,10 @@ SearchPickerSheet::SearchPickerSheet(QList<PickerRow> rows, const QString& title
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
             .arg(AppColors::faint.withOpacity(0.55).name(QColor::HexArgb)));
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        pick_(index.data(RowIndexRole).toInt());
-    });
-    connect(list_, &QListView::activated, this, [this](const QModelIndex& index) {
-        pick_(index.data(RowIndexRole).toInt());
-    });
+    connect(list_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { pick_(index.data(RowIndexRole).toInt()); });
+    connect(list_, &QListView::activated, this,
+            [this](const QModelIndex& index) { pick_(index.data(RowIndexRole).toInt()); });
     column->addWidget(list_, 1);
 
     empty_ = new EmptyResults(this);
@@ -319,8 +316,7 @@ void SearchPickerSheet::pick_(int index)
     AppOverlay::close(this, std::any(index));
 }
 
-QCoro::Task<std::optional<int>> showSearchPickerRows(QList<PickerRow> rows, QString title,
-                                                     std::vector<bool> selected)
+QCoro::Task<std::optional<int>> showSearchPickerRows(QList<PickerRow> rows, QString title, std::vector<bool> selected)
 {
     auto* sheet = new SearchPickerSheet(std::move(rows), title, std::move(selected));
     auto shown = showAppSheet<int>(sheet, SheetOptions::fixed(SearchPickerSheet::kHeightShare));

@@ -23,8 +23,7 @@ class SearchField;
 class PickerRowModel;
 
 template <class T>
-struct PickerItem
-{
+struct PickerItem {
     T value;
     QString label;
     QString subtitle{};
@@ -34,8 +33,7 @@ struct PickerItem
 
 // The sheet's content: title, search box and the rows the query finds. Picking a row closes
 // the sheet with the row's index.
-class SearchPickerSheet : public QWidget
-{
+class SearchPickerSheet : public QWidget {
     Q_OBJECT
 public:
     static constexpr qreal kHeightShare = 0.82;

@@ -1,7 +1,7 @@
 #include "ui/kit/motion/animated_count.h"
 
-#include "ui/theme/motion.h"
 #include "core/format/fmt.h"
+#include "ui/theme/motion.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

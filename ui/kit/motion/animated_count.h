@@ -12,8 +12,7 @@
 
 class QVariantAnimation;
 
-class AnimatedCount : public QWidget
-{
+class AnimatedCount : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDurationMs = 900;

@@ -11,8 +11,7 @@
 #include <algorithm>
 
 // Draws the view faded and lowered; exists only while the entrance runs.
-class EnterEffect : public QGraphicsEffect
-{
+class EnterEffect : public QGraphicsEffect {
 public:
     explicit EnterEffect(QObject* parent) : QGraphicsEffect(parent) {}
 

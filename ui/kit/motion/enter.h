@@ -8,8 +8,7 @@
 
 class EnterEffect;
 
-class Enter
-{
+class Enter {
 public:
     Enter() = delete;
 
@@ -23,8 +22,7 @@ public:
     static int delayMs(int index);
     // The opacity and the downward offset (a share of the height) `elapsedMs` after the view
     // was shown, for the row `index`; delegates that paint rows use it directly.
-    struct Frame
-    {
+    struct Frame {
         qreal opacity = 1.0;
         qreal offset = 0.0;
     };
@@ -35,8 +33,7 @@ public:
 };
 
 // The wrapper `Enter::enter` gives: holds the view and plays the entrance on its first show.
-class EnterHost : public QWidget
-{
+class EnterHost : public QWidget {
     Q_OBJECT
 public:
     EnterHost(QWidget* view, int index);

@@ -8,8 +8,7 @@
 
 #include <functional>
 
-class KitTween : public QObject
-{
+class KitTween : public QObject {
     Q_OBJECT
 public:
     KitTween(int durationMs, QEasingCurve curve, QObject* parent);

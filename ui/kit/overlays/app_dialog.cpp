@@ -1,7 +1,7 @@
 #include "ui/kit/overlays/app_dialog.h"
 
-#include "ui/theme/app_colors.h"
 #include "ui/kit/paint/shadow_painter.h"
+#include "ui/theme/app_colors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -79,7 +79,8 @@ void DialogFrame::mousePressEvent(QMouseEvent* event)
 
 void DialogFrame::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool tap = pressedOutside_ && event->button() == Qt::LeftButton && !surface().contains(event->position().toPoint());
+    const bool tap =
+        pressedOutside_ && event->button() == Qt::LeftButton && !surface().contains(event->position().toPoint());
     pressedOutside_ = false;
     event->accept();
     if (tap)

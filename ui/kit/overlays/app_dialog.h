@@ -9,8 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class DialogFrame : public QWidget
-{
+class DialogFrame : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRadius = 22;

@@ -9,8 +9,7 @@
 class Navigator;
 class QWidget;
 
-class AppOverlay
-{
+class AppOverlay {
 public:
     AppOverlay() = delete;
 

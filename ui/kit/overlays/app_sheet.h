@@ -4,8 +4,8 @@
 // when it was dismissed (barrier tap, drag down, back).
 #pragma once
 
-#include "ui/nav/navigator.h"
 #include "ui/kit/overlays/app_overlay.h"
+#include "ui/nav/navigator.h"
 
 #include <QCoro/QCoroTask>
 
@@ -14,8 +14,7 @@
 
 #include <optional>
 
-struct SheetOptions
-{
+struct SheetOptions {
     // How tall the sheet is, as a share of the window's height.
     enum class Height {
         Fit,       // as tall as its content, up to the whole window (or `maxFraction`)
@@ -56,8 +55,7 @@ struct SheetOptions
 };
 
 // The surface around a sheet's content.
-class SheetFrame : public QWidget
-{
+class SheetFrame : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHandleZone = 24;

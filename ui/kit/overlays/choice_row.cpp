@@ -2,11 +2,11 @@
 
 #include "ui/kit/buttons/activation.h"
 
+#include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
-#include "ui/kit/paint/text_line.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
 #include "ui/kit/overlays/confirm_dialog.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_text_styles.h"
 #include "core/state/translation.h"
+#include "ui/kit/buttons/text_button.h"
 #include "ui/kit/overlays/app_dialog.h"
 #include "ui/kit/paint/text_line.h"
-#include "ui/kit/buttons/text_button.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -39,8 +39,7 @@ ConfirmDialogView::ConfirmDialogView(const QString& title, const ConfirmOptions&
     actions->setSpacing(8);
     actions->addStretch(1);
     cancel_ = new TextButton(tx(QStringLiteral("common.cancel")), AppColors::primary, this);
-    const QString okText = options.ok ? *options.ok
-                                      : tx(QLatin1String(options.danger ? "common.delete" : "common.ok"));
+    const QString okText = options.ok ? *options.ok : tx(QLatin1String(options.danger ? "common.delete" : "common.ok"));
     auto* confirm = new TextButton(okText, options.danger ? AppColors::danger : AppColors::primary, this);
     confirm->setWeight(QFont::Bold);
     confirm_ = confirm;

@@ -9,8 +9,7 @@
 
 #include <optional>
 
-struct ConfirmOptions
-{
+struct ConfirmOptions {
     std::optional<QString> text;
     // The confirm button's text; "Delete" when `danger`, else "OK".
     std::optional<QString> ok;
@@ -18,8 +17,7 @@ struct ConfirmOptions
 };
 
 // The dialog's content, as `confirmDialog` shows it.
-class ConfirmDialogView : public QWidget
-{
+class ConfirmDialogView : public QWidget {
     Q_OBJECT
 public:
     ConfirmDialogView(const QString& title, const ConfirmOptions& options, QWidget* parent = nullptr);

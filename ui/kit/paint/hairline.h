@@ -4,8 +4,7 @@
 
 #include <QWidget>
 
-class Hairline : public QWidget
-{
+class Hairline : public QWidget {
     Q_OBJECT
 public:
     explicit Hairline(int startIndent = 0, QWidget* parent = nullptr);

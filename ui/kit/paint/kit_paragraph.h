@@ -10,8 +10,7 @@
 
 #include <memory>
 
-struct ParagraphPiece
-{
+struct ParagraphPiece {
     QString text{};
     QColor color{};
     bool bold = false;

@@ -69,9 +69,8 @@ bool ShadowCaster::eventFilter(QObject* watched, QEvent* event)
 QWidget* ShadowCaster::host_() const
 {
     QWidget* host = target_ ? target_->parentWidget() : nullptr;
-    while (host && !host->isWindow() && host->metaObject() == &QWidget::staticMetaObject
-           && !host->autoFillBackground() && !qobject_cast<QAbstractScrollArea*>(host->parentWidget())
-           && host->parentWidget())
+    while (host && !host->isWindow() && host->metaObject() == &QWidget::staticMetaObject && !host->autoFillBackground()
+           && !qobject_cast<QAbstractScrollArea*>(host->parentWidget()) && host->parentWidget())
         host = host->parentWidget();
     return host;
 }

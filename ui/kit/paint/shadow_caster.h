@@ -12,8 +12,7 @@
 
 #include <functional>
 
-class ShadowCaster : public QWidget
-{
+class ShadowCaster : public QWidget {
     Q_OBJECT
 public:
     // `shadows` is read at paint time, so a shadow built from tokens follows the theme.

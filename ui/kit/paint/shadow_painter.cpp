@@ -55,7 +55,7 @@ void boxPass(const quint32* src, quint32* dst, int lines, int count, int lineSte
             add(i, 1);
         for (int i = 0; i < count; ++i) {
             out[i * stride] = (quint32(sum[0] / span) << 24) | (quint32(sum[1] / span) << 16)
-                | (quint32(sum[2] / span) << 8) | quint32(sum[3] / span);
+                              | (quint32(sum[2] / span) << 8) | quint32(sum[3] / span);
             add(i + r + 1, 1);
             add(i - r, -1);
         }
@@ -88,8 +88,8 @@ QPixmap shadowPixmap(const QSizeF& box, qreal radius, const BoxShadow& s, qreal 
         p.scale(dpr, dpr);
         p.setPen(Qt::NoPen);
         p.setBrush(s.color);
-        const QRectF r = QRectF(QPointF(pad, pad), box).adjusted(-s.spreadRadius, -s.spreadRadius, s.spreadRadius,
-                                                                 s.spreadRadius);
+        const QRectF r =
+            QRectF(QPointF(pad, pad), box).adjusted(-s.spreadRadius, -s.spreadRadius, s.spreadRadius, s.spreadRadius);
         const qreal rr = std::max<qreal>(0, radius + s.spreadRadius);
         p.drawRoundedRect(r, std::min(rr, r.height() / 2), std::min(rr, r.height() / 2));
     }

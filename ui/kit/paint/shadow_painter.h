@@ -11,8 +11,7 @@
 
 class QPainter;
 
-class ShadowPainter
-{
+class ShadowPainter {
 public:
     ShadowPainter() = delete;
 

@@ -8,8 +8,7 @@
 namespace {
 
 // The clocks that want frames now, and the one timer that gives them.
-struct Frames
-{
+struct Frames {
     QList<SpinnerClock*> clocks;
     QPointer<QTimer> timer;
 };

@@ -16,8 +16,7 @@
 
 #include <functional>
 
-class SpinnerClock : public QObject
-{
+class SpinnerClock : public QObject {
     Q_OBJECT
 public:
     static constexpr int kFrameMs = 16;

@@ -7,8 +7,7 @@
 
 class QPainter;
 
-class SpinnerPainter
-{
+class SpinnerPainter {
 public:
     SpinnerPainter() = delete;
 

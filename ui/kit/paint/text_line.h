@@ -12,8 +12,7 @@
 // takes the rest of the text, cut with an ellipsis.
 QStringList wrapTextLines(const QString& text, const QFont& font, int width, int maxLines);
 
-class TextLine : public QWidget
-{
+class TextLine : public QWidget {
     Q_OBJECT
 public:
     TextLine(const QString& text, const QFont& font, TvColor color, QWidget* parent = nullptr);

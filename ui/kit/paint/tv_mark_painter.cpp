@@ -9,7 +9,7 @@
 
 namespace {
 constexpr qreal kDesign = 512.0;
-}
+} // namespace
 
 void TvMarkPainter::arcToPoint(QPainterPath& path, QPointF to, qreal radius, bool largeArc, bool clockwise)
 {

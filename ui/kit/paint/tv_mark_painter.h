@@ -8,16 +8,14 @@
 
 class QPainter;
 
-class TvMarkPainter
-{
+class TvMarkPainter {
 public:
     static constexpr quint32 kWrench = 0xFF06231A;
     static constexpr quint32 kDot = 0xFFEAFFF6;
 
     explicit TvMarkPainter(QColor wrenchColor = QColor::fromRgba(kWrench), QColor dotColor = QColor::fromRgba(kDot))
         : wrenchColor_(wrenchColor), dotColor_(dotColor)
-    {
-    }
+    {}
 
     QColor wrenchColor() const { return wrenchColor_; }
     QColor dotColor() const { return dotColor_; }

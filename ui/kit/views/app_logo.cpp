@@ -38,7 +38,7 @@ QFont AppLogo::font_(int weight) const
 qreal AppLogo::wordWidth_() const
 {
     return QFontMetricsF(font_(QFont::DemiBold)).horizontalAdvance(QLatin1String(kFirst))
-        + QFontMetricsF(font_(QFont::Bold)).horizontalAdvance(QLatin1String(kSecond));
+           + QFontMetricsF(font_(QFont::Bold)).horizontalAdvance(QLatin1String(kSecond));
 }
 
 QRectF AppLogo::markArea() const

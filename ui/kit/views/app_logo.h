@@ -9,8 +9,7 @@
 
 #include <optional>
 
-class AppLogo : public QWidget
-{
+class AppLogo : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kFirst = "Tolva";

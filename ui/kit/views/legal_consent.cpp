@@ -2,12 +2,12 @@
 
 #include "ui/kit/buttons/activation.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_text_styles.h"
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "ui/kit/paint/kit_paragraph.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>

@@ -8,8 +8,7 @@
 #include <QWidget>
 
 // A piece of the consent sentence: plain text, or a link to the page `link` names.
-struct ConsentPiece
-{
+struct ConsentPiece {
     QString text;
     // "terms" or "privacy" for a link; empty for plain text.
     QString link;
@@ -21,8 +20,7 @@ struct ConsentPiece
 // "legal." + its name. Any other braces stay plain text.
 QList<ConsentPiece> legalConsentPieces(const QString& text);
 
-class LegalConsent : public QWidget
-{
+class LegalConsent : public QWidget {
     Q_OBJECT
 public:
     explicit LegalConsent(QWidget* parent = nullptr);

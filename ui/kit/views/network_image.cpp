@@ -60,8 +60,8 @@ void NetworkImage::load(const QUrl& url, QObject* context, std::function<void(co
         if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
             image.loadFromData(reply->readAll());
         if (!image.isNull())
-            memory_.insert(url, new QImage(image), int(std::min<qint64>(qint64(image.width()) * image.height(),
-                                                                      kMemoryPixels)));
+            memory_.insert(url, new QImage(image),
+                           int(std::min<qint64>(qint64(image.width()) * image.height(), kMemoryPixels)));
         if (guard)
             done(image);
     });

@@ -11,8 +11,7 @@
 
 class QNetworkAccessManager;
 
-class NetworkImage : public QObject
-{
+class NetworkImage : public QObject {
     Q_OBJECT
 public:
     static NetworkImage& instance();

@@ -1,13 +1,13 @@
 #include "ui/kit/views/notification_bell.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/motion.h"
 #include "core/push/push_service.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
 #include "ui/kit/buttons/circle_btn.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/motion.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -26,8 +26,7 @@ QFont badgeFont()
     return AppTextStyles::font(TextRole::badge);
 }
 
-class BellBadge : public QWidget
-{
+class BellBadge : public QWidget {
 public:
     BellBadge(NotificationBell* bell, QWidget* parent) : QWidget(parent), bell_(bell)
     {
@@ -60,8 +59,8 @@ protected:
         p.translate(c);
         p.scale(s, s);
         p.translate(-c);
-        const QRectF pill = QRectF(rect()).adjusted(kBadgeBorder / 2, kBadgeBorder / 2, -kBadgeBorder / 2,
-                                                     -kBadgeBorder / 2);
+        const QRectF pill =
+            QRectF(rect()).adjusted(kBadgeBorder / 2, kBadgeBorder / 2, -kBadgeBorder / 2, -kBadgeBorder / 2);
         const qreal r = pill.height() / 2;
         p.setPen(QPen(AppColors::dark.color(), kBadgeBorder));
         p.setBrush(AppColors::danger.color());
@@ -87,7 +86,8 @@ QString bellBadgeText(int count)
     return count < 100 ? QString::number(count) : QStringLiteral("99+");
 }
 
-NotificationBell::NotificationBell(bool glass, int size, QWidget* parent) : NotificationBell(nullptr, glass, size, parent)
+NotificationBell::NotificationBell(bool glass, int size, QWidget* parent)
+    : NotificationBell(nullptr, glass, size, parent)
 {
     if (PushService* push = PushService::I())
         follow_(&push->unread);
@@ -99,14 +99,16 @@ NotificationBell::NotificationBell(const Obs<int>& unread, bool glass, int size,
     follow_(&unread);
 }
 
-NotificationBell::NotificationBell(std::nullptr_t, bool glass, int size, QWidget* parent)
-    : QWidget(parent), size_(size)
+NotificationBell::NotificationBell(std::nullptr_t, bool glass, int size, QWidget* parent) : QWidget(parent), size_(size)
 {
     setFixedSize(size_, size_);
-    button_ = new CircleBtn(AppIcons::bell, [this] {
-        if (onTap_)
-            onTap_();
-    }, this);
+    button_ = new CircleBtn(
+        AppIcons::bell,
+        [this] {
+            if (onTap_)
+                onTap_();
+        },
+        this);
     button_->setSize(size_);
     button_->setGlass(glass);
     button_->setTooltip(tx(QStringLiteral("notif.title")));

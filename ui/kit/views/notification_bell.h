@@ -19,8 +19,7 @@ class QVariantAnimation;
 // "7" up to 99, then "99+"; empty when there is nothing to show.
 QString bellBadgeText(int count);
 
-class NotificationBell : public QWidget
-{
+class NotificationBell : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kBadgeHeight = 19;

@@ -2,10 +2,10 @@
 
 #include "ui/kit/buttons/activation.h"
 
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/motion.h"
 #include "ui/kit/motion/animated_count.h"
 #include "ui/kit/paint/text_line.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/motion.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -32,7 +32,11 @@ TextStyle valueStyle(qreal scale = 1.0)
 
 StatTile::StatTile(TvIcon icon, const QString& label, double value, TvColor color, std::optional<QString> currency,
                    std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), icon_(icon), color_(color), currency_(std::move(currency)), onTap_(std::move(onTap)),
+    : QWidget(parent),
+      icon_(icon),
+      color_(color),
+      currency_(std::move(currency)),
+      onTap_(std::move(onTap)),
       ripple_(new QVariantAnimation(this))
 {
     label_ = new TextLine(label, AppTextStyles::font(TextRole::bodySmall, QFont::DemiBold), AppColors::muted, this);

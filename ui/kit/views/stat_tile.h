@@ -15,8 +15,7 @@ class AnimatedCount;
 class QVariantAnimation;
 class TextLine;
 
-class StatTile : public QWidget
-{
+class StatTile : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRadius = 22;

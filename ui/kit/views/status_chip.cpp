@@ -1,11 +1,11 @@
 #include "ui/kit/views/status_chip.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/color_mix.h"
 #include "core/state/translation.h"
 #include "ui/kit/motion/kit_tween.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/color_mix.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -18,8 +18,7 @@ namespace {
 
 constexpr double kIconGap = 5;
 
-struct Metrics
-{
+struct Metrics {
     double padH;
     double padV;
     int icon;

@@ -10,8 +10,7 @@
 
 class KitTween;
 
-class StatusChip : public QWidget
-{
+class StatusChip : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kChangeMs = 280;
@@ -41,8 +40,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Look
-    {
+    struct Look {
         QColor color;
         double padH = 12;
         double padV = 5;

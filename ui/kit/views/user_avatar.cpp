@@ -1,7 +1,7 @@
 #include "ui/kit/views/user_avatar.h"
 
-#include "ui/theme/app_text_styles.h"
 #include "ui/kit/views/network_image.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QPainter>
 #include <QPainterPath>

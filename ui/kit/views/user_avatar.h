@@ -15,8 +15,7 @@
 // nothing is left.
 QString avatarInitial(const QString& name);
 
-class UserAvatar : public QWidget
-{
+class UserAvatar : public QWidget {
     Q_OBJECT
 public:
     // `gradient` is laid over the circle in its own bounding box (0..1 coordinates).

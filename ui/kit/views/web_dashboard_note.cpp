@@ -2,16 +2,16 @@
 
 #include "core/utils/bidi.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/theme/tv_icon.h"
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/buttons/ink_ripple.h"
 #include "ui/kit/paint/kit_paragraph.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
+#include "ui/theme/tv_icon.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -73,8 +73,8 @@ void WebDashboardNote::build_(qreal textWidth) const
                   Qt::AlignLeading, dir);
     title_.setTextWidth(textWidth);
     const QString host = QUrl(SessionService::siteBase()).host();
-    fillParagraph(body_, {{webDashboardText(host), AppColors::muted.color()}},
-                  AppTextStyles::font(TextRole::bodySmall), 1.4, Qt::AlignLeading, dir);
+    fillParagraph(body_, {{webDashboardText(host), AppColors::muted.color()}}, AppTextStyles::font(TextRole::bodySmall),
+                  1.4, Qt::AlignLeading, dir);
     body_.setTextWidth(textWidth);
 }
 

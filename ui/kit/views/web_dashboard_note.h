@@ -14,8 +14,7 @@ QString webDashboardText(const QString& host);
 // The address a tap opens: the web site's base + "/app/auth/login".
 QUrl webDashboardLoginUrl();
 
-class WebDashboardNote : public QWidget
-{
+class WebDashboardNote : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRadius = 22;
@@ -36,8 +35,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Parts
-    {
+    struct Parts {
         QRectF tile;
         QRectF text;
         QRectF arrow;

@@ -2,13 +2,13 @@
 // image is reduced and written, and what a cancel or a failure gives.
 #include "core/platform/file_selector_plugin.h"
 #include "core/platform/plugin_registry.h"
-#include "ui/nav/navigator.h"
 #include "core/state/translation.h"
-#include "ui/kit/feedback/toast.h"
 #include "features/repairs/photos/pick_repair_photo.h"
-#include "tests/support/ui/page_test.h"
 #include "tests/support/scripted_picker.h"
 #include "tests/support/task_runner.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/nav/navigator.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -53,10 +53,10 @@ QByteArray encode(const QImage& image, const char* format, int quality = -1)
 QByteArray jpegTurnedClockwise(const QImage& stored)
 {
     QByteArray exif("Exif\0\0", 6);
-    exif += QByteArray("MM\0\x2A\0\0\0\x08", 8); // big-endian TIFF header, first directory at 8
-    exif += QByteArray("\0\x01", 2);             // one entry
+    exif += QByteArray("MM\0\x2A\0\0\0\x08", 8);                  // big-endian TIFF header, first directory at 8
+    exif += QByteArray("\0\x01", 2);                              // one entry
     exif += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12); // Orientation, SHORT, 1, value 6
-    exif += QByteArray(4, '\0');                 // no next directory
+    exif += QByteArray(4, '\0');                                  // no next directory
     QByteArray segment("\xFF\xE1", 2);
     const quint16 length = qToBigEndian<quint16>(quint16(exif.size() + 2));
     segment += QByteArray(reinterpret_cast<const char*>(&length), 2) + exif;
@@ -203,11 +203,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("toastKey"); // empty: no toast
-        QTest::newRow("cancelled") << "cancel" << "";
-        QTest::newRow("not an image") << "text" << "repair_photo.errors_invalid";
-        QTest::newRow("file gone") << "missing" << "repair_photo.errors_invalid";
-        QTest::newRow("no picker") << "no picker" << "err.generic";
-        QTest::newRow("cache not writable") << "blocked" << "err.generic";
+        QTest::newRow("cancelled") << "cancel"
+                                   << "";
+        QTest::newRow("not an image") << "text"
+                                      << "repair_photo.errors_invalid";
+        QTest::newRow("file gone") << "missing"
+                                   << "repair_photo.errors_invalid";
+        QTest::newRow("no picker") << "no picker"
+                                   << "err.generic";
+        QTest::newRow("cache not writable") << "blocked"
+                                            << "err.generic";
     }
     void cancelOrFailureGivesNone()
     {

@@ -2,10 +2,11 @@
 
 namespace {
 
-const char* const kOrder[] = {"logo", "store_name", "store_phone", "store_address", "title", "track", "status",
-                              "created", "due", "client_name", "client_phone", "device", "serial", "fault_type",
-                              "extras", "pass", "pattern", "technician", "problem", "notes", "total", "paid",
-                              "remaining", "warranty", "qr", "barcode", "footer"};
+const char* const kOrder[] = {"logo",    "store_name", "store_phone", "store_address", "title",        "track",
+                              "status",  "created",    "due",         "client_name",   "client_phone", "device",
+                              "serial",  "fault_type", "extras",      "pass",          "pattern",      "technician",
+                              "problem", "notes",      "total",       "paid",          "remaining",    "warranty",
+                              "qr",      "barcode",    "footer"};
 
 Json merged(Json base, const Json& over)
 {
@@ -14,7 +15,7 @@ Json merged(Json base, const Json& over)
     return base;
 }
 
-}  // namespace
+} // namespace
 
 Json PrintPayloads::allFieldsOn()
 {
@@ -32,22 +33,43 @@ Json PrintPayloads::ticket(const Json& layout)
     Json names = Json::object();
     for (const char* key : kOrder)
         names[key] = std::string("L_") + key;
-    const Json regular = merged({{"width_mm", 80}, {"height_mm", 0}, {"margin_mm", 3}, {"copies", 1},
-                                 {"fields", allFieldsOn()}},
-                                layout);
+    const Json regular = merged(
+        {{"width_mm", 80}, {"height_mm", 0}, {"margin_mm", 3}, {"copies", 1}, {"fields", allFieldsOn()}}, layout);
     return {
         {"settings", {{"regular", regular}}},
         {"repair",
-         {{"track", "R77"}, {"status_label", "In progress"}, {"currency", "TRY"}, {"created", "12.02.2024 10:24"},
-          {"due", "15.02.2024"}, {"client_name", "Ahmet Yilmaz"}, {"client_phone", "0536 766 16 19"},
-          {"device", "Apple iPhone 13"}, {"serial", "356789104523871"}, {"fault_type", "Screen"},
-          {"extras", "Case"}, {"pass", "4831"}, {"pattern", "0,1,2"}, {"technician", "Emre Tekin"},
-          {"problem", "Screen cracked after a drop."}, {"notes", "Original part wanted."}, {"total", 3250},
-          {"paid", 1000}, {"remaining", 2250}, {"warranty", "30 days"}, {"warranty_terms", "Replaced part only."}}},
-        {"store", {{"name", "Kestrel Phone Repair"}, {"phone", "0216 555 01 01"}, {"address", "Bagdat Cd. 210"}, {"logo_url", ""}}},
+         {{"track", "R77"},
+          {"status_label", "In progress"},
+          {"currency", "TRY"},
+          {"created", "12.02.2024 10:24"},
+          {"due", "15.02.2024"},
+          {"client_name", "Ahmet Yilmaz"},
+          {"client_phone", "0536 766 16 19"},
+          {"device", "Apple iPhone 13"},
+          {"serial", "356789104523871"},
+          {"fault_type", "Screen"},
+          {"extras", "Case"},
+          {"pass", "4831"},
+          {"pattern", "0,1,2"},
+          {"technician", "Emre Tekin"},
+          {"problem", "Screen cracked after a drop."},
+          {"notes", "Original part wanted."},
+          {"total", 3250},
+          {"paid", 1000},
+          {"remaining", 2250},
+          {"warranty", "30 days"},
+          {"warranty_terms", "Replaced part only."}}},
+        {"store",
+         {{"name", "Kestrel Phone Repair"},
+          {"phone", "0216 555 01 01"},
+          {"address", "Bagdat Cd. 210"},
+          {"logo_url", ""}}},
         {"labels",
-         {{"fields", names}, {"doc_title", "Repair receipt"}, {"ticket_title", "Repair ticket"},
-          {"scan_hint", "Scan to follow"}, {"footer_default", "Thank you."}}},
+         {{"fields", names},
+          {"doc_title", "Repair receipt"},
+          {"ticket_title", "Repair ticket"},
+          {"scan_hint", "Scan to follow"},
+          {"footer_default", "Thank you."}}},
         {"field_order", order},
         {"dir", "ltr"},
         {"qr", "http://127.0.0.1/track/R77"},

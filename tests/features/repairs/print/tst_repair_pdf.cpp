@@ -6,9 +6,9 @@
 #include "core/print/pdf_units.h"
 #include "features/repairs/print/repair_pdf.h"
 #include "features/repairs/print/repair_print_settings.h"
-#include "tests/support/pdf_tools.h"
 #include "tests/features/repairs/print/print_payloads.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/task_runner.h"
 
 #include <QBuffer>
@@ -60,7 +60,7 @@ Json only(std::initializer_list<const char*> keys)
     return fields;
 }
 
-}  // namespace
+} // namespace
 
 class TstRepairPdf : public QObject {
     Q_OBJECT
@@ -89,12 +89,18 @@ private Q_SLOTS:
         QTest::newRow("80 mm") << R"({"width_mm": 80})" << 80.0 << 0.0 << false << 8.5 << 8.5 << 11.475;
         QTest::newRow("exactly 90 mm") << R"({"width_mm": 90})" << 90.0 << 0.0 << false << 8.5 << 8.5 << 11.475;
         QTest::newRow("100 mm") << R"({"width_mm": 100})" << 100.0 << 0.0 << false << 10.5 << 10.5 << 14.175;
-        QTest::newRow("font scale 120 at 80 mm") << R"({"width_mm": 80, "font_scale": 120})" << 80.0 << 0.0 << false << 8.5 << 10.2 << 13.77;
-        QTest::newRow("font scale 0 is 100") << R"({"width_mm": 80, "font_scale": 0})" << 80.0 << 0.0 << false << 8.5 << 8.5 << 11.475;
-        QTest::newRow("62 x 40 small") << R"({"width_mm": 62, "height_mm": 40})" << 62.0 << 40.0 << true << 8.5 << 7.65 << 10.3275;
-        QTest::newRow("landscape 62 x 40") << R"({"width_mm": 62, "height_mm": 40, "orientation": "landscape"})" << 40.0 << 62.0 << false << 7.5 << 7.5 << 10.125;
-        QTest::newRow("landscape roll: no swap") << R"({"width_mm": 62, "height_mm": 0, "orientation": "landscape"})" << 62.0 << 0.0 << false << 8.5 << 8.5 << 11.475;
-        QTest::newRow("exactly 60 mm high is small") << R"({"width_mm": 100, "height_mm": 60})" << 100.0 << 60.0 << true << 10.5 << 9.45 << 12.7575;
+        QTest::newRow("font scale 120 at 80 mm")
+            << R"({"width_mm": 80, "font_scale": 120})" << 80.0 << 0.0 << false << 8.5 << 10.2 << 13.77;
+        QTest::newRow("font scale 0 is 100")
+            << R"({"width_mm": 80, "font_scale": 0})" << 80.0 << 0.0 << false << 8.5 << 8.5 << 11.475;
+        QTest::newRow("62 x 40 small") << R"({"width_mm": 62, "height_mm": 40})" << 62.0 << 40.0 << true << 8.5 << 7.65
+                                       << 10.3275;
+        QTest::newRow("landscape 62 x 40") << R"({"width_mm": 62, "height_mm": 40, "orientation": "landscape"})" << 40.0
+                                           << 62.0 << false << 7.5 << 7.5 << 10.125;
+        QTest::newRow("landscape roll: no swap") << R"({"width_mm": 62, "height_mm": 0, "orientation": "landscape"})"
+                                                 << 62.0 << 0.0 << false << 8.5 << 8.5 << 11.475;
+        QTest::newRow("exactly 60 mm high is small")
+            << R"({"width_mm": 100, "height_mm": 60})" << 100.0 << 60.0 << true << 10.5 << 9.45 << 12.7575;
     }
 
     void typeSizes()
@@ -123,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(sizes[0].width(), std::round(pdfMm(widthMm)));
         if (heightMm > 0)
             QCOMPARE(sizes[0].height(), std::round(pdfMm(heightMm)));
-        QCOMPARE(doc->contentScale(0) < 1, small);  // the full ticket never fits a small page
+        QCOMPARE(doc->contentScale(0) < 1, small); // the full ticket never fits a small page
     }
 
     void settingsFallBackToTheTopLevel()
@@ -182,11 +188,15 @@ private Q_SLOTS:
 
     void smallPageShrinksAndDropsTheScanHint()
     {
-        Json layout = {{"width_mm", 62}, {"height_mm", 40}, {"margin_mm", 1}, {"fields", only({"track", "qr", "barcode", "device"})}};
+        Json layout = {{"width_mm", 62},
+                       {"height_mm", 40},
+                       {"margin_mm", 1},
+                       {"fields", only({"track", "qr", "barcode", "device"})}};
         const QByteArray small = build(PrintPayloads::ticket(layout));
         QCOMPARE(PdfTools::pageSizes(small), QList<QSizeF>({QSizeF(176, 113)}));
         QVERIFY(!PdfTools::text(small).contains(QStringLiteral("Scan to follow")));
-        QCOMPARE(PdfTools::symbols(small), QStringList({QStringLiteral("CODE-128:R77"), QStringLiteral("QR-Code:http://127.0.0.1/track/R77")}));
+        QCOMPARE(PdfTools::symbols(small),
+                 QStringList({QStringLiteral("CODE-128:R77"), QStringLiteral("QR-Code:http://127.0.0.1/track/R77")}));
 
         layout["height_mm"] = 0;
         QVERIFY(PdfTools::text(build(PrintPayloads::ticket(layout))).contains(QStringLiteral("Scan to follow")));
@@ -208,28 +218,29 @@ private Q_SLOTS:
     {
         Json payload = PrintPayloads::ticket();
         payload["field_order"] = {"total", "device", "unknown_key", "client_name", "status", "problem", "serial"};
-        payload["settings"]["regular"]["fields"] = {{"total", true}, {"device", true}, {"unknown_key", true},
+        payload["settings"]["regular"]["fields"] = {{"total", true},       {"device", true}, {"unknown_key", true},
                                                     {"client_name", true}, {"status", true}, {"problem", true},
                                                     {"serial", false}};
         payload["labels"]["fields"].erase("client_name");
         payload["repair"].erase("status_label");
         payload["repair"].erase("total");
         const QString text = PdfTools::normalised(PdfTools::text(build(payload)));
-        QVERIFY2(PdfTools::inOrder(text, {QStringLiteral("L_total"), QStringLiteral("L_device:"),
-                                          QStringLiteral("Apple iPhone 13"), QStringLiteral("client_name:"),
-                                          QStringLiteral("Ahmet Yilmaz"), QStringLiteral("L_status:"),
-                                          QStringLiteral("L_problem:"), QStringLiteral("Screen cracked after a drop.")}),
+        QVERIFY2(PdfTools::inOrder(
+                     text, {QStringLiteral("L_total"), QStringLiteral("L_device:"), QStringLiteral("Apple iPhone 13"),
+                            QStringLiteral("client_name:"), QStringLiteral("Ahmet Yilmaz"), QStringLiteral("L_status:"),
+                            QStringLiteral("L_problem:"), QStringLiteral("Screen cracked after a drop.")}),
                  qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("₺0")));  // no total: 0 in the repair's currency
+        QVERIFY(text.contains(QStringLiteral("₺0"))); // no total: 0 in the repair's currency
         QVERIFY(!text.contains(QStringLiteral("L_serial")));
         QVERIFY(!text.contains(QStringLiteral("unknown_key")));
-        QVERIFY(!text.contains(QStringLiteral("L_total:")));  // amount labels have no colon
+        QVERIFY(!text.contains(QStringLiteral("L_total:"))); // amount labels have no colon
 
         // Without an order: the keys of the layout's fields as stored.
         payload.erase("field_order");
         payload["settings"]["regular"]["fields"] = {{"client_phone", true}, {"track", true}, {"device", true}};
         const QString unordered = PdfTools::normalised(PdfTools::text(build(payload)));
-        QVERIFY2(PdfTools::inOrder(unordered, {QStringLiteral("0536 766 16 19"), QStringLiteral("#R77"), QStringLiteral("Apple iPhone 13")}),
+        QVERIFY2(PdfTools::inOrder(unordered, {QStringLiteral("0536 766 16 19"), QStringLiteral("#R77"),
+                                               QStringLiteral("Apple iPhone 13")}),
                  qPrintable(unordered));
     }
 
@@ -271,12 +282,14 @@ private Q_SLOTS:
 
     void paperTooNarrowForABarcodeLeavesItOut()
     {
-        const Json payload = PrintPayloads::ticket({{"width_mm", 7}, {"margin_mm", 0}, {"fields", only({"track", "barcode"})}});
+        const Json payload =
+            PrintPayloads::ticket({{"width_mm", 7}, {"margin_mm", 0}, {"fields", only({"track", "barcode"})}});
         const auto doc = document(payload);
         QCOMPARE(doc->pageCount(), 1);
         QVERIFY(!doc->toPdf().isEmpty());
         // Nothing but the tracking number: the barcode and its line are left out.
-        const auto trackOnly = document(PrintPayloads::ticket({{"width_mm", 7}, {"margin_mm", 0}, {"fields", only({"track"})}}));
+        const auto trackOnly =
+            document(PrintPayloads::ticket({{"width_mm", 7}, {"margin_mm", 0}, {"fields", only({"track"})}}));
         QCOMPARE(doc->contentSize(0), trackOnly->contentSize(0));
     }
 
@@ -312,7 +325,8 @@ private Q_SLOTS:
     {
         const QByteArray pdf = build(PrintPayloads::arabicTicket());
         const QString text = PdfTools::normalised(PdfTools::text(pdf));
-        for (const char* piece : {"محمد العلي", "قيد الإصلاح", "إيصال إصلاح", "#R77", "0536 766 16 19", "Apple iPhone 13"})
+        for (const char* piece :
+             {"محمد العلي", "قيد الإصلاح", "إيصال إصلاح", "#R77", "0536 766 16 19", "Apple iPhone 13"})
             QVERIFY2(text.contains(QString::fromUtf8(piece)), qPrintable(text));
         const QString letters = PdfTools::letters(text);
         for (const char* piece : {"الحالة:", "المشكلة:", "الشاشة مكسورة بعد سقوط.", "شكرًا لاختياركم لنا."})

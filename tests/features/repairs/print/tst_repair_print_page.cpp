@@ -8,19 +8,19 @@
 #include "core/platform/printing_plugin.h"
 #include "core/print/pdf_document.h"
 #include "core/storage/app_storage.h"
-#include "ui/kit/buttons/app_button.h"
-#include "ui/kit/paint/text_line.h"
-#include "ui/kit/feedback/error_view.h"
-#include "ui/kit/feedback/toast.h"
 #include "features/repairs/print/repair_print_controller.h"
 #include "features/repairs/print/repair_print_page.h"
 #include "host/plugins/qt_share_plugin.h"
-#include "tests/support/ui/page_test.h"
+#include "tests/support/backoffice_fixture.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/recording_launcher.h"
-#include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/feedback/error_view.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/kit/paint/text_line.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -76,9 +76,10 @@ class TstRepairPrintPage : public QObject {
     static RouteTable routes()
     {
         const std::chrono::milliseconds none(0);
-        return RouteTable({RouteDef{QStringLiteral("/repairs/print"), [](const Json& a) { return new RepairPrintPage(a); },
-                                    RouteTransition::None, none, none}},
-                          RouteDef{QStringLiteral("/404"), {}, RouteTransition::None, none, none});
+        return RouteTable(
+            {RouteDef{QStringLiteral("/repairs/print"), [](const Json& a) { return new RepairPrintPage(a); },
+                      RouteTransition::None, none, none}},
+            RouteDef{QStringLiteral("/404"), {}, RouteTransition::None, none, none});
     }
 
     static std::unique_ptr<Navigator> navigator(const Json& argument)
@@ -187,8 +188,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("paper");
         QTest::newRow("nothing stored") << QString() << QStringLiteral("regular") << QStringLiteral("Paper: 80 mm");
-        QTest::newRow("label") << QStringLiteral("label") << QStringLiteral("label") << QStringLiteral("Paper: 62 × 40 mm");
-        QTest::newRow("unknown a4") << QStringLiteral("a4") << QStringLiteral("regular") << QStringLiteral("Paper: 80 mm");
+        QTest::newRow("label") << QStringLiteral("label") << QStringLiteral("label")
+                               << QStringLiteral("Paper: 62 × 40 mm");
+        QTest::newRow("unknown a4") << QStringLiteral("a4") << QStringLiteral("regular")
+                                    << QStringLiteral("Paper: 80 mm");
     }
 
     void opensOnTheRememberedLayout()
@@ -250,7 +253,8 @@ private Q_SLOTS:
         const QByteArray printed = readFile(printing_.path);
         QVERIFY(printed.startsWith("%PDF"));
         const QString text = PdfTools::normalised(PdfTools::text(printed));
-        QVERIFY2(text.contains(QLatin1Char('#') + kTrack) && text.contains(QStringLiteral("Repair receipt")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1Char('#') + kTrack) && text.contains(QStringLiteral("Repair receipt")),
+                 qPrintable(text));
         // The paper of the document, whatever the printer offered: an 80 mm roll.
         const QList<QSizeF> sizes = PdfTools::pageSizes(printed);
         QCOMPARE(sizes.size(), 1);
@@ -344,9 +348,7 @@ private Q_SLOTS:
         QFETCH(QString, phone);
         QFETCH(QString, opened);
         AppStorage::setWaMode(QStringLiteral("web"));
-        serveChanged(kRepair, [&](Json& a) {
-            a["wa"] = {{"phone", phone.toStdString()}, {"text", "Hello Ada"}};
-        });
+        serveChanged(kRepair, [&](Json& a) { a["wa"] = {{"phone", phone.toStdString()}, {"text", "Hello Ada"}}; });
         RepairPrintPage* page = open();
         QTRY_COMPARE(page->cards().size(), 3);
         click(page->whatsappButton());
@@ -361,7 +363,8 @@ private Q_SLOTS:
 
     void aFailedFetchShowsTheErrorWithRetry()
     {
-        bo_.server().answerJson(QStringLiteral("repairs_print"), 404, Json{{"success", false}, {"message", "not_found"}}, 1);
+        bo_.server().answerJson(QStringLiteral("repairs_print"), 404,
+                                Json{{"success", false}, {"message", "not_found"}}, 1);
         RepairPrintPage* page = open();
         QTRY_VERIFY(page->errorView());
         QCOMPARE(page->errorView()->spec().title, ApiException::errorText(QStringLiteral("not_found")));
@@ -377,7 +380,8 @@ private Q_SLOTS:
 
     void gallery()
     {
-        page_test::renderGallery(QStringLiteral("repair_print"), [] { return navigator(kRepair); }, 900);
+        page_test::renderGallery(
+            QStringLiteral("repair_print"), [] { return navigator(kRepair); }, 900);
     }
 };
 

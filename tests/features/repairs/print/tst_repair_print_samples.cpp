@@ -3,13 +3,13 @@
 // text comes out of the PDF as it went in, the fonts travel inside the file. The PDFs stay under
 // <build>/print-samples/ for people to look at.
 #include "core/api/api_client.h"
+#include "core/print/pdf_text.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
-#include "core/print/pdf_text.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/print/repair_pdf.h"
-#include "tests/support/pdf_tools.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 
@@ -108,7 +108,8 @@ private Q_SLOTS:
         if (profile == QLatin1String("thermal"))
             expected << JsonRead::str(repair, "status_label") << JsonRead::str(labels, "ticket_title");
         for (const QString& piece : expected)
-            QVERIFY2(PdfTools::letters(text).contains(PdfTools::letters(piece)), qPrintable(piece + QStringLiteral(" not in:\n") + text));
+            QVERIFY2(PdfTools::letters(text).contains(PdfTools::letters(piece)),
+                     qPrintable(piece + QStringLiteral(" not in:\n") + text));
         if (lang == QLatin1String("ar") && profile != QLatin1String("label")) {
             // Arabic texts without punctuation come out exactly.
             QVERIFY(PdfText::hasArabic(expected[1]) && PdfText::hasArabic(expected[2]));
@@ -118,7 +119,8 @@ private Q_SLOTS:
         const QStringList fonts = PdfTools::fonts(pdf);
         QVERIFY(!fonts.isEmpty());
         for (const QString& line : fonts)
-            QVERIFY2(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(4) == QLatin1String("yes"), qPrintable(line));
+            QVERIFY2(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(4) == QLatin1String("yes"),
+                     qPrintable(line));
     }
 };
 

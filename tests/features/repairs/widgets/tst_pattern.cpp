@@ -1,8 +1,8 @@
 // Screen-lock patterns: the text form read back tolerantly, and the drawing checked pixel by pixel
 // (line under the dots, halo, start ring, faint untouched dots, no mirroring in right-to-left).
-#include "ui/theme/app_colors.h"
 #include "features/repairs/widgets/pattern_painter.h"
 #include "features/repairs/widgets/pattern_text.h"
+#include "ui/theme/app_colors.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kSide = 210;  // cells of 70 px, dot centres at 35, 105, 175
+constexpr int kSide = 210; // cells of 70 px, dot centres at 35, 105, 175
 constexpr double kRadius = kSide / 26.0;
 
 QImage draw(const PatternPainter& painter)
@@ -37,7 +37,8 @@ int distance(const QColor& a, const QColor& b)
 
 QColor over(const QColor& c, double opacity)
 {
-    return QColor(int(c.red() * opacity + 255 * (1 - opacity) + 0.5), int(c.green() * opacity + 255 * (1 - opacity) + 0.5),
+    return QColor(int(c.red() * opacity + 255 * (1 - opacity) + 0.5),
+                  int(c.green() * opacity + 255 * (1 - opacity) + 0.5),
                   int(c.blue() * opacity + 255 * (1 - opacity) + 0.5));
 }
 
@@ -46,7 +47,7 @@ QPointF centre(int i)
     return PatternPainter::centre(QSizeF(kSide, kSide), i);
 }
 
-}  // namespace
+} // namespace
 
 class TstPattern : public QObject {
     Q_OBJECT
@@ -152,7 +153,8 @@ private Q_SLOTS:
         QTest::newRow("same") << QList<int>{0, 1} << false << 8.0 << QList<int>{0, 1} << false << false;
         QTest::newRow("radius alone") << QList<int>{0, 1} << false << 3.0 << QList<int>{0, 1} << false << false;
         QTest::newRow("dot added") << QList<int>{0, 1} << false << 8.0 << QList<int>{0, 1, 2} << false << true;
-        QTest::newRow("same length, other dots") << QList<int>{0, 1} << false << 8.0 << QList<int>{0, 3} << false << true;
+        QTest::newRow("same length, other dots")
+            << QList<int>{0, 1} << false << 8.0 << QList<int>{0, 3} << false << true;
         QTest::newRow("finger down") << QList<int>{0} << false << 8.0 << QList<int>{0} << true << true;
         QTest::newRow("finger lifted") << QList<int>{0} << true << 8.0 << QList<int>{0} << false << true;
     }
@@ -165,7 +167,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, after);
         QFETCH(bool, liveAfter);
         QFETCH(bool, repaint);
-        const PatternPainter old(before, radiusBefore, liveBefore ? std::optional<QPointF>(QPointF(5, 5)) : std::nullopt);
+        const PatternPainter old(before, radiusBefore,
+                                 liveBefore ? std::optional<QPointF>(QPointF(5, 5)) : std::nullopt);
         const PatternPainter now(after, 8.0, liveAfter ? std::optional<QPointF>(QPointF(5, 5)) : std::nullopt);
         QCOMPARE(now.shouldRepaint(old), repaint);
     }

@@ -16,8 +16,7 @@
 namespace {
 
 // The parent of the widget under test: counts the presses that reach it.
-class Parent : public QWidget
-{
+class Parent : public QWidget {
 public:
     int presses = 0;
 
@@ -30,8 +29,7 @@ protected:
 };
 
 // A widget with the helper, inside a parent that counts the presses reaching it.
-struct Bench
-{
+struct Bench {
     Parent parent;
     QWidget* w = new QWidget(&parent);
     Activation* activation = new Activation(w);
@@ -104,8 +102,7 @@ void play(const QString& gesture, QWidget* w)
 
 } // namespace
 
-class TstActivation : public QObject
-{
+class TstActivation : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -270,13 +267,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("gesture");
         QTest::addColumn<bool>("onLabel");
         QTest::addColumn<int>("taps");
-        QTest::newRow("switch click") << "switch" << "click" << false << 1;
-        QTest::newRow("switch space") << "switch" << "space" << false << 1;
-        QTest::newRow("switch enter") << "switch" << "enter" << false << 1;
-        QTest::newRow("switch release outside") << "switch" << "release outside" << false << 0;
-        QTest::newRow("picker click") << "picker" << "click" << false << 1;
-        QTest::newRow("picker return") << "picker" << "return" << false << 1;
-        QTest::newRow("picker label click") << "picker" << "click" << true << 0;
+        QTest::newRow("switch click") << "switch"
+                                      << "click" << false << 1;
+        QTest::newRow("switch space") << "switch"
+                                      << "space" << false << 1;
+        QTest::newRow("switch enter") << "switch"
+                                      << "enter" << false << 1;
+        QTest::newRow("switch release outside") << "switch"
+                                                << "release outside" << false << 0;
+        QTest::newRow("picker click") << "picker"
+                                      << "click" << false << 1;
+        QTest::newRow("picker return") << "picker"
+                                       << "return" << false << 1;
+        QTest::newRow("picker label click") << "picker"
+                                            << "click" << true << 0;
     }
 
     void kitWidgets()

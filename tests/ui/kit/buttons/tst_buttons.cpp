@@ -1,13 +1,13 @@
 #include "tests/support/ui/kit_a_fixture.h"
 
-#include "ui/theme/app_shadows.h"
-#include "ui/kit/motion/animated_count.h"
 #include "ui/kit/buttons/app_button.h"
-#include "ui/kit/layout/app_card.h"
 #include "ui/kit/buttons/circle_btn.h"
-#include "ui/kit/motion/enter.h"
+#include "ui/kit/layout/app_card.h"
 #include "ui/kit/layout/section_title.h"
+#include "ui/kit/motion/animated_count.h"
+#include "ui/kit/motion/enter.h"
 #include "ui/kit/paint/text_line.h"
+#include "ui/theme/app_shadows.h"
 #include "ui/theme/icon_label.h"
 
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ std::pair<int, int> inkPixels(const QImage& image, const QColor& color, const QR
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             const bool match = std::abs(c.red() - color.red()) < 40 && std::abs(c.green() - color.green()) < 40
-                && std::abs(c.blue() - color.blue()) < 40;
+                               && std::abs(c.blue() - color.blue()) < 40;
             if (!match)
                 continue;
             (core.contains(x, y) ? in : out)++;
@@ -36,8 +36,7 @@ std::pair<int, int> inkPixels(const QImage& image, const QColor& color, const QR
 
 } // namespace
 
-class ButtonsTest : public QObject
-{
+class ButtonsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -67,7 +66,8 @@ private Q_SLOTS:
         int ran = 0;
         QWidget host;
         auto* l = new QHBoxLayout(&host);
-        auto* b = new AppButton(QStringLiteral("Save"), handler ? std::function<void()>([&] { ++ran; }) : nullptr, &host);
+        auto* b =
+            new AppButton(QStringLiteral("Save"), handler ? std::function<void()>([&] { ++ran; }) : nullptr, &host);
         b->setLoading(loading);
         l->addWidget(b);
         host.show();
@@ -92,7 +92,8 @@ private Q_SLOTS:
     {
         QWidget host;
         auto* l = new QHBoxLayout(&host);
-        auto* b = new AppButton(QStringLiteral("A long label to fill the box"), [] {}, &host);
+        auto* b = new AppButton(
+            QStringLiteral("A long label to fill the box"), [] {}, &host);
         b->setKind(BtnKind::outline);
         l->addWidget(b);
         host.show();
@@ -144,7 +145,8 @@ private Q_SLOTS:
     void longLabelEndsWithEllipsis()
     {
         QWidget host;
-        auto* b = new AppButton(QStringLiteral("A label far longer than the button can hold"), [] {}, &host);
+        auto* b = new AppButton(
+            QStringLiteral("A label far longer than the button can hold"), [] {}, &host);
         b->setGeometry(0, 0, 140, 50);
         host.show();
         const QString shown = b->shownLabel();
@@ -164,8 +166,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shadow");
         QTest::newRow("primary") << int(BtnKind::primary) << "BtnKind.primary" << AppColors::lime.light()
                                  << AppColors::primary.light() << 0u << false << true;
-        QTest::newRow("lime") << int(BtnKind::lime) << "BtnKind.lime" << AppColors::darkFixed.light() << 0u << 0u << true
-                              << true;
+        QTest::newRow("lime") << int(BtnKind::lime) << "BtnKind.lime" << AppColors::darkFixed.light() << 0u << 0u
+                              << true << true;
         QTest::newRow("ghost") << int(BtnKind::ghost) << "BtnKind.ghost" << AppColors::primary.light()
                                << AppColors::tint.light() << 0u << false << false;
         QTest::newRow("outline") << int(BtnKind::outline) << "BtnKind.outline" << AppColors::primary.light()
@@ -255,7 +257,8 @@ private Q_SLOTS:
     {
         int taps = 0;
         QWidget host;
-        auto* b = new CircleBtn(TvIcon::regular(0xE058), [&] { ++taps; }, &host);
+        auto* b = new CircleBtn(
+            TvIcon::regular(0xE058), [&] { ++taps; }, &host);
         b->setTooltip(QStringLiteral("Back"));
         b->setSize(38);
         host.resize(100, 100);

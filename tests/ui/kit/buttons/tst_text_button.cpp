@@ -1,9 +1,9 @@
 // The flat text button's own geometry and painting: its size with and without an icon, the
 // icon leading the label in both directions, and the pill's colour and strength.
 
+#include "ui/kit/buttons/text_button.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_fonts.h"
-#include "ui/kit/buttons/text_button.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -38,8 +38,7 @@ int inkIn(const QImage& image, int from, int to)
 
 } // namespace
 
-class TextButtonTest : public QObject
-{
+class TextButtonTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -29,8 +29,7 @@ bool finitePath(const QPainterPath& path)
 
 } // namespace
 
-class ChartGeometryTest : public QObject
-{
+class ChartGeometryTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -29,8 +29,7 @@ void hover(QWidget* w, QPoint at)
 
 } // namespace
 
-class ChartsTest : public QObject
-{
+class ChartsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -170,7 +169,8 @@ private Q_SLOTS:
     void donutLegendMovesUnderTheRingWhenNarrow()
     {
         DonutChart donut;
-        donut.setSlices({{QStringLiteral("Cash"), 30, AppColors::success}, {QStringLiteral("Card"), -10, AppColors::info}});
+        donut.setSlices(
+            {{QStringLiteral("Cash"), 30, AppColors::success}, {QStringLiteral("Card"), -10, AppColors::info}});
         donut.resize(380, 300);
         QVERIFY(donut.legendRect().left() >= donut.ringRect().right() + 20);
         QCOMPARE(donut.ringRect().left(), 0.0);

@@ -4,10 +4,10 @@
 // colour token.
 #include "tests/support/ui/kit_a_fixture.h"
 
-#include "ui/theme/app_colors.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/paint/spinner_clock.h"
+#include "ui/theme/app_colors.h"
 
 #include <QHBoxLayout>
 #include <QPaintEvent>
@@ -18,8 +18,7 @@
 namespace {
 
 // Counts the paint events of a widget and keeps the union of their rectangles.
-class PaintCounter : public QObject
-{
+class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
     int paints = 0;
@@ -47,8 +46,7 @@ int paintsDuring(QWidget* w, int ms)
 
 // What a spinner painted over `bare`: the pixels that differ inside and outside `box`, and the
 // one that differs most.
-struct Ink
-{
+struct Ink {
     int in = 0;
     int out = 0;
     QColor strongest;
@@ -76,8 +74,7 @@ Ink inkOf(const QImage& image, const QImage& bare, const QRect& box)
 
 } // namespace
 
-class TstBusySpinner : public QObject
-{
+class TstBusySpinner : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -230,7 +227,8 @@ private Q_SLOTS:
     {
         QWidget host;
         auto* l = new QHBoxLayout(&host);
-        auto* b = new AppButton(QStringLiteral("Save"), [] {}, &host);
+        auto* b = new AppButton(
+            QStringLiteral("Save"), [] {}, &host);
         l->addWidget(b);
         b->setLoading(true);
         QCOMPARE(SpinnerClock::tickingClocks(), 0);

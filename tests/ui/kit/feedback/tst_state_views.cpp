@@ -1,15 +1,15 @@
 // State views and skeletons: the error view's look per failure, when buttons show, empty
 // skeleton lists, and the shimmer's sweep, which runs left to right in every language.
-#include "ui/theme/app_colors.h"
 #include "core/api/api_exception.h"
 #include "core/state/translation.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/feedback/empty_view.h"
 #include "ui/kit/feedback/error_view.h"
-#include "ui/kit/paint/text_line.h"
 #include "ui/kit/feedback/shimmer.h"
 #include "ui/kit/feedback/skeleton_box.h"
 #include "ui/kit/feedback/skeleton_list.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/theme/app_colors.h"
 
 #include <QTest>
 
@@ -17,8 +17,7 @@
 
 Q_DECLARE_METATYPE(std::exception_ptr)
 
-class TstStateViews : public QObject
-{
+class TstStateViews : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -44,7 +43,8 @@ private Q_SLOTS:
                                       << "You do not have permission for this" << 0xE4E2u << false;
         QTest::newRow("other failure") << std::make_exception_ptr(std::runtime_error("disk"))
                                        << "Something went wrong, please try again" << 0xE4E2u << false;
-        QTest::newRow("nothing") << std::exception_ptr() << "Something went wrong, please try again" << 0xE4E2u << false;
+        QTest::newRow("nothing") << std::exception_ptr() << "Something went wrong, please try again" << 0xE4E2u
+                                 << false;
     }
 
     void errorLooks()

@@ -1,8 +1,8 @@
 #include "tests/support/ui/kit_a_fixture.h"
 
 #include "core/api/api_exception.h"
-#include "ui/nav/navigator.h"
 #include "ui/kit/feedback/toast.h"
+#include "ui/nav/navigator.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -12,8 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
-class ToastTest : public QObject
-{
+class ToastTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -129,9 +128,15 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, expected);
         switch (kind) {
-        case 0: Toast::error(ApiException(QStringLiteral("no_such_code_here"))); break;
-        case 1: Toast::error(ApiException(ApiException::kNoConnection)); break;
-        case 2: Toast::error(QStringLiteral("Printer is off")); break;
+        case 0:
+            Toast::error(ApiException(QStringLiteral("no_such_code_here")));
+            break;
+        case 1:
+            Toast::error(ApiException(ApiException::kNoConnection));
+            break;
+        case 2:
+            Toast::error(QStringLiteral("Printer is off"));
+            break;
         default: {
             const std::runtime_error e("disk full");
             Toast::error(e);
@@ -177,7 +182,7 @@ private Q_SLOTS:
         auto isCard = [&](int x) {
             const QColor c = img.pixelColor(x, y);
             return std::abs(c.red() - card.red()) < 6 && std::abs(c.green() - card.green()) < 6
-                && std::abs(c.blue() - card.blue()) < 6;
+                   && std::abs(c.blue() - card.blue()) < 6;
         };
         // The tinted icon box is at the right edge; the left edge is bare card.
         QVERIFY(!isCard(v->width() - 14 - 4));

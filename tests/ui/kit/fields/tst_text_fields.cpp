@@ -2,12 +2,12 @@
 // fields, the label, error and eye, focus looks and the search box's clear button.
 #include "core/state/obs.h"
 #include "core/state/translation.h"
+#include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/field_frame.h"
-#include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/fields/money_input.h"
-#include "ui/kit/paint/text_line.h"
 #include "ui/kit/fields/search_field.h"
+#include "ui/kit/paint/text_line.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,16 +31,15 @@ void typeText(QWidget* w, const QString& text)
 
 } // namespace
 
-class TstTextFields : public QObject
-{
+class TstTextFields : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase()
     {
-        Translation::instance().setTables(
-            {{QStringLiteral("en"), {{QStringLiteral("common.optional"), QStringLiteral("optional")},
-                                     {QStringLiteral("common.clear"), QStringLiteral("Clear")}}}});
+        Translation::instance().setTables({{QStringLiteral("en"),
+                                            {{QStringLiteral("common.optional"), QStringLiteral("optional")},
+                                             {QStringLiteral("common.clear"), QStringLiteral("Clear")}}}});
     }
 
     void typedDigits_data()
@@ -51,13 +50,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("cursorAfter");
-        QTest::newRow("arabic-indic") << "plain" << "" << 0 << QStringLiteral("١٢٣") << "123" << 3;
-        QTest::newRow("cursor kept mid-text") << "plain" << "ab" << 1 << QStringLiteral("١٢٣") << "a123b" << 4;
-        QTest::newRow("persian") << "plain" << "" << 0 << QStringLiteral("۴۵٫۶") << "45.6" << 4;
-        QTest::newRow("password keeps them") << "password" << "" << 0 << QStringLiteral("١٢٣") << QStringLiteral("١٢٣") << 3;
-        QTest::newRow("search") << "search" << "x" << 1 << QStringLiteral("٧") << "x7" << 2;
-        QTest::newRow("money drops letters") << "money" << "" << 0 << QStringLiteral("12a,5") << "12,5" << 4;
-        QTest::newRow("money arabic-indic") << "money" << "" << 0 << QStringLiteral("٥٠,٢") << "50,2" << 4;
+        QTest::newRow("arabic-indic") << "plain"
+                                      << "" << 0 << QStringLiteral("١٢٣") << "123" << 3;
+        QTest::newRow("cursor kept mid-text") << "plain"
+                                              << "ab" << 1 << QStringLiteral("١٢٣") << "a123b" << 4;
+        QTest::newRow("persian") << "plain"
+                                 << "" << 0 << QStringLiteral("۴۵٫۶") << "45.6" << 4;
+        QTest::newRow("password keeps them") << "password"
+                                             << "" << 0 << QStringLiteral("١٢٣") << QStringLiteral("١٢٣") << 3;
+        QTest::newRow("search") << "search"
+                                << "x" << 1 << QStringLiteral("٧") << "x7" << 2;
+        QTest::newRow("money drops letters") << "money"
+                                             << "" << 0 << QStringLiteral("12a,5") << "12,5" << 4;
+        QTest::newRow("money arabic-indic") << "money"
+                                            << "" << 0 << QStringLiteral("٥٠,٢") << "50,2" << 4;
     }
 
     void typedDigits()

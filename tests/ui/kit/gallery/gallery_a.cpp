@@ -2,25 +2,25 @@
 
 #include "tests/ui/kit/gallery/gallery_registry.h"
 
-#include "ui/theme/app_fonts.h"
-#include "ui/theme/app_text_styles.h"
-#include "ui/nav/overlay_layer.h"
 #include "core/state/translation.h"
-#include "ui/kit/motion/animated_count.h"
 #include "ui/kit/buttons/app_button.h"
-#include "ui/kit/layout/app_card.h"
-#include "ui/kit/overlays/app_dialog.h"
-#include "ui/kit/views/app_logo.h"
-#include "ui/kit/overlays/app_sheet.h"
-#include "ui/kit/layout/aurora_background.h"
 #include "ui/kit/buttons/circle_btn.h"
-#include "ui/kit/overlays/confirm_dialog.h"
+#include "ui/kit/feedback/toast.h"
+#include "ui/kit/layout/app_card.h"
+#include "ui/kit/layout/aurora_background.h"
 #include "ui/kit/layout/glass.h"
 #include "ui/kit/layout/page_scaffold.h"
-#include "ui/kit/paint/text_line.h"
 #include "ui/kit/layout/section_title.h"
 #include "ui/kit/layout/sheet_scope.h"
-#include "ui/kit/feedback/toast.h"
+#include "ui/kit/motion/animated_count.h"
+#include "ui/kit/overlays/app_dialog.h"
+#include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/overlays/confirm_dialog.h"
+#include "ui/kit/paint/text_line.h"
+#include "ui/kit/views/app_logo.h"
+#include "ui/nav/overlay_layer.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -105,28 +105,36 @@ TV_GALLERY_SCENE(card, 720, 520)
 {
     auto* page = new GalleryPage;
     page->add(new SectionTitle(T("dash.today", "Today"), TvIcon::regular(0xE108),
-                               button(T("common.all", "All"), BtnKind::ghost), T("dash.subtitle", "What happened in the shop")));
+                               button(T("common.all", "All"), BtnKind::ghost),
+                               T("dash.subtitle", "What happened in the shop")));
     auto* grid = new QGridLayout;
     grid->setSpacing(14);
-    const struct { const char* label; double value; bool money; } figures[] = {
-        {"Repairs", 128, false}, {"Ready", 42.4, false}, {"Revenue", 18450.5, true}};
+    const struct {
+        const char* label;
+        double value;
+        bool money;
+    } figures[] = {{"Repairs", 128, false}, {"Ready", 42.4, false}, {"Revenue", 18450.5, true}};
     int col = 0;
     for (const auto& f : figures) {
         auto* inner = new QWidget;
         auto* l = new QVBoxLayout(inner);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(6);
-        l->addWidget(new TextLine(QString::fromUtf8(f.label), AppTextStyles::font(TextRole::labelLarge),
-                                  AppColors::muted));
+        l->addWidget(
+            new TextLine(QString::fromUtf8(f.label), AppTextStyles::font(TextRole::labelLarge), AppColors::muted));
         TextStyle big = AppTextStyles::style(TextRole::headlineMedium, QFont::Bold);
-        l->addWidget(new AnimatedCount(f.value, big, f.money, f.money ? std::optional<QString>(QStringLiteral("USD")) : std::nullopt));
+        l->addWidget(new AnimatedCount(f.value, big, f.money,
+                                       f.money ? std::optional<QString>(QStringLiteral("USD")) : std::nullopt));
         auto* card = new AppCard(inner);
         if (col == 0)
             card->setOnTap([] {});
         grid->addWidget(card, 0, col++);
     }
     page->addLayout(grid);
-    auto* tinted = new AppCard(body(T("dash.tip", "Tinted card with a custom radius and border colour, cut after three lines when the text runs long."), 3));
+    auto* tinted = new AppCard(
+        body(T("dash.tip",
+               "Tinted card with a custom radius and border colour, cut after three lines when the text runs long."),
+             3));
     tinted->setColor(AppColors::tint);
     tinted->setBorderColor(AppColors::primary);
     tinted->setRadius(AppCard::kSmallRadius);
@@ -147,8 +155,8 @@ TV_GALLERY_SCENE(scaffold, 900, 520)
     cl->setContentsMargins(0, 0, 0, 0);
     cl->setSpacing(14);
     for (int i = 0; i < 3; ++i) {
-        auto* c = new AppCard(new SectionTitle(QStringLiteral("Ticket #10%1").arg(i + 24), TvIcon::regular(0xE5D4), nullptr,
-                                               QStringLiteral("iPhone 13 · screen")));
+        auto* c = new AppCard(new SectionTitle(QStringLiteral("Ticket #10%1").arg(i + 24), TvIcon::regular(0xE5D4),
+                                               nullptr, QStringLiteral("iPhone 13 · screen")));
         c->setOnTap([] {});
         cl->addWidget(c);
     }
@@ -158,7 +166,8 @@ TV_GALLERY_SCENE(scaffold, 900, 520)
     scaffold->setCanBack(true);
     scaffold->setScroll(true);
     scaffold->setMaxWidth(680);
-    scaffold->setActions({new CircleBtn(TvIcon::regular(0xE30C), [] {}), button(T("common.add", "Add"), BtnKind::primary, TvIcon::regular(0xE3D4))});
+    scaffold->setActions({new CircleBtn(TvIcon::regular(0xE30C), [] {}),
+                          button(T("common.add", "Add"), BtnKind::primary, TvIcon::regular(0xE3D4))});
     auto* bar = new AppCard(row({button(T("common.save", "Save"), BtnKind::primary)}));
     bar->setPadding(12);
     scaffold->setBottom(bar);
@@ -179,8 +188,8 @@ TV_GALLERY_SCENE(sheet, 720, 520)
     cl->addWidget(title);
     cl->addSpacing(4);
     for (const char* choice : {"Light", "Dark", "System"}) {
-        auto* c = new AppCard(new TextLine(QString::fromUtf8(choice), AppTextStyles::font(TextRole::bodyLarge),
-                                           AppColors::ink));
+        auto* c = new AppCard(
+            new TextLine(QString::fromUtf8(choice), AppTextStyles::font(TextRole::bodyLarge), AppColors::ink));
         c->setRadius(14);
         c->setPadding(14);
         if (QByteArray(choice) == "Dark") {
@@ -203,8 +212,9 @@ TV_GALLERY_SCENE(dialog, 720, 460)
     ConfirmOptions o;
     o.text = T("cust.delete_text", "The customer and their history are removed for good. This cannot be undone.");
     o.danger = true;
-    auto* layer = new OverlayLayer(new DialogFrame(new ConfirmDialogView(T("cust.delete_q", "Delete this customer?"), o)),
-                                   appDialogOverlay(), page);
+    auto* layer =
+        new OverlayLayer(new DialogFrame(new ConfirmDialogView(T("cust.delete_q", "Delete this customer?"), o)),
+                         appDialogOverlay(), page);
     layer->setGeometry(0, 0, 720, 460);
     layer->setProgress(1.0);
     return page;
@@ -214,12 +224,17 @@ TV_GALLERY_SCENE(toast, 720, 330)
 {
     auto* page = new GalleryPage;
     page->addStretch();
-    const struct { TvColor color; TvIcon icon; const char* text; int y; } kinds[] = {
-        {AppColors::danger, Toast::kErrorIcon, "Something went wrong, please try again", 0},
-        {AppColors::success, Toast::kSuccessIcon, "Saved", 96},
-        {AppColors::primary, Toast::kInfoIcon,
-         "Copied the ticket link. A long message wraps onto further lines and is cut after the fourth one, so the card never grows past it.",
-         180}};
+    const struct {
+        TvColor color;
+        TvIcon icon;
+        const char* text;
+        int y;
+    } kinds[] = {{AppColors::danger, Toast::kErrorIcon, "Something went wrong, please try again", 0},
+                 {AppColors::success, Toast::kSuccessIcon, "Saved", 96},
+                 {AppColors::primary, Toast::kInfoIcon,
+                  "Copied the ticket link. A long message wraps onto further lines and is cut after the fourth one, so "
+                  "the card never grows past it.",
+                  180}};
     for (const auto& k : kinds) {
         auto* holder = new QWidget(page);
         holder->setGeometry(0, k.y, 720, 150);

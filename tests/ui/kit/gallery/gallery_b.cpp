@@ -1,35 +1,34 @@
 // Gallery scenes of the text fields, the list kit and the state views.
 #include "tests/ui/kit/gallery/gallery_registry.h"
 
-#include "ui/theme/app_icons.h"
-#include "ui/theme/app_text_styles.h"
 #include "core/api/api_exception.h"
-#include "core/utils/bidi.h"
 #include "core/data/paged_controller.h"
-#include "core/state/obs.h"
 #include "core/format/fmt.h"
+#include "core/state/obs.h"
+#include "core/utils/bidi.h"
 #include "core/utils/json_read.h"
-#include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/feedback/empty_view.h"
 #include "ui/kit/feedback/error_view.h"
+#include "ui/kit/feedback/shimmer.h"
+#include "ui/kit/feedback/skeleton_box.h"
+#include "ui/kit/feedback/skeleton_list.h"
+#include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/money_input.h"
+#include "ui/kit/fields/search_field.h"
 #include "ui/kit/lists/paged_item_delegate.h"
 #include "ui/kit/lists/paged_list_view.h"
 #include "ui/kit/lists/paged_search.h"
 #include "ui/kit/lists/pill_tabs.h"
-#include "ui/kit/fields/search_field.h"
-#include "ui/kit/feedback/shimmer.h"
-#include "ui/kit/feedback/skeleton_box.h"
-#include "ui/kit/feedback/skeleton_list.h"
 #include "ui/kit/views/stat_tile.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
 
-struct GalleryCustomerTile
-{
+struct GalleryCustomerTile {
     QString name;
     QString phone;
     QString initials;
@@ -41,8 +40,7 @@ Q_DECLARE_METATYPE(GalleryCustomerTile)
 namespace {
 
 // A list controller that never asks the service: the scenes fill its rows themselves.
-class SceneList : public PagedController
-{
+class SceneList : public PagedController {
 public:
     using PagedController::PagedController;
 
@@ -52,8 +50,7 @@ protected:
 };
 
 // A customer row as a list page would paint it.
-class CustomerDelegate : public PagedItemDelegate
-{
+class CustomerDelegate : public PagedItemDelegate {
 public:
     QVariant prepare(const Json& row) const override
     {
@@ -111,8 +108,8 @@ public:
 
 Json customers(int n)
 {
-    static const char* names[] = {"Ayşe Yılmaz", "Mehmet Demir", "Zeynep Kaya", "Can Öztürk", "Elif Şahin",
-                                  "Burak Aydın", "Selin Arslan", "Emre Çelik"};
+    static const char* names[] = {"Ayşe Yılmaz", "Mehmet Demir", "Zeynep Kaya",  "Can Öztürk",
+                                  "Elif Şahin",  "Burak Aydın",  "Selin Arslan", "Emre Çelik"};
     Json rows = Json::array();
     for (int i = 0; i < n; ++i) {
         rows.push_back(Json{{"c_id", 1000 + i},
@@ -133,12 +130,11 @@ QList<Json> asRows(const Json& rows)
 
 } // namespace
 
-
 TV_GALLERY_SCENE(text_fields, 520, 620)
 {
     auto* page = new GalleryPage;
-    static Obs<QString> email(QStringLiteral("ayse@example.com")), password(QStringLiteral("hunter22")),
-        phone, notes(QStringLiteral("Screen cracked at the top left corner.\nCustomer wants the old one back.")),
+    static Obs<QString> email(QStringLiteral("ayse@example.com")), password(QStringLiteral("hunter22")), phone,
+        notes(QStringLiteral("Screen cracked at the top left corner.\nCustomer wants the old one back.")),
         amount(QStringLiteral("1250,50")), search(QStringLiteral("iPhone"));
 
     auto* e = page->add(new AppTextField(email));
@@ -172,7 +168,8 @@ TV_GALLERY_SCENE(text_fields, 520, 620)
     s->setShowClear(true);
     page->addStretch();
     // The focused look: ring, primary border and icon.
-    QMetaObject::invokeMethod(e->editor(), [w = e->editor()] { w->setFocus(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        e->editor(), [w = e->editor()] { w->setFocus(); }, Qt::QueuedConnection);
     return page;
 }
 
@@ -205,7 +202,11 @@ TV_GALLERY_SCENE(list_kit, 620, 360)
              return std::nullopt;
          },
          [](const QString& v) {
-             return v == QLatin1String("all") ? TvIcon::regular(0xE2F6) : AppIcons::status(v == QLatin1String("open") ? QStringLiteral("progress") : v == QLatin1String("late") ? QStringLiteral("overdue") : v);
+             return v == QLatin1String("all")
+                        ? TvIcon::regular(0xE2F6)
+                        : AppIcons::status(v == QLatin1String("open")   ? QStringLiteral("progress")
+                                           : v == QLatin1String("late") ? QStringLiteral("overdue")
+                                                                        : v);
          }}));
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
@@ -249,11 +250,11 @@ TV_GALLERY_SCENE(paged_list_empty, 560, 420)
     auto* page = new GalleryPage;
     auto* list = new SceneList(page);
     list->loading = false;
-    auto* view = new PagedListView(
-        *list, new CustomerDelegate,
-        new EmptyView(QStringLiteral("No customers yet"), TvIcon::regular(0xE4D6),
-                      QStringLiteral("Customers you add appear here."), QStringLiteral("Add customer"), [] {}),
-        74);
+    auto* view = new PagedListView(*list, new CustomerDelegate,
+                                   new EmptyView(QStringLiteral("No customers yet"), TvIcon::regular(0xE4D6),
+                                                 QStringLiteral("Customers you add appear here."),
+                                                 QStringLiteral("Add customer"), [] {}),
+                                   74);
     view->setHeader(new PagedSearch(*list, QStringLiteral("Search customers…")));
     page->add(view, 1);
     return page;
@@ -276,7 +277,8 @@ TV_GALLERY_SCENE(state_views, 1000, 400)
     auto* page = new GalleryPage;
     auto* row = new QHBoxLayout;
     row->addWidget(new EmptyView(QStringLiteral("No customers yet"), TvIcon::regular(0xE4D6),
-                                 QStringLiteral("Customers you add appear here."), QStringLiteral("Add customer"), [] {}));
+                                 QStringLiteral("Customers you add appear here."), QStringLiteral("Add customer"),
+                                 [] {}));
     row->addWidget(new ErrorView(ApiException(ApiException::kTimeout), [] {}));
     row->addWidget(new ErrorView(ApiException(QStringLiteral("forbidden"), 403)));
     page->addLayout(row);

@@ -3,26 +3,26 @@
 
 #include "tests/ui/kit/gallery/gallery_registry.h"
 
-#include "ui/theme/app_colors.h"
 #include "core/net/net_status.h"
 #include "core/state/locator.h"
 #include "core/state/obs.h"
-#include "ui/nav/overlay_layer.h"
 #include "core/state/translation.h"
-#include "ui/kit/layout/app_card.h"
-#include "ui/kit/overlays/app_sheet.h"
 #include "ui/kit/charts/bar_list.h"
 #include "ui/kit/charts/donut_chart.h"
-#include "ui/kit/views/legal_consent.h"
-#include "ui/kit/views/notification_bell.h"
+#include "ui/kit/charts/trend_chart.h"
 #include "ui/kit/feedback/offline_banner.h"
 #include "ui/kit/fields/pay_method_picker.h"
 #include "ui/kit/fields/picker_field.h"
+#include "ui/kit/layout/app_card.h"
 #include "ui/kit/lists/search_picker.h"
+#include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/views/legal_consent.h"
+#include "ui/kit/views/notification_bell.h"
 #include "ui/kit/views/status_chip.h"
-#include "ui/kit/charts/trend_chart.h"
 #include "ui/kit/views/user_avatar.h"
 #include "ui/kit/views/web_dashboard_note.h"
+#include "ui/nav/overlay_layer.h"
+#include "ui/theme/app_colors.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -84,17 +84,23 @@ TV_GALLERY_SCENE(search_picker, 560, 720)
     auto* page = new GalleryPage;
     page->add(new PickerField(T("reg.currency", "Currency")));
     page->addStretch();
-    const struct { const char* flag; const char* name; const char* code; const char* dial; } countries[] = {
-        {"TR", "Türkiye", "TRY", "+90"},   {"IQ", "Iraq", "IQD", "+964"},       {"DE", "Germany", "EUR", "+49"},
-        {"FR", "France", "EUR", "+33"},    {"SA", "Saudi Arabia", "SAR", "+966"}, {"AE", "United Arab Emirates", "AED", "+971"},
-        {"EG", "Egypt", "EGP", "+20"},     {"JO", "Jordan", "JOD", "+962"},     {"GB", "United Kingdom", "GBP", "+44"},
-        {"US", "United States", "USD", "+1"}, {"SY", "Syria", "SYP", "+963"},   {"LB", "Lebanon", "LBP", "+961"},
-        {"KW", "Kuwait", "KWD", "+965"}};
+    const struct {
+        const char* flag;
+        const char* name;
+        const char* code;
+        const char* dial;
+    } countries[] = {{"TR", "Türkiye", "TRY", "+90"},        {"IQ", "Iraq", "IQD", "+964"},
+                     {"DE", "Germany", "EUR", "+49"},        {"FR", "France", "EUR", "+33"},
+                     {"SA", "Saudi Arabia", "SAR", "+966"},  {"AE", "United Arab Emirates", "AED", "+971"},
+                     {"EG", "Egypt", "EGP", "+20"},          {"JO", "Jordan", "JOD", "+962"},
+                     {"GB", "United Kingdom", "GBP", "+44"}, {"US", "United States", "USD", "+1"},
+                     {"SY", "Syria", "SYP", "+963"},         {"LB", "Lebanon", "LBP", "+961"},
+                     {"KW", "Kuwait", "KWD", "+965"}};
     QList<PickerRow> rows;
     std::vector<bool> selected;
     for (const auto& c : countries) {
-        rows.append(PickerRow{QString::fromUtf8(c.name), QString::fromLatin1(c.code) + QStringLiteral(" · ") +
-                                                          QString::fromLatin1(c.dial),
+        rows.append(PickerRow{QString::fromUtf8(c.name),
+                              QString::fromLatin1(c.code) + QStringLiteral(" · ") + QString::fromLatin1(c.dial),
                               PickerLeading::text(QString::fromLatin1(c.flag)), QString::fromLatin1(c.dial)});
         selected.push_back(QByteArray(c.flag) == "IQ");
     }
@@ -250,8 +256,10 @@ TV_GALLERY_SCENE(small_views, 720, 520)
     QLinearGradient lime(0, 0, 1, 1);
     lime.setColorAt(0, AppColors::lime.color());
     lime.setColorAt(1, AppColors::limeDeep.color());
-    page->add(row({new UserAvatar(QStringLiteral("émile"), {}, 52), new UserAvatar(QStringLiteral("سارة"), {}, 46, AppColors::indigo),
-                   new UserAvatar(QStringLiteral("  "), {}, 46, AppColors::warning), new UserAvatar(QStringLiteral("Kerem"), {}, 46, AppColors::primary, lime),
+    page->add(row({new UserAvatar(QStringLiteral("émile"), {}, 52),
+                   new UserAvatar(QStringLiteral("سارة"), {}, 46, AppColors::indigo),
+                   new UserAvatar(QStringLiteral("  "), {}, 46, AppColors::warning),
+                   new UserAvatar(QStringLiteral("Kerem"), {}, 46, AppColors::primary, lime),
                    new UserAvatar(QStringLiteral("Ali"), {}, 28, AppColors::emerald)}));
 
     static Obs<int> none{0};

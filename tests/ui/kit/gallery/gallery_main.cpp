@@ -4,12 +4,12 @@
 #include "tests/ui/kit/gallery/gallery_registry.h"
 
 #include "core/state/text_tables.h"
+#include "core/state/translation.h"
+#include "core/storage/app_storage.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
-#include "core/state/translation.h"
-#include "core/storage/app_storage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,8 +20,7 @@
 
 namespace {
 
-struct Variant
-{
+struct Variant {
     const char* name;
     bool dark;
     const char* language;
@@ -44,8 +43,7 @@ double paintedShare(const QImage& image)
 
 } // namespace
 
-class KitGallery : public QObject
-{
+class KitGallery : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -100,10 +98,7 @@ private Q_SLOTS:
         QVERIFY2(share > 0.002, qPrintable(QStringLiteral("%1 renders empty (%2)").arg(file).arg(share)));
     }
 
-    void cleanupTestCase()
-    {
-        qInfo("gallery written to %s", qPrintable(outDir_));
-    }
+    void cleanupTestCase() { qInfo("gallery written to %s", qPrintable(outDir_)); }
 
 private:
     QString outDir_;

@@ -29,16 +29,14 @@
 #include <functional>
 #include <vector>
 
-struct GalleryScene
-{
+struct GalleryScene {
     QString name;
     QSize size;
     std::function<QWidget*()> build;
     int settle = -1;
 };
 
-class GalleryRegistry
-{
+class GalleryRegistry {
 public:
     static std::vector<GalleryScene>& scenes()
     {
@@ -54,8 +52,7 @@ public:
 };
 
 // A plain page for scenes: the theme's background, padded, children stacked.
-class GalleryPage : public QWidget
-{
+class GalleryPage : public QWidget {
 public:
     explicit GalleryPage(QWidget* parent = nullptr) : QWidget(parent)
     {
@@ -91,8 +88,8 @@ private:
 #define TV_GALLERY_CAT(a, b) TV_GALLERY_CAT2(a, b)
 
 // Defines a scene named `id` (used in the file names) with the given width and height.
-#define TV_GALLERY_SCENE(id, w, h)                                                             \
-    static QWidget* TV_GALLERY_CAT(tvGalleryBuild_, id)();                                     \
-    static const bool TV_GALLERY_CAT(tvGalleryReg_, id) = GalleryRegistry::add(                \
-        GalleryScene{QStringLiteral(#id), QSize(w, h), &TV_GALLERY_CAT(tvGalleryBuild_, id)}); \
+#define TV_GALLERY_SCENE(id, w, h)                                                                                     \
+    static QWidget* TV_GALLERY_CAT(tvGalleryBuild_, id)();                                                             \
+    static const bool TV_GALLERY_CAT(tvGalleryReg_, id) =                                                              \
+        GalleryRegistry::add(GalleryScene{QStringLiteral(#id), QSize(w, h), &TV_GALLERY_CAT(tvGalleryBuild_, id)});    \
     static QWidget* TV_GALLERY_CAT(tvGalleryBuild_, id)()

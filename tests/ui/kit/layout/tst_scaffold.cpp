@@ -1,27 +1,27 @@
 #include "tests/support/ui/kit_a_fixture.h"
 
-#include "ui/theme/app_text_styles.h"
-#include "ui/nav/navigator.h"
+#include "tests/support/task_runner.h"
+#include "ui/kit/buttons/circle_btn.h"
+#include "ui/kit/layout/breakpoints.h"
+#include "ui/kit/layout/page_scaffold.h"
+#include "ui/kit/layout/sheet_scope.h"
+#include "ui/kit/lists/pull_refresh.h"
 #include "ui/kit/overlays/app_dialog.h"
 #include "ui/kit/overlays/app_sheet.h"
-#include "ui/kit/layout/breakpoints.h"
-#include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/overlays/confirm_dialog.h"
-#include "ui/kit/layout/page_scaffold.h"
 #include "ui/kit/paint/text_line.h"
-#include "ui/kit/lists/pull_refresh.h"
-#include "ui/kit/layout/sheet_scope.h"
-#include "tests/support/task_runner.h"
+#include "ui/nav/navigator.h"
+#include "ui/theme/app_text_styles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoro/QCoroTimer>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
-#include <QCoro/QCoroTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -29,8 +29,7 @@
 namespace {
 
 // A window holding a page, inside the shell's marker or not.
-struct Host
-{
+struct Host {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     PageScaffold* page = nullptr;
 
@@ -67,8 +66,7 @@ QWidget* block(int h)
 
 } // namespace
 
-class ScaffoldTest : public QObject
-{
+class ScaffoldTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -205,8 +203,9 @@ private Q_SLOTS:
         // A mouse pull at the top edge refreshes too.
         QWidget* vp = h.page->scrollArea()->viewport();
         QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 20));
-        QMouseEvent move(QEvent::MouseMove, QPointF(100, 20 + PullRefresh::kTrigger + 10), vp->mapToGlobal(QPointF(100, 20 + PullRefresh::kTrigger + 10)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(100, 20 + PullRefresh::kTrigger + 10),
+                         vp->mapToGlobal(QPointF(100, 20 + PullRefresh::kTrigger + 10)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(vp, &move);
         QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, 20 + PullRefresh::kTrigger + 10));
         QCOMPARE(runs, 2);
@@ -226,8 +225,7 @@ private Q_SLOTS:
 };
 
 // Sheets and dialogs open on the root navigator, above the shell.
-class OverlayTest : public QObject
-{
+class OverlayTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -314,8 +312,8 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(int, height);
         const SheetOptions o = mode == 0   ? SheetOptions::fit(0.82)
-                             : mode == 1   ? SheetOptions::fixed(0.75)
-                             : mode == 2   ? SheetOptions::draggable(0.9, 0.5, 0.95)
+                               : mode == 1 ? SheetOptions::fixed(0.75)
+                               : mode == 2 ? SheetOptions::draggable(0.9, 0.5, 0.95)
                                            : SheetOptions::fit();
         QWidget* content = block(2000);
         auto t = showAppSheet(content, o);
@@ -336,8 +334,9 @@ private Q_SLOTS:
         const QPoint at(frame->width() / 2, 8);
         // Down to 70 %: stays there, no snapping.
         QTest::mousePress(frame, Qt::LeftButton, {}, at);
-        QMouseEvent move(QEvent::MouseMove, QPointF(at.x(), at.y() + 160), frame->mapToGlobal(QPointF(at.x(), at.y() + 160)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at.x(), at.y() + 160),
+                         frame->mapToGlobal(QPointF(at.x(), at.y() + 160)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(frame, &move);
         QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(at.x(), at.y() + 160));
         QCOMPARE(frame->extent(), 0.7);
@@ -360,7 +359,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("answer");
         QTest::newRow("danger, dismissed") << true << QString() << "Delete" << 0 << false;
         QTest::newRow("plain, cancelled") << false << QString() << "OK" << 1 << false;
-        QTest::newRow("own text, confirmed") << false << "Send" << "Send" << 2 << true;
+        QTest::newRow("own text, confirmed") << false << "Send"
+                                             << "Send" << 2 << true;
     }
 
     void confirm()

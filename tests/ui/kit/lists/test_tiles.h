@@ -2,15 +2,14 @@
 // the name, counting how many rows it was asked to prepare.
 #pragma once
 
-#include "ui/theme/app_colors.h"
 #include "core/data/paged_controller.h"
 #include "core/utils/json_read.h"
 #include "ui/kit/lists/paged_item_delegate.h"
+#include "ui/theme/app_colors.h"
 
 #include <QPainter>
 
-class TestCustomers : public PagedController
-{
+class TestCustomers : public PagedController {
 public:
     int pageSize = 10;
 
@@ -20,8 +19,7 @@ protected:
     int limit() const override { return pageSize; }
 };
 
-class NameTile : public PagedItemDelegate
-{
+class NameTile : public PagedItemDelegate {
 public:
     mutable int prepared = 0;
     int height = 74;

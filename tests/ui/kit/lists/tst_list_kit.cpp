@@ -1,17 +1,16 @@
 // The list kit's pieces without a back office: money parsing and filling, the list layout,
 // the filter pills and the figure tile.
-#include "core/state/translation.h"
 #include "core/format/fmt.h"
-#include "ui/kit/motion/animated_count.h"
+#include "core/state/translation.h"
 #include "ui/kit/fields/money_input.h"
 #include "ui/kit/lists/paged_list_geometry.h"
 #include "ui/kit/lists/pill_tabs.h"
+#include "ui/kit/motion/animated_count.h"
 #include "ui/kit/views/stat_tile.h"
 
 #include <QTest>
 
-class TstListKit : public QObject
-{
+class TstListKit : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -76,7 +75,8 @@ private Q_SLOTS:
         // Grid 560 wide: ceil(560 / 272) = 3 columns of (560 - 24) / 3 = 178.67, 0.78 ratio.
         QTest::newRow("grid") << true << 560 << 3 << QRect(qRound(2 * (536.0 / 3 + 12)), 40 + 241, 178, 229)
                               << 40 + 4 * 241 - 12 + 62 + 12;
-        QTest::newRow("narrow grid") << true << 200 << 1 << QRect(0, 40 + 5 * 268, 200, 256) << 40 + 10 * 268 - 12 + 62 + 12;
+        QTest::newRow("narrow grid") << true << 200 << 1 << QRect(0, 40 + 5 * 268, 200, 256)
+                                     << 40 + 10 * 268 - 12 + 62 + 12;
     }
 
     void listGeometry()
@@ -120,16 +120,16 @@ private Q_SLOTS:
     void aTapOnThePillReportsItsValue()
     {
         QStringList heard;
-        PillTabs<QString> tabs({QStringLiteral("all"), QStringLiteral("open"), QStringLiteral("late")},
-                               QStringLiteral("open"), [](const QString& v) { return v.toUpper(); },
-                               [&heard](const QString& v) { heard << v; },
-                               {[](const QString& v) -> std::optional<double> {
-                                    if (v == QLatin1String("late"))
-                                        return 1250;
-                                    return std::nullopt;
-                                },
-                                {},
-                                {}});
+        PillTabs<QString> tabs(
+            {QStringLiteral("all"), QStringLiteral("open"), QStringLiteral("late")}, QStringLiteral("open"),
+            [](const QString& v) { return v.toUpper(); }, [&heard](const QString& v) { heard << v; },
+            {[](const QString& v) -> std::optional<double> {
+                 if (v == QLatin1String("late"))
+                     return 1250;
+                 return std::nullopt;
+             },
+             {},
+             {}});
         tabs.resize(500, 40);
         tabs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tabs));
@@ -152,7 +152,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole number") << 12.6 << "" << "13";
+        QTest::newRow("whole number") << 12.6 << ""
+                                      << "13";
         QTest::newRow("amount") << 1250.5 << "EUR" << Fmt::money(1250.5, QStringLiteral("EUR"));
     }
 

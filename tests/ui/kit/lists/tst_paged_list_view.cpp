@@ -2,19 +2,19 @@
 // views, load-more near the end, reloads that keep the rows and the refresh action.
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
+#include "tests/support/backoffice_fixture.h"
+#include "tests/support/temp_store.h"
+#include "tests/ui/kit/lists/test_tiles.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/feedback/empty_view.h"
 #include "ui/kit/feedback/error_view.h"
+#include "ui/kit/feedback/skeleton_list.h"
+#include "ui/kit/fields/search_field.h"
 #include "ui/kit/lists/paged_items_view.h"
 #include "ui/kit/lists/paged_list_model.h"
 #include "ui/kit/lists/paged_list_view.h"
 #include "ui/kit/lists/paged_search.h"
-#include "ui/kit/fields/search_field.h"
-#include "ui/kit/buttons/glyph_button.h"
-#include "ui/kit/feedback/skeleton_list.h"
-#include "ui/kit/buttons/app_button.h"
-#include "tests/ui/kit/lists/test_tiles.h"
-#include "tests/support/backoffice_fixture.h"
-#include "tests/support/temp_store.h"
 
 #include <QAction>
 #include <QLabel>
@@ -24,8 +24,7 @@
 
 #include <memory>
 
-class TstPagedListView : public QObject
-{
+class TstPagedListView : public QObject {
     Q_OBJECT
 
 private:
@@ -42,7 +41,8 @@ private:
     {
         list_ = std::make_unique<TestCustomers>();
         tile_ = new NameTile;
-        view_ = std::make_unique<PagedListView>(*list_, tile_, new EmptyView(QStringLiteral("No customers"), TvIcon::regular(0xE4D6)), 74);
+        view_ = std::make_unique<PagedListView>(
+            *list_, tile_, new EmptyView(QStringLiteral("No customers"), TvIcon::regular(0xE4D6)), 74);
         header_ = new QLabel(QStringLiteral("Header"));
         header_->setFixedHeight(40);
         view_->setHeader(header_);
@@ -89,7 +89,8 @@ private Q_SLOTS:
         QCOMPARE(view_->skeleton()->cardHeight(), 74);
         QVERIFY(view_->skeleton()->isVisible());
         QVERIFY(header_->isVisible());
-        QVERIFY(header_->mapTo(view_.get(), QPoint(0, 0)).y() < view_->skeleton()->mapTo(view_.get(), QPoint(0, 0)).y());
+        QVERIFY(header_->mapTo(view_.get(), QPoint(0, 0)).y()
+                < view_->skeleton()->mapTo(view_.get(), QPoint(0, 0)).y());
 
         waitForRows();
         QCOMPARE(view_->model()->rowCount(), 10);
@@ -189,8 +190,9 @@ private Q_SLOTS:
 
     void anEmptyPageShowsTheEmptyViewAndF5Reloads()
     {
-        bo_.server().answerJson(QStringLiteral("customers_list"), 200,
-                                Json{{"data", Json::array()}, {"pagination", {{"page", 1}, {"pages", 1}, {"total", 0}}}}, 1);
+        bo_.server().answerJson(
+            QStringLiteral("customers_list"), 200,
+            Json{{"data", Json::array()}, {"pagination", {{"page", 1}, {"pages", 1}, {"total", 0}}}}, 1);
         build();
         QTRY_VERIFY_WITH_TIMEOUT(!list_->loading.get(), 3000);
         QCOMPARE(view_->shown(), PagedListView::Shown::list);
@@ -215,7 +217,9 @@ private Q_SLOTS:
         build();
         waitForRows();
         QList<std::pair<Json, int>> got;
-        connect(view_.get(), &PagedListView::rowActivated, this, [&got](const Json& row, int i) { got.append({row, i}); });
+        connect(view_.get(), &PagedListView::rowActivated, this, [&got](const Json& row, int i) {
+            got.append({row, i});
+        });
         const QRect second = view_->itemsView()->visualRect(view_->model()->index(1));
         QTest::mouseClick(view_->itemsView()->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(got.size(), 1);

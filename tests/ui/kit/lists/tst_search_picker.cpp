@@ -3,10 +3,10 @@
 
 #include "tests/support/ui/kit_c_fixture.h"
 
-#include "ui/nav/navigator.h"
 #include "ui/kit/fields/picker_field.h"
 #include "ui/kit/fields/search_field.h"
 #include "ui/kit/lists/search_picker.h"
+#include "ui/nav/navigator.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,8 +20,7 @@
 namespace {
 
 template <class T>
-struct Outcome
-{
+struct Outcome {
     std::optional<T> value;
     bool done = false;
 };
@@ -45,7 +44,8 @@ QList<PickerRow> countries(int n)
 QList<PickerItem<QString>> currencies()
 {
     return {
-        {QStringLiteral("TRY"), QStringLiteral("Turkish lira"), QStringLiteral("₺"), std::nullopt, QStringLiteral("TRY")},
+        {QStringLiteral("TRY"), QStringLiteral("Turkish lira"), QStringLiteral("₺"), std::nullopt,
+         QStringLiteral("TRY")},
         {QStringLiteral("EUR"), QStringLiteral("Euro"), QStringLiteral("€"), std::nullopt, QStringLiteral("EUR")},
         {QStringLiteral("IQD"), QStringLiteral("Iraqi dinar"), {}, std::nullopt, QStringLiteral("IQD 368")},
     };
@@ -67,8 +67,7 @@ void typeQuery(SearchPickerSheet* sheet, const QString& text)
 
 } // namespace
 
-class SearchPickerTest : public QObject
-{
+class SearchPickerTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

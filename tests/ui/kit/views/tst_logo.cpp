@@ -1,17 +1,16 @@
 #include "tests/support/ui/kit_a_fixture.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/kit/views/app_logo.h"
 #include "ui/kit/layout/aurora_background.h"
 #include "ui/kit/layout/glass.h"
 #include "ui/kit/paint/tv_mark_painter.h"
+#include "ui/kit/views/app_logo.h"
+#include "ui/theme/app_colors.h"
 
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
-class LogoTest : public QObject
-{
+class LogoTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -27,9 +26,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("word");
         QTest::addColumn<qreal>("letters");
         QTest::addColumn<qreal>("wordX");
-        QTest::newRow("mark only, whatever showMark says") << 40 << false << false << 0.0 << true << false << 24.8 << 0.0;
+        QTest::newRow("mark only, whatever showMark says")
+            << 40 << false << false << 0.0 << true << false << 24.8 << 0.0;
         QTest::newRow("word mark alone at 34") << 34 << true << false << 34.0 << false << true << 34.0 << 0.0;
-        QTest::newRow("both at 30: 9 px gap, letters 18.6") << 30 << true << true << 0.0 << true << true << 18.6 << 39.0;
+        QTest::newRow("both at 30: 9 px gap, letters 18.6")
+            << 30 << true << true << 0.0 << true << true << 18.6 << 39.0;
     }
 
     void logoParts()
@@ -144,8 +145,7 @@ private Q_SLOTS:
     void glassBlursWhatIsBehind()
     {
         // A hard edge behind the panel comes out soft.
-        class Split : public QWidget
-        {
+        class Split : public QWidget {
         protected:
             void paintEvent(QPaintEvent*) override
             {

@@ -11,13 +11,13 @@
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/state/obs.h"
+#include "tests/support/backoffice_fixture.h"
 #include "ui/kit/buttons/circle_btn.h"
+#include "ui/kit/feedback/offline_banner.h"
 #include "ui/kit/views/legal_consent.h"
 #include "ui/kit/views/notification_bell.h"
-#include "ui/kit/feedback/offline_banner.h"
 #include "ui/kit/views/user_avatar.h"
 #include "ui/kit/views/web_dashboard_note.h"
-#include "tests/support/backoffice_fixture.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -26,8 +26,7 @@
 
 namespace {
 
-class RecordingLauncher : public UrlLauncherPlugin
-{
+class RecordingLauncher : public UrlLauncherPlugin {
 public:
     QList<QPair<QUrl, Mode>> opened;
     bool supportsMode(Mode) const override { return true; }
@@ -38,8 +37,7 @@ public:
     }
 };
 
-class StillConnectivity : public ConnectivityPlugin
-{
+class StillConnectivity : public ConnectivityPlugin {
 public:
     std::optional<std::vector<Connection>> check() override { return std::vector<Connection>{Connection::Wifi}; }
     int subscribe(Listener) override { return 1; }
@@ -69,8 +67,7 @@ QPointF pointOfLink(LegalConsent& consent, const QString& link)
 
 } // namespace
 
-class SmallViewsTest : public QObject
-{
+class SmallViewsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -240,19 +237,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<ConsentPiece>>("pieces");
-        QTest::newRow("both links")
-            << QStringLiteral("Agree to the {terms} and the {privacy}.")
-            << QList<ConsentPiece>{{QStringLiteral("Agree to the "), {}},
-                                   {QStringLiteral("Terms of Service"), QStringLiteral("terms")},
-                                   {QStringLiteral(" and the "), {}},
-                                   {QStringLiteral("Privacy Policy"), QStringLiteral("privacy")},
-                                   {QStringLiteral("."), {}}};
-        QTest::newRow("no braces") << QStringLiteral("Plain words") << QList<ConsentPiece>{{QStringLiteral("Plain words"), {}}};
+        QTest::newRow("both links") << QStringLiteral("Agree to the {terms} and the {privacy}.")
+                                    << QList<ConsentPiece>{
+                                           {QStringLiteral("Agree to the "), {}},
+                                           {QStringLiteral("Terms of Service"), QStringLiteral("terms")},
+                                           {QStringLiteral(" and the "), {}},
+                                           {QStringLiteral("Privacy Policy"), QStringLiteral("privacy")},
+                                           {QStringLiteral("."), {}}};
+        QTest::newRow("no braces") << QStringLiteral("Plain words")
+                                   << QList<ConsentPiece>{{QStringLiteral("Plain words"), {}}};
         QTest::newRow("other name stays plain")
             << QStringLiteral("{refund} {terms}")
             << QList<ConsentPiece>{{QStringLiteral("{refund} "), {}},
                                    {QStringLiteral("Terms of Service"), QStringLiteral("terms")}};
-        QTest::newRow("case matters") << QStringLiteral("{Terms}") << QList<ConsentPiece>{{QStringLiteral("{Terms}"), {}}};
+        QTest::newRow("case matters") << QStringLiteral("{Terms}")
+                                      << QList<ConsentPiece>{{QStringLiteral("{Terms}"), {}}};
     }
     void consentPieces()
     {
@@ -274,8 +273,7 @@ private Q_SLOTS:
         QTest::mouseClick(&consent, Qt::LeftButton, {}, at.toPoint());
         QCOMPARE(activated.count(), 1);
         QTRY_COMPARE(launcher_.opened.size(), 1);
-        QCOMPARE(launcher_.opened.at(0).first,
-                 QUrl(SessionService::I()->pageUrl(QStringLiteral("privacy"))));
+        QCOMPARE(launcher_.opened.at(0).first, QUrl(SessionService::I()->pageUrl(QStringLiteral("privacy"))));
         QCOMPARE(launcher_.opened.at(0).second, UrlLauncherPlugin::Mode::InAppBrowserView);
 
         // Plain text is no link.

@@ -2,10 +2,10 @@
 
 #include "tests/support/ui/kit_c_fixture.h"
 
-#include "ui/theme/app_colors.h"
-#include "ui/theme/app_icons.h"
 #include "ui/kit/fields/pay_method_picker.h"
 #include "ui/kit/views/status_chip.h"
+#include "ui/theme/app_colors.h"
+#include "ui/theme/app_icons.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -22,8 +22,7 @@ bool looksSelected(QAbstractButton* chip)
 
 } // namespace
 
-class StatusPayTest : public QObject
-{
+class StatusPayTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -47,8 +46,7 @@ private Q_SLOTS:
                                   << quint32(0xFFD97706);
         QTest::newRow("ready") << QStringLiteral("ready") << QStringLiteral("Ready") << quint32(0xFF4F46E5);
         // No language has the key: the lookup hands back the key itself.
-        QTest::newRow("unknown") << QStringLiteral("lost") << QStringLiteral("status.lost")
-                                 << AppColors::muted.light();
+        QTest::newRow("unknown") << QStringLiteral("lost") << QStringLiteral("status.lost") << AppColors::muted.light();
     }
     void chipNamesAndColours()
     {
@@ -86,7 +84,8 @@ private Q_SLOTS:
         QTest::qWait(60);
         QVERIFY(chip.fillColor() != before);
         QVERIFY(chip.fillColor().rgb() != chip.color().rgb());
-        QTRY_COMPARE_WITH_TIMEOUT(chip.outlineColor().rgba(), AppColors::status(QStringLiteral("delivered")).withOpacity(0.25).rgba(), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(chip.outlineColor().rgba(),
+                                  AppColors::status(QStringLiteral("delivered")).withOpacity(0.25).rgba(), 2000);
     }
 
     void pickerSelectsOnlyAKnownValue_data()
