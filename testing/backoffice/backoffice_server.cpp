@@ -142,6 +142,15 @@ void BackofficeServer::hang(const QString& endpoint, int times)
     addOverride(endpoint, std::move(o));
 }
 
+void BackofficeServer::trickle(const QString& endpoint, int everyMs, std::optional<HttpResponse> response, int times)
+{
+    ReplyOverride o;
+    o.trickleMs = everyMs;
+    o.response = std::move(response);
+    o.times = times;
+    addOverride(endpoint, std::move(o));
+}
+
 void BackofficeServer::clearOverrides()
 {
     overrides_.clear();
@@ -207,7 +216,7 @@ void BackofficeServer::onRequest(HttpConnection* connection, const HttpRequest& 
     }
 
     // The answer is worked out on arrival, so a held or delayed answer reflects the state of that moment.
-    Pending pending{connection, request, o && o->response ? *o->response : routeAnswer(request)};
+    Pending pending{connection, request, o && o->response ? *o->response : routeAnswer(request), o ? o->trickleMs : 0};
     if (o && o->holdForLater) {
         held_.append(std::move(pending));
     } else if (o && o->delayMs > 0) {
@@ -258,7 +267,7 @@ HttpResponse BackofficeServer::routeAnswer(const HttpRequest& request) const
 void BackofficeServer::write(const Pending& pending)
 {
     if (pending.connection)
-        pending.connection->send(pending.response);
+        pending.connection->send(pending.response, pending.trickleMs);
     Q_EMIT answered(pending.request, pending.response.status);
 
     // Answers held back for a later request go out once a later one to their endpoint has been answered,

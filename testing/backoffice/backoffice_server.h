@@ -35,6 +35,8 @@ struct ReplyOverride {
     int delayMs = 0;
     // Keep the answer back until a later request to the same endpoint has been answered (it follows 100 ms after).
     bool holdForLater = false;
+    // Send the head at once, then the body one byte at a time with this many ms between bytes.
+    int trickleMs = 0;
     // How many requests it applies to; 0 = every matching request until the overrides are cleared.
     int times = 0;
     // Only requests this accepts match; none = every request to the endpoint.
@@ -70,6 +72,9 @@ public:
     void holdForLater(const QString& endpoint, int times = 1);
     void closeWithoutAnswer(const QString& endpoint, int times = 0);
     void hang(const QString& endpoint, int times = 0);
+    // The route's answer (or `response`), its body one byte every `everyMs` after the head.
+    void trickle(const QString& endpoint, int everyMs, std::optional<HttpResponse> response = std::nullopt,
+                 int times = 0);
     void clearOverrides();
     // Sends every held answer now, oldest first, without waiting for a later request.
     void releaseHeld();
@@ -92,6 +97,7 @@ private:
         QPointer<HttpConnection> connection;
         HttpRequest request;
         HttpResponse response;
+        int trickleMs = 0;
     };
 
     void onPendingConnection();

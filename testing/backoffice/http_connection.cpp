@@ -151,7 +151,7 @@ bool HttpConnection::takeChunkedBody(qsizetype from, QByteArray& body, qsizetype
     }
 }
 
-void HttpConnection::send(const HttpResponse& response)
+void HttpConnection::send(const HttpResponse& response, int trickleMs)
 {
     if (!socket_)
         return;
@@ -167,9 +167,36 @@ void HttpConnection::send(const HttpResponse& response)
     head += closeAfter_ ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     head += "\r\n";
     socket_->write(head);
+    if (!noBody && trickleMs > 0 && !response.body.isEmpty()) {
+        trickling_ = response.body;
+        if (!trickleTimer_) {
+            trickleTimer_ = new QTimer(this);
+            connect(trickleTimer_, &QTimer::timeout, this, &HttpConnection::trickleNext);
+        }
+        trickleTimer_->start(trickleMs);
+        return;
+    }
     if (!noBody)
         socket_->write(response.body);
+    finishAnswer();
+}
 
+void HttpConnection::trickleNext()
+{
+    if (!socket_ || trickling_.isEmpty()) {
+        trickleTimer_->stop();
+        return;
+    }
+    socket_->write(trickling_.left(1));
+    trickling_.remove(0, 1);
+    if (trickling_.isEmpty()) {
+        trickleTimer_->stop();
+        finishAnswer();
+    }
+}
+
+void HttpConnection::finishAnswer()
+{
     busy_ = false;
     if (closeAfter_) {
         socket_->disconnectFromHost();
