@@ -65,6 +65,12 @@ QList<AppStart::Step> AppStart::steps(QWidget* view)
         // Qt's critical and fatal messages and std::terminate; exceptions escaping event
         // dispatch come through the host's notify, and detached tasks through `detached`.
         {QStringLiteral("error hooks"), [] { ErrorLog::install(); }},
+        // Before anything can send the token: plain http only to this computer.
+        {QStringLiteral("back office address"),
+         [] {
+             if (const std::optional<QString> problem = ApiClient::baseProblem(ApiClient::I().apiBase()))
+                 throw std::runtime_error(problem->toStdString());
+         }},
         {QStringLiteral("trusted roots"), [] { TrustedRoots::install(); }},
         {QStringLiteral("store"), [] { AppStorage::init(); }},
         {QStringLiteral("theme"),

@@ -2,6 +2,7 @@
 
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
+#include "core/utils/json_limits.h"
 #include "core/utils/json_read.h"
 
 #include <QCryptographicHash>
@@ -71,8 +72,8 @@ std::optional<Json> ApiCache::read(const QString& key)
     const std::optional<Json> stored = store().get(key);
     if (!stored || !stored->is_string())
         return std::nullopt;
-    Json j = Json::parse(stored->get<std::string>(), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
+    std::optional<Json> j = JsonLimits::parse(stored->get<std::string>());
+    if (!j || !j->is_object())
         return std::nullopt;
     return j;
 }

@@ -5,6 +5,7 @@
 #include "core/net/net_status.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/json_limits.h"
 #include "core/utils/json_read.h"
 #include "core/utils/latin_digits.h"
 #include "core/version.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QMimeDatabase>
 #include <QtDebug>
@@ -62,6 +64,23 @@ void ApiClient::setApiBase(const QString& base)
 QUrl ApiClient::endpointUrl(const QString& endpoint) const
 {
     return QUrl(apiBase_ + kApiPath + endpoint + QStringLiteral(".php"));
+}
+
+std::optional<QString> ApiClient::baseProblem(const QString& base)
+{
+    const QUrl url(base, QUrl::StrictMode);
+    const QString host = url.host();
+    const QString setting = QStringLiteral("The back office address (TOLVAREN_API_BASE) ") + base;
+    if (!url.isValid() || host.isEmpty())
+        return setting + QStringLiteral(" is not an address.");
+    if (url.scheme() == QLatin1String("https"))
+        return std::nullopt;
+    if (url.scheme() == QLatin1String("http")) {
+        if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback())
+            return std::nullopt;
+        return setting + QStringLiteral(" uses plain http to a host that is not this computer; it must be https.");
+    }
+    return setting + QStringLiteral(" must be an https address.");
 }
 
 bool ApiClient::isPublicEndpoint(const QString& endpoint)
@@ -115,9 +134,15 @@ QUrl ApiClient::queryUrl_(const QString& endpoint, const Json& query) const
     return url;
 }
 
+TransportTimeouts ApiClient::timeoutsFor_(int sendMs, int receiveMs) const
+{
+    // The whole exchange gets no more than its phases together could take.
+    return {timeouts_.connectMs, sendMs, receiveMs, timeouts_.connectMs + sendMs + receiveMs};
+}
+
 TransportTimeouts ApiClient::defaultTimeouts_() const
 {
-    return {timeouts_.connectMs, 0, timeouts_.receiveMs};
+    return timeoutsFor_(0, timeouts_.receiveMs);
 }
 
 TransportRequest ApiClient::request_(QByteArray method, QUrl url, TransportTimeouts timeouts) const
@@ -126,6 +151,7 @@ TransportRequest ApiClient::request_(QByteArray method, QUrl url, TransportTimeo
     r.method = std::move(method);
     r.url = std::move(url);
     r.timeouts = timeouts;
+    r.maxBodyBytes = kMaxAnswerBytes;
     r.headers.emplaceBack("Accept", "application/json");
     const std::optional<QString> token = AppStorage::token();
     if (token && !token->isEmpty()) {
@@ -146,7 +172,7 @@ QString ApiClient::snippet_(const QString& body)
     return squeezedText(body, 300);
 }
 
-ApiException ApiClient::failure_(const QString& endpoint, const QByteArray& method, const TransportFailure& f) const
+ApiException ApiClient::failureException(const QUrl& address, const QByteArray& method, const TransportFailure& f)
 {
     using K = TransportFailure::Kind;
     using C = TransportFailure::Cause;
@@ -163,34 +189,25 @@ ApiException ApiClient::failure_(const QString& endpoint, const QByteArray& meth
         code = ApiException::kNoConnection;
     else
         code = ApiException::kGeneric;
-    const QString detail = QString::fromLatin1(method) + QLatin1Char(' ') + endpointUrl(endpoint).toString()
-                           + QLatin1Char('\n') + f.describe();
+    const QString detail =
+        QString::fromLatin1(method) + QLatin1Char(' ') + address.toString() + QLatin1Char('\n') + f.describe();
     return ApiException(code, std::nullopt, std::nullopt, detail);
 }
 
-QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req)
+Json ApiClient::classify(const QByteArray& method, const TransportAnswer& a)
 {
-    const QByteArray method = req.method;
-    QElapsedTimer clock;
-    clock.start();
-    const TransportOutcome out = co_await HttpTransport::run(&nam_, std::move(req));
-
-    if (out.failure) {
-        ApiException e = failure_(endpoint, method, *out.failure);
-        logLine(method, endpoint, e.code(), clock.elapsed());
-        lastError_ = e;
-        throw e;
+    if (a.tooLarge) {
+        const QString detail = QString::fromLatin1(method) + QLatin1Char(' ') + a.url.toString()
+                               + QStringLiteral(" → HTTP ") + QString::number(a.status)
+                               + QStringLiteral(" · answer larger than %1 bytes").arg(kMaxAnswerBytes);
+        throw ApiException(ApiException::kInvalidResponse, a.status, std::nullopt, detail);
     }
-
-    const TransportAnswer& a = *out.answer;
     const QString body = QString::fromUtf8(a.body);
     const std::optional<Json> json = decodeJson(body);
     const auto success = json ? json->find("success") : Json::const_iterator{};
     const bool refused = json && success != json->end() && success->is_boolean() && !success->get<bool>();
-    if (json && a.status < 400 && !refused) {
-        logLine(method, endpoint, QString::number(a.status), clock.elapsed());
-        co_return *json;
-    }
+    if (json && a.status < 400 && !refused)
+        return *json;
 
     const auto message = json ? json->find("message") : Json::const_iterator{};
     if (json && message != json->end() && !message->is_null()) {
@@ -200,16 +217,7 @@ QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req)
         const auto error = json->find("error");
         if (error != json->end() && !error->is_null())
             detail += QLatin1Char('\n') + JsonRead::str(*json, "error");
-        ApiException e(code, a.status, *json, detail);
-        logLine(method, endpoint, QString::number(a.status) + QLatin1Char(' ') + code, clock.elapsed());
-        if (a.status == 401 && !isPublicEndpoint(endpoint) && onUnauthorized)
-            onUnauthorized();
-        if (e.isMaintenance() && onMaintenance) {
-            const auto m = json->find("maintenance");
-            onMaintenance(m != json->end() && m->is_object() ? std::optional<Json>(*m) : std::nullopt);
-        }
-        lastError_ = e;
-        throw e;
+        throw ApiException(code, a.status, *json, detail);
     }
 
     QString code;
@@ -224,10 +232,42 @@ QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req)
     const QString detail = QString::fromLatin1(method) + QLatin1Char(' ') + a.url.toString()
                            + QStringLiteral(" → HTTP ") + QString::number(a.status) + QStringLiteral(" · ")
                            + a.contentType.value_or(QStringLiteral("-")) + QLatin1Char('\n') + snippet_(body);
-    ApiException e(code, a.status, std::nullopt, detail);
-    logLine(method, endpoint, QString::number(a.status) + QLatin1Char(' ') + code, clock.elapsed());
-    lastError_ = e;
-    throw e;
+    throw ApiException(code, a.status, std::nullopt, detail);
+}
+
+QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req)
+{
+    const QByteArray method = req.method;
+    QElapsedTimer clock;
+    clock.start();
+    const TransportOutcome out = co_await HttpTransport::run(&nam_, std::move(req));
+
+    if (out.failure) {
+        ApiException e = failureException(endpointUrl(endpoint), method, *out.failure);
+        logLine(method, endpoint, e.code(), clock.elapsed());
+        lastError_ = e;
+        throw e;
+    }
+
+    const TransportAnswer& a = *out.answer;
+    try {
+        Json answer = classify(method, a);
+        logLine(method, endpoint, QString::number(a.status), clock.elapsed());
+        co_return answer;
+    } catch (const ApiException& e) {
+        logLine(method, endpoint, QString::number(a.status) + QLatin1Char(' ') + e.code(), clock.elapsed());
+        // Only the service's own answers (they come with their body) sign out or open maintenance.
+        if (const std::optional<Json>& body = e.body()) {
+            if (a.status == 401 && !isPublicEndpoint(endpoint) && onUnauthorized)
+                onUnauthorized();
+            if (e.isMaintenance() && onMaintenance) {
+                const auto m = body->find("maintenance");
+                onMaintenance(m != body->end() && m->is_object() ? std::optional<Json>(*m) : std::nullopt);
+            }
+        }
+        lastError_ = e;
+        throw;
+    }
 }
 
 void ApiClient::net_(bool reached)
@@ -312,7 +352,7 @@ QCoro::Task<Json> ApiClient::upload(QString endpoint, QString filePath, QString 
     form->append(filePart);
 
     TransportRequest r =
-        request_("POST", endpointUrl(endpoint), {timeouts_.connectMs, timeouts_.uploadSendMs, timeouts_.receiveMs});
+        request_("POST", endpointUrl(endpoint), timeoutsFor_(timeouts_.uploadSendMs, timeouts_.receiveMs));
     r.multipart = form;
     Json answer = co_await send_(endpoint, std::move(r));
     DataSync::changed(endpoint);
@@ -325,9 +365,10 @@ QCoro::Task<QByteArray> ApiClient::download(Json query)
     const QByteArray method = "GET";
     QElapsedTimer clock;
     clock.start();
-    const TransportOutcome out =
-        co_await HttpTransport::run(&nam_, request_(method, queryUrl_(endpoint, clean_(query)),
-                                                    {timeouts_.connectMs, 0, timeouts_.downloadReceiveMs}));
+    TransportRequest req =
+        request_(method, queryUrl_(endpoint, clean_(query)), timeoutsFor_(0, timeouts_.downloadReceiveMs));
+    req.maxBodyBytes = kMaxDownloadBytes;
+    const TransportOutcome out = co_await HttpTransport::run(&nam_, std::move(req));
     if (out.failure) {
         using C = TransportFailure::Cause;
         const TransportFailure& f = *out.failure;
@@ -340,6 +381,11 @@ QCoro::Task<QByteArray> ApiClient::download(Json query)
         throw ApiException(code, std::nullopt, std::nullopt, f.describe());
     }
     const TransportAnswer& a = *out.answer;
+    if (a.tooLarge) {
+        logLine(method, endpoint, QString::number(a.status) + QStringLiteral(" too large"), clock.elapsed());
+        throw ApiException(ApiException::kInvalidResponse, a.status, std::nullopt,
+                           QStringLiteral("answer larger than %1 bytes").arg(kMaxDownloadBytes));
+    }
     if (a.status < 400 && !a.contentType.value_or(QString()).contains(QLatin1String("json"))) {
         logLine(method, endpoint, QString::number(a.status), clock.elapsed());
         net_(true);
@@ -378,6 +424,8 @@ QCoro::Task<RawResult> ApiClient::probe(QString endpoint, QString method, Json d
             r.body = QString::fromUtf8(a.body);
             r.json = decodeJson(r.body);
             r.redirected = a.redirected;
+            if (a.tooLarge)
+                r.error = QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes);
         }
     } catch (const std::exception& e) {
         r = RawResult{};
@@ -396,13 +444,8 @@ std::optional<Json> ApiClient::decodeJson(const QString& text)
     if (t.isEmpty())
         return std::nullopt;
 
-    // None when the text does not parse; else the value, which may be any JSON type.
-    const auto parse = [](const QString& s) -> std::optional<Json> {
-        Json j = Json::parse(s.toStdString(), nullptr, false);
-        if (j.is_discarded())
-            return std::nullopt;
-        return j;
-    };
+    // None when the text does not parse or is nested too deeply; else the value, of any JSON type.
+    const auto parse = [](const QString& s) { return JsonLimits::parse(s.toStdString()); };
 
     if (const std::optional<Json> whole = parse(t))
         return whole->is_object() ? whole : std::nullopt;

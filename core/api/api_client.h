@@ -28,6 +28,11 @@ public:
         int downloadReceiveMs = 90'000;
     };
 
+    // Answers beyond these are refused as "invalid_response" without being read on: JSON answers,
+    // and the report export's files.
+    static constexpr qint64 kMaxAnswerBytes = qint64(32) << 20;
+    static constexpr qint64 kMaxDownloadBytes = qint64(256) << 20;
+
     static ApiClient& I();
 
     // The build's address, or TOLVAREN_API_BASE from the environment when set.
@@ -35,6 +40,10 @@ public:
     QString apiBase() const { return apiBase_; }
     void setApiBase(const QString& base);
     QUrl endpointUrl(const QString& endpoint) const;
+    // Why the application must not use `base`, naming the setting; none for an https address and
+    // for plain http to a loopback host (the local test back office). Anywhere else plain http
+    // would carry the bearer token in the clear.
+    static std::optional<QString> baseProblem(const QString& base);
 
     const Timeouts& timeouts() const { return timeouts_; }
     void setTimeouts(const Timeouts& t) { timeouts_ = t; }
@@ -49,6 +58,13 @@ public:
     QCoro::Task<RawResult> probe(QString endpoint, QString method = QStringLiteral("GET"), Json data = nullptr);
 
     static std::optional<Json> decodeJson(const QString& text);
+
+    // The envelope rules without their side effects: the answer's JSON object, or the ApiException
+    // it stands for (thrown). A failure carries the body only when it is the service's own.
+    static Json classify(const QByteArray& method, const TransportAnswer& answer);
+    // The ApiException of a request that got no answer.
+    static ApiException failureException(const QUrl& address, const QByteArray& method,
+                                         const TransportFailure& failure);
 
     const std::optional<ApiException>& lastError() const { return lastError_; }
 
@@ -65,9 +81,9 @@ private:
     static Json clean_(const Json& values);
     QUrl queryUrl_(const QString& endpoint, const Json& query) const;
     TransportRequest request_(QByteArray method, QUrl url, TransportTimeouts timeouts) const;
+    TransportTimeouts timeoutsFor_(int sendMs, int receiveMs) const;
     TransportTimeouts defaultTimeouts_() const;
     QCoro::Task<Json> send_(QString endpoint, TransportRequest req);
-    ApiException failure_(const QString& endpoint, const QByteArray& method, const TransportFailure& f) const;
     void net_(bool reached);
     static QString snippet_(const QString& body);
 

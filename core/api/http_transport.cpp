@@ -1,5 +1,6 @@
 #include "core/api/http_transport.h"
 
+#include <QDeadlineTimer>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -8,6 +9,8 @@
 #include <QSslError>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <qcoro/qcoronetworkreply.h>
 
 namespace {
@@ -15,14 +18,24 @@ namespace {
 constexpr int kMaxRedirects = 5;
 
 // Watches one reply through its phases (connecting, sending, receiving) and aborts it when
-// the phase's time-out runs out.
+// the phase's time-out runs out, at the request's overall deadline, or when the body grows
+// beyond its limit.
 class ReplyWatch : public QObject {
 public:
-    ReplyWatch(QNetworkReply* reply, const TransportTimeouts& t, bool hasUpload)
-        : QObject(reply), reply_(reply), t_(t), hasUpload_(hasUpload)
+    ReplyWatch(QNetworkReply* reply, const TransportTimeouts& t, bool hasUpload, std::optional<qint64> leftMs,
+               qint64 maxBodyBytes)
+        : QObject(reply), reply_(reply), t_(t), hasUpload_(hasUpload), maxBodyBytes_(maxBodyBytes)
     {
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, &ReplyWatch::expire);
+        if (leftMs) {
+            deadline_.setSingleShot(true);
+            connect(&deadline_, &QTimer::timeout, this, [this] {
+                deadlineHit_ = true;
+                expire();
+            });
+            deadline_.start(int(std::max<qint64>(*leftMs, 1)));
+        }
         connect(reply, &QNetworkReply::encrypted, this, &ReplyWatch::connected);
         connect(reply, &QNetworkReply::requestSent, this, [this] {
             connected();
@@ -37,9 +50,18 @@ public:
             else if (phase_ == Phase::Sending)
                 arm(t_.sendMs);
         });
-        connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::received);
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            received();
+            status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid())
+                checkSize(length.toLongLong());
+        });
         connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::received);
-        connect(reply, &QNetworkReply::downloadProgress, this, &ReplyWatch::received);
+        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 done, qint64) {
+            received();
+            checkSize(done);
+        });
         connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
             QStringList texts;
             for (const QSslError& e : errors)
@@ -50,6 +72,10 @@ public:
     }
 
     std::optional<TransportFailure::Kind> expired() const { return expired_; }
+    bool deadlineHit() const { return deadlineHit_; }
+    bool tooLarge() const { return tooLarge_; }
+    // The status of the answer's head, kept for an answer cut off for its size.
+    const QVariant& status() const { return status_; }
     const std::optional<QString>& certRejected() const { return certRejected_; }
     bool connectedYet() const { return phase_ != Phase::Connecting; }
 
@@ -96,8 +122,23 @@ private:
         arm(t_.receiveMs); // the receive limit is on silence, so every chunk restarts it
     }
 
+    void checkSize(qint64 bytes)
+    {
+        if (maxBodyBytes_ <= 0 || bytes <= maxBodyBytes_ || tooLarge_ || expired_)
+            return;
+        tooLarge_ = true;
+        timer_.stop();
+        deadline_.stop();
+        if (reply_)
+            reply_->abort();
+    }
+
     void expire()
     {
+        if (expired_ || tooLarge_)
+            return;
+        timer_.stop();
+        deadline_.stop();
         switch (phase_) {
         case Phase::Connecting:
             expired_ = TransportFailure::Kind::ConnectTimeout;
@@ -116,8 +157,13 @@ private:
     QPointer<QNetworkReply> reply_;
     TransportTimeouts t_;
     bool hasUpload_;
+    qint64 maxBodyBytes_;
     Phase phase_ = Phase::Connecting;
     QTimer timer_;
+    QTimer deadline_;
+    bool deadlineHit_ = false;
+    bool tooLarge_ = false;
+    QVariant status_;
     std::optional<TransportFailure::Kind> expired_;
     std::optional<QString> certRejected_;
 };
@@ -134,6 +180,16 @@ QString timeoutMessage(int ms)
     return QStringLiteral("no progress within %1 ms").arg(ms);
 }
 
+QString deadlineMessage(int ms)
+{
+    return QStringLiteral("no complete answer within %1 ms").arg(ms);
+}
+
+bool isWebScheme(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
 TransportFailure failureOf(QNetworkReply* reply, const ReplyWatch& watch, const TransportTimeouts& t)
 {
     TransportFailure f;
@@ -141,9 +197,12 @@ TransportFailure failureOf(QNetworkReply* reply, const ReplyWatch& watch, const 
     const QString text = reply->errorString();
     if (const auto kind = watch.expired()) {
         f.kind = *kind;
-        f.message = timeoutMessage(*kind == TransportFailure::Kind::ConnectTimeout ? t.connectMs
-                                   : *kind == TransportFailure::Kind::SendTimeout  ? t.sendMs
-                                                                                   : t.receiveMs);
+        if (watch.deadlineHit())
+            f.message = deadlineMessage(t.totalMs);
+        else
+            f.message = timeoutMessage(*kind == TransportFailure::Kind::ConnectTimeout ? t.connectMs
+                                       : *kind == TransportFailure::Kind::SendTimeout  ? t.sendMs
+                                                                                       : t.receiveMs);
         return f;
     }
     if (const auto& rejected = watch.certRejected()) {
@@ -258,9 +317,18 @@ QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, Tra
     bool credentials = true;
     bool redirected = false;
     const bool follows = req.method == "GET" || req.method == "HEAD";
+    const std::optional<QDeadlineTimer> deadline =
+        req.timeouts.totalMs > 0 ? std::optional<QDeadlineTimer>(QDeadlineTimer(req.timeouts.totalMs)) : std::nullopt;
 
     for (int hop = 0;; ++hop) {
         out.url = url;
+        if (deadline && deadline->hasExpired()) {
+            out.failure = TransportFailure{TransportFailure::Kind::ReceiveTimeout,
+                                           TransportFailure::Cause::None,
+                                           {},
+                                           deadlineMessage(req.timeouts.totalMs)};
+            co_return out;
+        }
         QNetworkRequest r(url);
         r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         for (const auto& [name, value] : req.headers) {
@@ -282,7 +350,9 @@ QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, Tra
             reply = nam->sendCustomRequest(r, req.method, req.body);
         }
         const bool hasUpload = req.method != "GET" && req.method != "HEAD";
-        auto* watch = new ReplyWatch(reply, req.timeouts, hasUpload);
+        auto* watch = new ReplyWatch(reply, req.timeouts, hasUpload,
+                                     deadline ? std::optional<qint64>(deadline->remainingTime()) : std::nullopt,
+                                     req.maxBodyBytes);
         QPointer<QNetworkReply> guard(reply);
 
         co_await reply;
@@ -292,6 +362,18 @@ QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, Tra
             co_return out;
         }
         reply->deleteLater();
+
+        if (watch->tooLarge()) {
+            TransportAnswer a;
+            a.redirected = redirected;
+            a.status = watch->status().toInt();
+            a.url = reply->url();
+            if (reply->hasRawHeader("Content-Type"))
+                a.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
+            a.tooLarge = true;
+            out.answer = a;
+            co_return out;
+        }
 
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (watch->expired() || watch->certRejected() || !answered(status, reply->error())) {
@@ -304,7 +386,8 @@ QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, Tra
         if (follows && code >= 300 && code < 400 && code != 304 && !location.isEmpty()) {
             const QUrl next = url.resolved(QUrl::fromEncoded(location));
             const bool downgrade = url.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
-            if (next.isValid() && !downgrade) {
+            // Never to file:, data: or any other scheme the network layer would open.
+            if (next.isValid() && isWebScheme(next) && !downgrade) {
                 if (hop + 1 > kMaxRedirects) {
                     out.failure = TransportFailure{TransportFailure::Kind::BadResponse,
                                                    TransportFailure::Cause::None,

@@ -18,7 +18,10 @@ class QNetworkAccessManager;
 struct TransportTimeouts {
     int connectMs = 0; // 0: no limit
     int sendMs = 0;
-    int receiveMs = 0;
+    int receiveMs = 0; // on silence: every chunk that arrives restarts it
+    // The whole exchange, redirects included, so that a server trickling a byte at a time
+    // cannot hold a request for ever.
+    int totalMs = 0;
 };
 
 struct TransportRequest {
@@ -28,6 +31,8 @@ struct TransportRequest {
     QByteArray body;
     QHttpMultiPart* multipart = nullptr; // taken over by the exchange
     TransportTimeouts timeouts;
+    // An answer body beyond this is not read on (0: no limit).
+    qint64 maxBodyBytes = 0;
 };
 
 struct TransportAnswer {
@@ -36,6 +41,8 @@ struct TransportAnswer {
     QByteArray body;
     std::optional<QString> contentType;
     bool redirected = false;
+    // The body went beyond the request's limit: reading stopped and `body` is empty.
+    bool tooLarge = false;
 };
 
 struct TransportFailure {
@@ -77,7 +84,7 @@ public:
     // Headers whose value is a credential; they never follow a redirect to another origin.
     static bool isCredentialHeader(const QByteArray& name);
 
-    // Follows redirects of GET and HEAD (never from https to http, at most five); any other
-    // 3xx is the answer.
+    // Follows redirects of GET and HEAD to http and https addresses (never from https to http,
+    // at most five); any other 3xx is the answer.
     static QCoro::Task<TransportOutcome> run(QNetworkAccessManager* nam, TransportRequest req);
 };

@@ -8,6 +8,7 @@
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
 #include "core/utils/detached.h"
+#include "core/utils/json_limits.h"
 #include "core/utils/json_read.h"
 #include "core/version.h"
 
@@ -22,8 +23,8 @@ std::optional<Json> decodeObject(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    Json j = Json::parse(text.toStdString(), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
+    std::optional<Json> j = JsonLimits::parse(text.toStdString());
+    if (!j || !j->is_object())
         return std::nullopt;
     return j;
 }

@@ -5,6 +5,7 @@
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/json_read.h"
+#include "tests/support/api_failure.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
@@ -50,17 +51,6 @@ private:
     BackofficeFixture bo_;
     std::unique_ptr<TempStore> store_;
     ApiClient& api_ = ApiClient::I();
-
-    ApiException failureOf(QCoro::Task<Json> task)
-    {
-        const auto out = runTask(std::move(task));
-        if (!out.finished || out.value)
-            qFatal("the request was expected to fail");
-        const auto e = out.errorAs<ApiException>();
-        if (!e)
-            qFatal("the request failed with something other than ApiException");
-        return *e;
-    }
 
 private Q_SLOTS:
     void init()
@@ -113,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, code);
 
         bo_.server().answer(QStringLiteral("shaped"), status, body, contentType);
-        const ApiException e = failureOf(api_.get(QStringLiteral("shaped")));
+        const ApiException e = apiFailureOf(api_.get(QStringLiteral("shaped")));
         QCOMPARE(e.code(), code);
         QCOMPARE(e.status(), std::optional<int>(status));
         QVERIFY(api_.lastError().has_value());
@@ -185,7 +175,7 @@ private Q_SLOTS:
         bo_.server().hang(QStringLiteral("slow"));
         QElapsedTimer clock;
         clock.start();
-        const ApiException e = failureOf(api_.get(QStringLiteral("slow")));
+        const ApiException e = apiFailureOf(api_.get(QStringLiteral("slow")));
         QCOMPARE(e.code(), QStringLiteral("timeout"));
         QCOMPARE(e.status(), std::nullopt);
         QVERIFY(e.detail()->contains(QStringLiteral("receive timeout")));
@@ -204,7 +194,7 @@ private Q_SLOTS:
     void refusedConnectionIsNoConnection()
     {
         api_.setApiBase(QStringLiteral("http://127.0.0.1:%1").arg(deadPort()));
-        const ApiException e = failureOf(api_.post(QStringLiteral("customers_add"), Json{{"c_name", "A"}}));
+        const ApiException e = apiFailureOf(api_.post(QStringLiteral("customers_add"), Json{{"c_name", "A"}}));
         QCOMPARE(e.code(), QStringLiteral("no_connection"));
         QVERIFY(e.isNetwork());
         QVERIFY2(e.detail()->startsWith(QStringLiteral("POST http://127.0.0.1:")), qPrintable(*e.detail()));
@@ -214,7 +204,7 @@ private Q_SLOTS:
     void closedWithoutAnswerIsNoConnection()
     {
         bo_.server().closeWithoutAnswer(QStringLiteral("ping"));
-        QCOMPARE(failureOf(api_.get(QStringLiteral("ping"))).code(), QStringLiteral("no_connection"));
+        QCOMPARE(apiFailureOf(api_.get(QStringLiteral("ping"))).code(), QStringLiteral("no_connection"));
     }
 
     void sendsClientHeaders_data()
@@ -318,7 +308,7 @@ private Q_SLOTS:
 
     void unauthorizedWithoutHookOnlyThrows()
     {
-        const ApiException e = failureOf(api_.get(QStringLiteral("customers_list")));
+        const ApiException e = apiFailureOf(api_.get(QStringLiteral("customers_list")));
         QCOMPARE(e.code(), QStringLiteral("unauthorized"));
         QCOMPARE(e.status(), std::optional<int>(401));
     }
@@ -339,7 +329,7 @@ private Q_SLOTS:
         const Json info{{"on", true}, {"message", "back at 14:00"}};
         body["maintenance"] = withObject ? info : Json("soon");
         bo_.server().answerJson(QStringLiteral("ping"), 503, body);
-        const ApiException e = failureOf(api_.get(QStringLiteral("ping")));
+        const ApiException e = apiFailureOf(api_.get(QStringLiteral("ping")));
         QVERIFY(e.isMaintenance());
         QVERIFY(seen.has_value());
         QCOMPARE(seen->has_value(), withObject);
