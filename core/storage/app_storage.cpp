@@ -7,7 +7,11 @@
 #include <QHash>
 #include <QLocale>
 
+#include <QtNumeric>
+
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -90,6 +94,10 @@ void setSecret(const QString& key, const QString& plain)
 // Whole milliseconds of a stored number; anything else counts as 0.
 qint64 wholeNumber(const Json& value)
 {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        return u <= std::uint64_t(std::numeric_limits<qint64>::max()) ? qint64(u) : 0;
+    }
     if (value.is_number_integer())
         return value.get<qint64>();
     if (value.is_number_float()) {
@@ -317,7 +325,9 @@ std::optional<Json> AppStorage::draft(const QString& name)
         return std::nullopt;
     const auto t = record->find("t");
     const qint64 savedAt = t == record->end() ? 0 : wholeNumber(*t);
-    if (now() - savedAt > kDraftLifeMs) {
+    // A damaged time reads as expired: one that overflows the age, or lies more than a lifetime ahead.
+    qint64 age = 0;
+    if (qSubOverflow(now(), savedAt, &age) || age > kDraftLifeMs || age < -kDraftLifeMs) {
         store().remove(key);
         return std::nullopt;
     }

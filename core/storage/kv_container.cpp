@@ -1,8 +1,10 @@
 #include "core/storage/kv_container.h"
 
+#include "core/storage/atomic_file.h"
+#include "core/utils/json_limits.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtGlobal>
 
@@ -17,28 +19,21 @@ std::map<QString, std::unique_ptr<KvContainer>>& registry()
     return containers;
 }
 
+// A stored answer sits a few levels below the top of its container; twice an answer's limit leaves
+// room for that and still refuses a file made to crash the reader.
+constexpr int kStoredDepth = 2 * JsonLimits::kMaxDepth;
+
 std::optional<Json> readObject(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    std::optional<Json> parsed =
+        JsonLimits::parse(std::string_view(bytes.constData(), size_t(bytes.size())), kStoredDepth);
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
     return parsed;
-}
-
-bool writeAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 QByteArray serialise(const Json& data)
@@ -92,6 +87,11 @@ void KvContainer::reload()
 
 void KvContainer::load_()
 {
+    // A write killed half way leaves its temporary behind, a whole copy of the store.
+    for (const QString& path : {filePath(), backupPath()}) {
+        AtomicFile::removeLeftovers(path, AtomicFile::EarlierCopies::JsonObject);
+        AtomicFile::makePrivate(path);
+    }
     if (auto main = readObject(filePath())) {
         data_ = std::move(*main);
         return;
@@ -99,7 +99,7 @@ void KvContainer::load_()
     if (auto backup = readObject(backupPath())) {
         data_ = std::move(*backup);
         QDir().mkpath(folder_());
-        if (!writeAtomically(filePath(), serialise(data_)))
+        if (!AtomicFile::write(filePath(), serialise(data_)))
             qWarning("store %s: could not restore the main file from its backup", qPrintable(name_));
         return;
     }
@@ -153,12 +153,12 @@ bool KvContainer::flush_()
         return false;
     }
     const QByteArray bytes = serialise(data_);
-    if (!writeAtomically(filePath(), bytes)) {
+    if (!AtomicFile::write(filePath(), bytes)) {
         qWarning("store %s: write failed, kept in memory", qPrintable(name_));
         return false;
     }
     // The backup only ever holds a state that was also written whole as the main file.
-    if (!writeAtomically(backupPath(), bytes))
+    if (!AtomicFile::write(backupPath(), bytes))
         qWarning("store %s: backup write failed", qPrintable(name_));
     return true;
 }

@@ -9,12 +9,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <sodium.h>
+#include "core/storage/atomic_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sodium.h>
 #endif
 
 #ifdef _WIN32
@@ -72,34 +69,15 @@ std::optional<QByteArray> readKeyFile(const QString& path)
     return bytes;
 }
 
-// Writes the key to a private temporary file first (mkstemp creates it 0600), then moves it
-// into place, so the key is never readable by others nor seen half written.
+// The key goes to a private temporary file first and is then moved into place, so it is never
+// readable by others nor seen half written.
 bool installKey(const QString& path, const QByteArray& key, bool replace)
 {
-    QByteArray templ = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(templ.data());
-    if (fd < 0)
+    const std::optional<QString> temporary = AtomicFile::writeTemporary(path, key);
+    if (!temporary)
         return false;
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    qsizetype done = 0;
-    while (ok && done < key.size()) {
-        const ssize_t n = ::write(fd, key.constData() + done, size_t(key.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += n;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    const QByteArray target = QFile::encodeName(path);
-    if (ok) {
-        // link() refuses to overwrite: when another process made the key first, theirs wins.
-        ok = replace ? ::rename(templ.constData(), target.constData()) == 0
-                     : ::link(templ.constData(), target.constData()) == 0;
-    }
-    ::unlink(templ.constData());
-    return ok;
+    // Without `replace`, a key another process made first wins.
+    return AtomicFile::install(*temporary, path, replace);
 }
 
 std::optional<QByteArray> loadKey()
@@ -107,6 +85,7 @@ std::optional<QByteArray> loadKey()
     if (sodium_init() < 0)
         return std::nullopt;
     const QString path = Protector::keyFilePath();
+    AtomicFile::removeLeftovers(path, AtomicFile::EarlierCopies::AnyContent);
     if (auto key = readKeyFile(path))
         return key;
     const bool damaged = QFile::exists(path);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include <sodium.h>
@@ -170,6 +171,9 @@ private Q_SLOTS:
         QTest::newRow("just saved") << qint64(0) << true;
         QTest::newRow("exactly three days") << AppStorage::kDraftLifeMs << true;
         QTest::newRow("one ms more") << AppStorage::kDraftLifeMs + 1 << false;
+        // A clock put back: a draft saved a little "later" than now is kept, one a lifetime ahead is damage.
+        QTest::newRow("an hour ahead") << qint64(-3'600'000) << true;
+        QTest::newRow("more than a lifetime ahead") << -AppStorage::kDraftLifeMs - 1 << false;
     }
     void draftLife()
     {
@@ -198,6 +202,12 @@ private Q_SLOTS:
         QTest::newRow("v missing") << Json::parse(R"({"t": 1700000000000})") << true;
         QTest::newRow("record not an object") << Json("text") << true;
         QTest::newRow("t missing counts as 1970") << Json::parse(R"({"v": {"a": 1}})") << false;
+        // A damaged time is out of range: expired and removed, never a draft for ever.
+        QTest::newRow("t far below zero") << Json::parse(R"({"t": -9223372036854775807, "v": {"a": 1}})") << false;
+        QTest::newRow("t the largest integer") << Json::parse(R"({"t": 9223372036854775807, "v": {"a": 1}})") << false;
+        QTest::newRow("t beyond 64 bits") << Json::parse(R"({"t": 18446744073709551615, "v": {"a": 1}})") << false;
+        QTest::newRow("t a huge real") << Json::parse(R"({"t": 1e300, "v": {"a": 1}})") << false;
+        QTest::newRow("t a lifetime ahead") << Json::parse(R"({"t": 1700259200001, "v": {"a": 1}})") << false;
     }
     void unusableDraftGivesNone()
     {
@@ -207,6 +217,78 @@ private Q_SLOTS:
         box().set(QStringLiteral("draft_x"), record);
         QVERIFY(!AppStorage::draft(QStringLiteral("x")));
         QCOMPARE(box().contains(QStringLiteral("draft_x")), stays);
+    }
+
+    // A write killed half way leaves a whole copy of the store (or of the key) under a temporary
+    // name; the next start removes it, leaving alone what is not a leftover.
+    void leftoversOfKilledWritesAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("earlier version's store copy")
+            << "tolvaren.json.Ab3xYz" << QByteArray(R"({"token":"sealed"})") << true;
+        QTest::newRow("earlier version's empty copy") << "tolvaren.json.q0Q0q0" << QByteArray() << true;
+        QTest::newRow("earlier version's backup copy") << "tolvaren.json.bak.Zz9Yy8" << QByteArray("{") << true;
+        QTest::newRow("cache copy") << "tolvaren_cache.json.k1L2m3" << QByteArray("{}") << true;
+        QTest::newRow("ours, writer gone") << "tolvaren.json.tmp-%dead-abc123" << QByteArray("{") << true;
+        QTest::newRow("ours, writer alive") << "tolvaren.json.tmp-1-abc123" << QByteArray("{") << false;
+        QTest::newRow("key copy") << "%key.Q1w2E3" << QByteArray(32, 'k') << true;
+        QTest::newRow("key copy, writer gone") << "%key.tmp-%dead-abc123" << QByteArray(32, 'k') << true;
+        QTest::newRow("a user's text file") << "tolvaren.json.backup" << QByteArray("my notes") << false;
+        QTest::newRow("another name") << "tolvarenx.json.Ab3xYz" << QByteArray("{}") << false;
+    }
+    void leftoversOfKilledWritesAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, removed);
+        // A process that has ended, so its id names no running writer.
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForFinished());
+        const QString keyPath = Protector::keyFilePath();
+        name.replace(QStringLiteral("%dead"), QString::number(gone.processId()));
+        QString path;
+        if (name.startsWith(QLatin1Char('%')))
+            path = keyPath + name.mid(4);
+        else
+            path = QFileInfo(TempStore::mainFile()).absolutePath() + QLatin1Char('/') + name;
+        AppStorage::setToken(QStringLiteral("abc"));
+        TempStore::write(path, content);
+
+        TempStore::restart();
+        AppStorage::init();
+        QCOMPARE(AppStorage::token(), std::optional<QString>(QStringLiteral("abc"))); // the key is read again
+        QCOMPARE(!QFile::exists(path), removed);
+        QFile::remove(path);
+    }
+
+    void storeFilesAreOnlyTheOwners()
+    {
+        AppStorage::setToken(QStringLiteral("abc"));
+        AppStorage::setDraft(QStringLiteral("d"), Json{{"a", 1}});
+        KvContainer::open(QString::fromLatin1(AppStorage::kCacheContainer)).set(QStringLiteral("k"), "v");
+        const auto modeOf = [](const QString& path) {
+            struct stat info {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+        };
+        for (const QString& container :
+             {QString::fromLatin1(AppStorage::kContainer), QString::fromLatin1(AppStorage::kCacheContainer)}) {
+            QCOMPARE(modeOf(TempStore::mainFile(container)), 0600);
+            QCOMPARE(modeOf(TempStore::backupFile(container)), 0600);
+        }
+        // Files an earlier version left readable by others are made private when the store opens.
+        QVERIFY(::chmod(QFile::encodeName(TempStore::mainFile()).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(TempStore::backupFile()).constData(), 0644) == 0);
+        TempStore::restart();
+        AppStorage::init();
+        QCOMPARE(modeOf(TempStore::mainFile()), 0600);
+        QCOMPARE(modeOf(TempStore::backupFile()), 0600);
+        // No temporary stays beside the store.
+        const QStringList files = QFileInfo(TempStore::mainFile()).absoluteDir().entryList(QDir::Files | QDir::Hidden);
+        for (const QString& f : files)
+            QVERIFY2(!f.contains(QStringLiteral(".tmp-")), qPrintable(f));
     }
 
     void draftSlotKeepsItsNameThroughSignOut()

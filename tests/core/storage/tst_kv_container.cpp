@@ -49,6 +49,11 @@ private Q_SLOTS:
         QTest::newRow("broken json") << QByteArray(R"({"token": "x", )");
         QTest::newRow("not an object") << QByteArray(R"([1, 2, 3])");
         QTest::newRow("binary") << QByteArray("\x00\xff\xfe{", 4);
+        // Reading it whole would overflow the stack on the first copy of the value.
+        QTest::newRow("nested too deeply")
+            << QByteArray("{\"x\":") + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}";
+        QTest::newRow("nested just too deeply")
+            << QByteArray("{\"x\":") + QByteArray(512, '[') + QByteArray(512, ']') + "}";
     }
     void unreadableMainIsRestoredFromBackup()
     {
