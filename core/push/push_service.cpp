@@ -1,7 +1,7 @@
 #include "core/push/push_service.h"
 
 #include "core/api/api_client.h"
-#include "core/push/device_identity.h"
+#include "core/session/device_identity.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/state/translation.h"

@@ -4,10 +4,11 @@
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/data/scoped.h"
+#include "core/session/device_identity.h"
 #include "core/state/locator.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
-#include "core/storage/kv_container.h"
+#include "core/storage/protector.h"
 #include "core/utils/json_read.h"
 
 #include <QPointer>
@@ -26,6 +27,15 @@ namespace {
 bool nonEmptyText(const std::optional<QString>& s)
 {
     return s && !s->isEmpty();
+}
+
+// A session must not start on a token the store cannot keep protected: the shell would open and
+// every request after the next start fail. The store never falls back to the clear text.
+void requireSealable(const QString& token)
+{
+    if (!Protector::protectText(token))
+        throw ApiException(ApiException::kGeneric, std::nullopt, std::nullopt,
+                           QStringLiteral("the token cannot be stored protected"));
 }
 
 } // namespace
@@ -63,14 +73,26 @@ void SessionService::setProfile_(Json value)
 
 void SessionService::save(const Json& answer)
 {
+    std::optional<QString> token;
     if (answer.is_object()) {
-        const auto token = answer.find("token");
-        if (token != answer.end() && token->is_string())
-            AppStorage::setToken(QString::fromStdString(token->get<std::string>()));
+        const auto it = answer.find("token");
+        if (it != answer.end() && it->is_string())
+            token = QString::fromStdString(it->get<std::string>());
     }
     Json copy = answer.is_object() ? answer : Json::object();
     copy.erase("token");
     copy.erase("success");
+    // Checked before anything changes, so a refused answer leaves the session as it was.
+    const std::size_t size = copy.dump(-1, ' ', false, Json::error_handler_t::replace).size();
+    if (size > kMaxProfileBytes)
+        throw ApiException(ApiException::kInvalidResponse, std::nullopt, std::nullopt,
+                           QStringLiteral("profile of %1 bytes refused").arg(size));
+    if (token) {
+        requireSealable(*token);
+        if (!AppStorage::setToken(*token))
+            throw ApiException(ApiException::kGeneric, std::nullopt, std::nullopt,
+                               QStringLiteral("the token cannot be stored protected"));
+    }
     setProfile_(copy);
     AppStorage::setProfile(copy);
 }
@@ -90,9 +112,7 @@ QCoro::Task<> SessionService::logout(bool callServer)
     QPointer<SessionService> self(this);
     if (callServer) {
         Json body = Json::object();
-        if (const std::optional<Json> id = AppStorage::container().get(QStringLiteral("installation_id"));
-            id && id->is_string())
-            body["installation_id"] = *id;
+        body["installation_id"] = DeviceIdentity::installationId().toStdString();
         try {
             co_await ApiClient::I().post(QStringLiteral("auth_logout"), body);
         } catch (const ApiException&) {
@@ -135,7 +155,11 @@ QCoro::Task<> SessionService::enterStaff(int userId)
     if (token == answer.end() || !token->is_string() || token->get<std::string>().empty())
         throw ApiException(ApiException::kInvalidResponse, 200, answer,
                            QStringLiteral("POST staff_login_as gave no token"));
-    AppStorage::setOwnerToken(ownerToken);
+    // Both tokens must be storable before the owner's is parked, or the owner would be left with neither.
+    requireSealable(QString::fromStdString(token->get<std::string>()));
+    if (!AppStorage::setOwnerToken(ownerToken))
+        throw ApiException(ApiException::kGeneric, std::nullopt, std::nullopt,
+                           QStringLiteral("the owner's token cannot be stored protected"));
     ApiCache::clear();
     save(answer);
     restart_();

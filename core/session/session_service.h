@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
+
 #include <functional>
 #include <optional>
 
@@ -19,6 +21,8 @@ class SessionService : public Controller {
 public:
     // Account-scoped controllers are deleted this long after a switch has navigated away.
     static constexpr int kScopedClearDelayMs = 600;
+    // A profile is a few kilobytes; one larger than this is refused rather than stored twice.
+    static constexpr std::size_t kMaxProfileBytes = 1 << 20;
 
     explicit SessionService(QObject* parent = nullptr);
     ~SessionService() override;
@@ -29,6 +33,8 @@ public:
     // The last auth answer without "token" and "success".
     Obs<Json> profile{Json::object()};
 
+    // Throws ApiException, changing nothing, when the profile is oversized ("invalid_response")
+    // or the token cannot be stored protected ("generic").
     void save(const Json& answer);
     QCoro::Task<> refreshMe();
     QCoro::Task<> logout(bool callServer = true);

@@ -46,7 +46,8 @@ QCoro::Task<> contactSupport(QString message)
         co_await Launch::url(telegram);
         co_return;
     }
-    QString link = QStringLiteral("mailto:") + email;
+    // Encoded, so that an address holding "?", "&" or "," cannot add fields or recipients.
+    QString link = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(email, "@"));
     if (!message.isEmpty())
         link += QStringLiteral("?body=") + QString::fromLatin1(QUrl::toPercentEncoding(message));
     co_await Launch::url(link);

@@ -79,16 +79,17 @@ std::optional<QString> secret(const QString& key)
     return Protector::unprotectText(*stored);
 }
 
-void setSecret(const QString& key, const QString& plain)
+bool setSecret(const QString& key, const QString& plain)
 {
     const auto sealed = Protector::protectText(plain);
     if (!sealed) {
         // Never fall back to the clear text; an unreadable old value must not linger either.
         qWarning("store: could not protect %s, not stored", qPrintable(key));
         store().remove(key);
-        return;
+        return false;
     }
     setText(key, *sealed);
+    return true;
 }
 
 // Whole milliseconds of a stored number; anything else counts as 0.
@@ -142,9 +143,9 @@ std::optional<QString> AppStorage::token()
     return secret(kToken);
 }
 
-void AppStorage::setToken(const QString& token)
+bool AppStorage::setToken(const QString& token)
 {
-    setSecret(kToken, token);
+    return setSecret(kToken, token);
 }
 
 std::optional<QString> AppStorage::ownerToken()
@@ -152,12 +153,12 @@ std::optional<QString> AppStorage::ownerToken()
     return secret(kOwnerToken);
 }
 
-void AppStorage::setOwnerToken(const std::optional<QString>& token)
+bool AppStorage::setOwnerToken(const std::optional<QString>& token)
 {
     if (token)
-        setSecret(kOwnerToken, *token);
-    else
-        store().remove(kOwnerToken);
+        return setSecret(kOwnerToken, *token);
+    store().remove(kOwnerToken);
+    return true;
 }
 
 std::optional<Json> AppStorage::profile()

@@ -30,10 +30,12 @@ public:
     static void reload();
     static KvContainer& container();
 
+    // The setters give false when the token could not be sealed: it is then not stored, and any
+    // earlier value under the key is removed.
     static std::optional<QString> token();
-    static void setToken(const QString& token);
+    static bool setToken(const QString& token);
     static std::optional<QString> ownerToken();
-    static void setOwnerToken(const std::optional<QString>& token);
+    static bool setOwnerToken(const std::optional<QString>& token);
 
     // A copy of the stored object, or none when absent or not an object.
     static std::optional<Json> profile();

@@ -2,9 +2,9 @@
 // the toasts and counters, opening a clicked toast, and the sign-out.
 #include "app/routes/notification_router.h"
 #include "core/api/api_client.h"
-#include "core/push/device_identity.h"
 #include "core/push/freedesktop_notifier.h"
 #include "core/push/push_service.h"
+#include "core/session/device_identity.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/storage/app_storage.h"

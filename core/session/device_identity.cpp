@@ -1,4 +1,4 @@
-#include "core/push/device_identity.h"
+#include "core/session/device_identity.h"
 
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
