@@ -89,10 +89,31 @@ QString Translation::lookup(const QString& key) const
 
 QString Translation::lookup(const QString& key, const QList<std::pair<QString, QString>>& params) const
 {
-    QString text = lookup(key);
-    for (const auto& [name, value] : params)
-        text.replace(QLatin1Char('@') + name, value);
-    return text;
+    const QString text = lookup(key);
+    if (params.isEmpty())
+        return text;
+    // One pass over the text: a value is never read again for placeholders, so a name that
+    // holds "@n" stays as typed. At each "@" the first name in the caller's order that follows wins.
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0; at = text.indexOf(QLatin1Char('@'), from)) {
+        out += QStringView(text).mid(from, at - from);
+        from = at + 1;
+        bool replaced = false;
+        for (const auto& [name, value] : params) {
+            if (!name.isEmpty() && QStringView(text).mid(at + 1).startsWith(name)) {
+                out += value;
+                from = at + 1 + name.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out += QLatin1Char('@');
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 QString tx(const QString& key)

@@ -29,6 +29,7 @@ void TranslationTest::initTestCase()
         {QStringLiteral("pos.below_zero"),
          QStringLiteral("Only @n of \"@name\" in stock — it will be sold and stock goes below zero.")},
         {QStringLiteral("twice"), QStringLiteral("@n of @n")},
+        {QStringLiteral("step"), QStringLiteral("Step @n of @total")},
     };
     tables[QStringLiteral("de")] = {
         {QStringLiteral("common.retry"), QStringLiteral("Erneut versuchen")},
@@ -103,6 +104,20 @@ void TranslationTest::parameters_data()
                                    << "twice" << Params{{"n", "4"}} << "4 of 4";
     QTest::newRow("unknown key") << "en"
                                  << "err.foo" << Params{{"foo", "x"}} << "err.foo";
+    // A value is put in as it is, never read again for placeholders.
+    QTest::newRow("value holding a later name")
+        << "en"
+        << "dash.hello" << Params{{"greet", "Hi @name"}, {"name", "Deniz"}} << "Hi @name, Deniz";
+    QTest::newRow("value holding an earlier name")
+        << "en"
+        << "dash.hello" << Params{{"name", "@greet"}, {"greet", "Hi"}} << "Hi, @greet";
+    QTest::newRow("value holding its own name") << "en"
+                                                << "twice" << Params{{"n", "@n@n"}} << "@n@n of @n@n";
+    QTest::newRow("number value before a name")
+        << "en"
+        << "step" << Params{{"n", "@total"}, {"total", "9"}} << "Step @total of 9";
+    QTest::newRow("lone at sign") << "en"
+                                  << "err.@" << Params{{"x", "1"}} << "err.@";
 }
 
 void TranslationTest::parameters()
