@@ -1,6 +1,7 @@
 #include "host/common/command_line.h"
 #include "host/common/project_paths.h"
 #include "host/engine/qt/display_platform.h"
+#include "host/engine/qt/guarded_application.h"
 #include "host/posix/posix_engine_window.h"
 
 #include <QApplication>
@@ -20,7 +21,8 @@ int main(int argc, char** argv)
     // Taken before QApplication removes the options it understands.
     project.entrypointArguments = CommandLineArgsUtf8(argc, argv);
 
-    QApplication application(argc, argv);
+    // Guarded, so that an exception from an event handler is logged instead of aborting.
+    GuardedApplication application(argc, argv);
     // The window decides when the run ends, as on Windows.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvaren"));

@@ -1,5 +1,6 @@
 // Stands in for data/app.so: records what the engine handed to the entry routine and
-// what the window looked like when it first showed, then closes the main window.
+// what the window looked like when it first showed, then closes the main window. With
+// TV_PROBE_THROW set, a timer throws first, and the record tells what the host's guard passed on.
 
 #include "core/platform/app_entry.h"
 #include "core/platform/connectivity_plugin.h"
@@ -17,9 +18,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
+#include <stdexcept>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+Json& record()
+{
+    static Json r = Json::object();
+    return r;
+}
+
+void writeRecord()
+{
+    QFile file(qEnvironmentVariable("TV_PROBE_RECORD"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::fromStdString(record().dump()));
+}
 
 class PaintCounter : public QWidget {
 public:
@@ -32,8 +49,8 @@ protected:
 
 class ShowWatcher : public QObject {
 public:
-    ShowWatcher(QWidget* window, QWidget* view, PaintCounter* root, Json record)
-        : QObject(window), window_(window), view_(view), root_(root), record_(std::move(record))
+    ShowWatcher(QWidget* window, QWidget* view, PaintCounter* root)
+        : QObject(window), window_(window), view_(view), root_(root)
     {}
 
 protected:
@@ -50,26 +67,29 @@ public:
         if (shown_)
             return;
         shown_ = true;
-        record_["painted_before_show"] = root_->paints > 0;
-        record_["root_fills_view_before_show"] = root_->size() == view_->size() && !root_->size().isEmpty();
-        record_["view_size"] = {view_->width(), view_->height()};
-        record_["window_title"] = window_->windowTitle().toStdString();
-        write();
+        Json& r = record();
+        r["painted_before_show"] = root_->paints > 0;
+        r["root_fills_view_before_show"] = root_->size() == view_->size() && !root_->size().isEmpty();
+        r["view_size"] = {view_->width(), view_->height()};
+        r["window_title"] = window_->windowTitle().toStdString();
+        writeRecord();
+        if (qEnvironmentVariableIsSet("TV_PROBE_THROW")) {
+            QTimer::singleShot(0, window_, [] { throw std::runtime_error("probe timer failed"); });
+            // Closing later shows that the loop went on after the error.
+            QTimer::singleShot(50, window_, [w = window_] {
+                record()["loop_went_on"] = true;
+                writeRecord();
+                w->close();
+            });
+            return;
+        }
         QTimer::singleShot(0, window_, [w = window_] { w->close(); });
     }
 
 private:
-    void write()
-    {
-        QFile file(qEnvironmentVariable("TV_PROBE_RECORD"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QByteArray::fromStdString(record_.dump()));
-    }
-
     QWidget* window_;
     QWidget* view_;
     PaintCounter* root_;
-    Json record_;
     bool shown_ = false;
 };
 
@@ -81,9 +101,23 @@ bool registered(PluginRegistry* registry)
 
 } // namespace
 
+// What the host's guard calls from its catch block.
+extern "C" __attribute__((visibility("default"))) void tolvaren_app_dispatch_error()
+{
+    Json& r = record();
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        r["dispatch_errors"].push_back(e.what());
+    } catch (...) {
+        r["dispatch_errors"].push_back("?");
+    }
+    writeRecord();
+}
+
 extern "C" void tolvaren_app_entry(EngineContext* context, int argc, const char* const* argv)
 {
-    Json record;
+    Json& record = ::record();
     record["args"] = Json::array();
     for (int i = 0; i < argc; ++i)
         record["args"].push_back(argv[i]);
@@ -111,7 +145,7 @@ extern "C" void tolvaren_app_entry(EngineContext* context, int argc, const char*
     auto* root = new PaintCounter(view);
     layout->addWidget(root);
 
-    auto* watcher = new ShowWatcher(window, view, root, std::move(record));
+    auto* watcher = new ShowWatcher(window, view, root);
     window->installEventFilter(watcher);
     // Shown too early: no show event will come, so end the run here.
     if (window->isVisible())

@@ -126,6 +126,23 @@ private Q_SLOTS:
         QVERIFY(rec["painted_before_show"].get<bool>());
     }
 
+    // An exception thrown by a timer of the library reaches the library's logger through the
+    // host's guard; the loop goes on and the run ends normally.
+    void anEventHandlerErrorIsLoggedAndTheRunGoesOn()
+    {
+        install(true);
+        QProcessEnvironment env = offscreen();
+        env.insert(QStringLiteral("TV_PROBE_THROW"), QStringLiteral("1"));
+        const Run result = run({}, env);
+        QVERIFY2(result.finished, result.errors.constData());
+        QCOMPARE(result.status, QProcess::NormalExit);
+        QCOMPARE(result.exitCode, 0);
+        const Json rec = record();
+        QVERIFY(rec.is_object());
+        QCOMPARE(QString::fromStdString(rec["dispatch_errors"].dump()), QStringLiteral("[\"probe timer failed\"]"));
+        QVERIFY(rec["loop_went_on"].get<bool>());
+    }
+
     void failsWithExitCodeOne_data()
     {
         QTest::addColumn<bool>("withLibrary");

@@ -1,5 +1,7 @@
 #include "host/engine/qt/qt_engine.h"
 
+#include "host/engine/qt/guarded_application.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,25 +25,6 @@ QString fromUtf16(const char16_t* text)
 {
     return text ? QString::fromUtf16(text) : QString();
 }
-
-// Only the owner of the QApplication can wrap event dispatch; what an event handler throws goes
-// to the application library's logger and the event counts as handled.
-class GuardedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    TolvarenAppDispatchError onError = nullptr;
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (...) {
-            if (onError)
-                onError();
-            return false;
-        }
-    }
-};
 
 // QApplication keeps references to argc and argv for its whole life.
 int applicationArgc = 1;
@@ -89,9 +72,10 @@ std::unique_ptr<QtEngine> QtEngine::create(const TvEngineProperties& properties)
         return nullptr;
     }
 
-    if (auto* guarded = dynamic_cast<GuardedApplication*>(engine->ownedApplication_.get()))
-        guarded->onError =
-            reinterpret_cast<TolvarenAppDispatchError>(engine->library_.resolve(TOLVAREN_APP_DISPATCH_ERROR_SYMBOL));
+    // Also when the host made the application itself, as the Linux entry does.
+    if (auto* guarded = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
+        guarded->setErrorHandler(
+            reinterpret_cast<TolvarenAppDispatchError>(engine->library_.resolve(TOLVAREN_APP_DISPATCH_ERROR_SYMBOL)));
 
     for (int i = 0; i < properties.entrypoint_argc; ++i)
         engine->arguments_.emplace_back(properties.entrypoint_argv[i] ? properties.entrypoint_argv[i] : "");
