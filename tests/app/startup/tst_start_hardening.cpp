@@ -1,6 +1,7 @@
-// The started application against a hostile setting, over real HTTP against the test back
-// office: a back office address that would carry the token in the clear stops the start with
-// its reason.
+// The started application against a hostile setting and a storm of refusals, over real HTTP
+// against the test back office: a back office address that would carry the token in the clear
+// stops the start with its reason; fifty refused requests in flight sign out once, and fifty
+// "maintenance" answers open the maintenance page once.
 #include "tests/app/startup/started_app.h"
 
 #include "app/root_view.h"
@@ -16,12 +17,48 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
+namespace {
+
+constexpr int kStorm = 50;
+
+QCoro::Task<> askAndCount(QString endpoint, int* done)
+{
+    try {
+        co_await ApiClient::I().get(endpoint);
+    } catch (const ApiException&) {
+    }
+    ++*done;
+}
+
+} // namespace
+
 class TstStartHardening : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp_;
     BackofficeFixture bo_;
     std::unique_ptr<TempStore> store_;
+
+    // Sends `kStorm` GETs at once and waits for every one to end.
+    void storm(const QString& endpoint)
+    {
+        int done = 0;
+        std::vector<QCoro::Task<>> tasks;
+        for (int i = 0; i < kStorm; ++i)
+            tasks.push_back(askAndCount(endpoint, &done));
+        QTRY_COMPARE_WITH_TIMEOUT(done, kStorm, 15000);
+        QCOMPARE(bo_.log().count(endpoint), kStorm);
+    }
+
+    // Signed in and in the shell, as the storm finds the application.
+    void startInTheShell(StartedApp& app)
+    {
+        QVERIFY(app.started());
+        QVERIFY2(StartedApp::waitFor(QStringLiteral("/app"), 8000), qPrintable(StartedApp::current()));
+        bo_.log().clear();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -70,6 +107,48 @@ private Q_SLOTS:
         QVERIFY(!SessionService::I());
         QVERIFY(!StartedApp::root());
         QFile::remove(ErrorLog::path());
+    }
+
+    void fiftyRefusalsSignOutOnce()
+    {
+        AppStorage::setToken(bo_.tokenFor());
+        StartedApp app;
+        startInTheShell(app);
+        int emptied = 0;
+        auto watch = SessionService::I()->profile.listen([&emptied](const Json& p) {
+            if (p.empty())
+                ++emptied;
+        });
+        ReplyOverride refused;
+        refused.response = Envelope::fail(401, QStringLiteral("unauthorized"));
+        refused.delayMs = 100; // all of them in flight before the first refusal comes back
+        bo_.server().addOverride(QStringLiteral("customers_list"), refused);
+
+        storm(QStringLiteral("customers_list"));
+        QVERIFY(StartedApp::waitFor(QStringLiteral("/login")));
+        QTest::qWait(200);
+        QCOMPARE(app.routes().count(QStringLiteral("/login")), 1);
+        QCOMPARE(emptied, 1);
+        QVERIFY(!SessionService::I()->loggedIn());
+        watch.cancel();
+    }
+
+    void fiftyMaintenanceAnswersOpenThePageOnce()
+    {
+        AppStorage::setToken(bo_.tokenFor());
+        StartedApp app;
+        startInTheShell(app);
+        ReplyOverride down;
+        down.response = Envelope::fail(503, QStringLiteral("maintenance"),
+                                       Json{{"maintenance", {{"on", true}, {"message", "Back soon"}}}});
+        down.delayMs = 100;
+        bo_.server().addOverride(QStringLiteral("customers_list"), down);
+
+        storm(QStringLiteral("customers_list"));
+        QVERIFY(StartedApp::waitFor(QStringLiteral("/maintenance")));
+        QTest::qWait(200);
+        QCOMPARE(app.routes().count(QStringLiteral("/maintenance")), 1);
+        QCOMPARE(StartedApp::currentArguments().value("message", std::string()), std::string("Back soon"));
     }
 };
 
