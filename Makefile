@@ -1,10 +1,13 @@
 # make run: set up, build, start the local test back office with its demo shop and open tolvaren on it.
 # make test: set up, build and run every test.
+# make fuzz: set up, build the libFuzzer targets with clang and run them side by side.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: setup configure build run test clean
+.PHONY: setup configure build run test fuzz clean
 
 setup:
 	@bash tools/setup
@@ -21,5 +24,10 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+fuzz: setup
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLVAREN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tv_fuzz
+	@bash tools/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -3,6 +3,13 @@
 set(TV_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 
 function(tv_floor target)
+  if(TOLVAREN_FUZZ)
+    # Linked into each fuzz target whole, with the sanitizers' runtime the fuzzer brings.
+    add_library(${target} STATIC ${ARGN})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
+    return()
+  endif()
   add_library(${target} SHARED ${ARGN})
   set_target_properties(${target} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${TV_DATA_DIR}

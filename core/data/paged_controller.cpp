@@ -100,34 +100,46 @@ QCoro::Task<> PagedController::loadMore()
         loadingMore = false;
 }
 
-void PagedController::apply_(const Json& answer, bool replace)
+PagedController::PageData PagedController::decodePage(const Json& answer)
 {
     const Json pagination = JsonRead::mapv(answer, "pagination");
     const int p = int(JsonRead::intv(pagination, "page"));
     const int ps = int(JsonRead::intv(pagination, "pages"));
-    page_ = p == 0 ? 1 : p;
-    pages_ = ps == 0 ? 1 : ps;
-    total = int(JsonRead::intv(pagination, "total"));
+    PageData out;
+    out.page = p == 0 ? 1 : p;
+    out.pages = ps == 0 ? 1 : ps;
+    out.total = int(JsonRead::intv(pagination, "total"));
+    out.rows = JsonRead::listv(answer, "data");
+    return out;
+}
 
-    const QList<Json> rows = JsonRead::listv(answer, "data");
-    if (replace) {
-        items.assign(rows);
-    } else {
-        // Rows inserted on the service meanwhile shift the pages: skip what is already shown.
-        const std::string key = idKey().toStdString();
-        QSet<QString> seen;
-        for (const Json& row : items) {
-            if (row.contains(key) && !row.at(key).is_null())
-                seen.insert(JsonRead::str(row, key));
-        }
-        QList<Json> fresh;
-        for (const Json& row : rows) {
-            if (row.contains(key) && !row.at(key).is_null() && seen.contains(JsonRead::str(row, key)))
-                continue;
-            fresh << row;
-        }
-        items.appendAll(fresh);
+QList<Json> PagedController::unseenRows(const QList<Json>& shown, const QList<Json>& rows, const std::string& idKey)
+{
+    QSet<QString> seen;
+    for (const Json& row : shown) {
+        if (row.contains(idKey) && !row.at(idKey).is_null())
+            seen.insert(JsonRead::str(row, idKey));
     }
+    QList<Json> fresh;
+    for (const Json& row : rows) {
+        if (row.contains(idKey) && !row.at(idKey).is_null() && seen.contains(JsonRead::str(row, idKey)))
+            continue;
+        fresh << row;
+    }
+    return fresh;
+}
+
+void PagedController::apply_(const Json& answer, bool replace)
+{
+    PageData data = decodePage(answer);
+    page_ = data.page;
+    pages_ = data.pages;
+    total = data.total;
+    if (replace)
+        items.assign(std::move(data.rows));
+    else
+        // Rows inserted on the service meanwhile shift the pages: skip what is already shown.
+        items.appendAll(unseenRows(items.items(), data.rows, idKey().toStdString()));
     onPayload(answer, replace);
 }
 

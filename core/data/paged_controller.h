@@ -7,6 +7,7 @@
 #include "core/state/obs_list.h"
 #include "core/utils/json.h"
 
+#include <QList>
 #include <QString>
 #include <QTimer>
 
@@ -31,6 +32,18 @@ public:
     Obs<QString> searchCtrl;
     // The trimmed search text in force.
     Obs<QString> search;
+
+    // What the list takes from one answer: the pagination (0 or absent page counts read as 1)
+    // and the object rows of "data".
+    struct PageData {
+        int page = 1;
+        int pages = 1;
+        int total = 0;
+        QList<Json> rows;
+    };
+    static PageData decodePage(const Json& answer);
+    // The rows not already shown, told apart by `idKey`; a row without an id is always new.
+    static QList<Json> unseenRows(const QList<Json>& shown, const QList<Json>& rows, const std::string& idKey);
 
     int page() const { return page_; }
     int pages() const { return pages_; }

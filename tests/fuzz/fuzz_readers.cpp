@@ -1,0 +1,40 @@
+// The small readers of texts from outside: the screen-lock pattern, the version comparison and
+// the route argument readers.
+#include "core/state/route_args.h"
+#include "core/utils/json_limits.h"
+#include "features/repairs/widgets/pattern_text.h"
+#include "features/update/update_check.h"
+#include "tests/fuzz/fuzz_support.h"
+
+#include <stdexcept>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray input = fuzz::bytes(data, size);
+    const QString text = QString::fromUtf8(input);
+
+    const QList<int> dots = parsePattern(text);
+    for (int dot : dots) {
+        if (dot < 0 || dot > 8)
+            fuzz::broken("a dot outside the grid");
+    }
+    if (parsePattern(patternText(dots)) != dots)
+        fuzz::broken("a pattern does not read back as written");
+
+    (void)versionLower(text);
+
+    const std::optional<Json> json = JsonLimits::parse(std::string_view(input.constData(), size_t(input.size())));
+    if (!json)
+        return 0;
+    (void)RouteArgs::integer(*json);
+    (void)RouteArgs::textForm(*json, nullptr);
+    for (const char* key : {"id", "r_id", "tab"}) {
+        const Json entry = RouteArgs::entry(*json, key);
+        try {
+            (void)RouteArgs::id(entry, nullptr, key);
+        } catch (const std::invalid_argument&) {
+            // An argument of the wrong kind is the caller's error, told this way.
+        }
+    }
+    return 0;
+}
