@@ -1,4 +1,5 @@
-// Starts the interface texts: the bundled tables in the lookup, in the stored or system language.
+// Starts the interface texts: the bundled tables in the lookup, in the stored or system language,
+// and from then on every switch of the language told to the open windows.
 #pragma once
 
 class AppTranslations {

@@ -12,13 +12,17 @@ ApiException::ApiException(QString code, std::optional<int> status, std::optiona
       what_(toString().toStdString())
 {}
 
-QString ApiException::errorText(const QString& code)
+QString ApiException::errorKey(const QString& code)
 {
     const QString key = QStringLiteral("err.") + code;
-    const QString text = tx(key);
-    if (text == key)
-        return tx(QStringLiteral("err.") + kGeneric);
-    return text;
+    if (tx(key) == key)
+        return QStringLiteral("err.") + kGeneric;
+    return key;
+}
+
+QString ApiException::errorText(const QString& code)
+{
+    return tx(errorKey(code));
 }
 
 QString ApiException::message() const

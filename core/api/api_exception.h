@@ -33,6 +33,8 @@ public:
     // The translated "err." + code, or the generic text when there is no such key.
     QString message() const;
     static QString errorText(const QString& code);
+    // The key behind errorText: "err.<code>", or the generic one when the table has no such key.
+    static QString errorKey(const QString& code);
     // What an error shows the user: an API error the text of its code, any other its own text.
     static QString messageOf(const std::exception& error);
 

@@ -6,6 +6,7 @@
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/activation.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
 #include "ui/kit/overlays/choice_row.h"
@@ -83,7 +84,7 @@ LanguagePill::LanguagePill(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* activation = new Activation(this);
     activation->setOnTap([] { detached(showLanguageSheet()); });
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
+    onLanguageChange(this, [this] {
         updateGeometry();
         update();
     });

@@ -5,6 +5,7 @@
 #include "features/diagnostics/check_tile.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/feedback/toast.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/motion/stagger_effect.h"
 #include "ui/kit/paint/text_line.h"
@@ -125,7 +126,7 @@ ConnectionCheckPage::ConnectionCheckPage(QWidget* parent) : PageScaffold(QString
     showRunning_(false);
     summary_->hide();
     retranslate_();
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] { retranslate_(); });
+    onLanguageChange(this, [this] { retranslate_(); });
 
     // The first run starts once the route has been set up, in the next turn of the loop.
     QTimer::singleShot(0, this, [this] { detached(controller_->run()); });

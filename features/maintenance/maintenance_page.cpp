@@ -4,6 +4,7 @@
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/layout/notice_column.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/nav/back_interceptor.h"
@@ -77,7 +78,7 @@ MaintenancePage::MaintenancePage(const Json& arguments, QWidget* parent) : QWidg
     infoSub_ = controller_->info.listen([this](const Json&) { showInfo_(); });
     busySub_ = controller_->busy.listen([this](bool busy) { retry_->setLoading(busy); });
     retranslate_();
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] { retranslate_(); });
+    onLanguageChange(this, [this] { retranslate_(); });
 }
 
 MaintenancePage::~MaintenancePage()

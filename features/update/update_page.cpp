@@ -3,6 +3,7 @@
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/layout/notice_column.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/nav/back_interceptor.h"
@@ -31,7 +32,7 @@ UpdatePage::UpdatePage(const Json& arguments, QWidget* parent)
     BackInterceptor::install(this, [] { return true; });
 
     retranslate_();
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] { retranslate_(); });
+    onLanguageChange(this, [this] { retranslate_(); });
 }
 
 UpdatePage::~UpdatePage() = default;

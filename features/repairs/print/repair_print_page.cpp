@@ -9,6 +9,7 @@
 #include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/feedback/error_view.h"
 #include "ui/kit/feedback/toast.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/paint/shadow_caster.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
@@ -404,7 +405,7 @@ RepairPrintPage::RepairPrintPage(const Json& arguments, QWidget* parent)
         if (preview_)
             preview_->show(preview);
     });
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] { retranslate_(); });
+    onLanguageChange(this, [this] { retranslate_(); });
 
     showPhase_();
     // The load starts once the route has been set up, in the next turn of the loop.

@@ -210,8 +210,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(ComingSoonPage::titleFor(QStringLiteral("/repairs")), QStringLiteral("Repairs"));
         QCOMPARE(page->stateView()->spec().icon, TvIcon::regular(0xE5D4));
-        QCOMPARE(page->stateView()->spec().title, QStringLiteral("Coming in the next update"));
-        QCOMPARE(page->stateView()->spec().text.value_or(QString()),
+        QCOMPARE(page->stateView()->spec().title.text(), QStringLiteral("Coming in the next update"));
+        QCOMPARE(page->stateView()->spec().text.value_or(UiText()).text(),
                  QStringLiteral("This screen is being rebuilt with the new design."));
         delete section.page;
         PageRoute inner = SectionRoutes::onSheetRoute({QStringLiteral("/repairs/detail"), 1});

@@ -4,6 +4,7 @@
 
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/motion.h"
 
@@ -32,6 +33,7 @@ inline void setUp(const QHash<QString, QString>& en, const QHash<QString, QStrin
         tables.insert(QStringLiteral("ar"), ar);
     Translation::instance().setTables(tables);
     Translation::instance().setLanguage(QStringLiteral("en"));
+    relayLanguageChanges();
 }
 
 inline void setRtl(bool rtl)

@@ -6,6 +6,7 @@
 #include "core/state/text_tables.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/nav/navigator.h"
 #include "ui/nav/route_table.h"
 #include "ui/theme/app_fonts.h"
@@ -30,6 +31,7 @@ inline void setUpLook(bool motion)
     Motion::init();
     Translation::instance().setTables(TextTables::bundled());
     Translation::instance().setLanguage(QStringLiteral("en"));
+    relayLanguageChanges();
     ThemeService::I().setMode(QStringLiteral("light"));
     AppTheme::apply(*qApp);
 }

@@ -80,8 +80,8 @@ BtnStyle btnStyle(BtnKind kind)
     return s;
 }
 
-AppButton::AppButton(const QString& label, std::function<void()> onPressed, QWidget* parent)
-    : Pressable(nullptr, parent), label_(label)
+AppButton::AppButton(const UiText& label, std::function<void()> onPressed, QWidget* parent)
+    : Pressable(nullptr, parent), labelSource_(label), label_(label.text())
 {
     setScale(kButtonScale);
     setHaptic(true);
@@ -112,9 +112,10 @@ AppButton::AppButton(const QString& label, std::function<void()> onPressed, QWid
 
 AppButton::~AppButton() = default;
 
-void AppButton::setLabel(const QString& label)
+void AppButton::setLabel(const UiText& label)
 {
-    label_ = label;
+    labelSource_ = label;
+    label_ = label.text();
     updateGeometry();
     update();
 }
@@ -306,6 +307,8 @@ void AppButton::changeEvent(QEvent* event)
     Pressable::changeEvent(event);
     if (event->type() == QEvent::ParentChange)
         sync_();
+    if (event->type() == QEvent::LanguageChange && labelSource_.isKeyed())
+        setLabel(labelSource_);
 }
 
 void AppButton::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 // 0.55 opacity, no shadow, no reaction); while loading it shows a spinner and takes no taps.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/paint/spinner_clock.h"
 #include "ui/theme/app_colors.h"
@@ -56,10 +57,11 @@ public:
     static constexpr int kOpacityMs = 160;
     static constexpr int kLookMs = 280;
 
-    explicit AppButton(const QString& label = {}, std::function<void()> onPressed = {}, QWidget* parent = nullptr);
+    explicit AppButton(const UiText& label = {}, std::function<void()> onPressed = {}, QWidget* parent = nullptr);
     ~AppButton() override;
 
-    void setLabel(const QString& label);
+    // A key is read again when the language changes.
+    void setLabel(const UiText& label);
     QString label() const { return label_; }
     // No action disables the button.
     void setOnPressed(std::function<void()> onPressed);
@@ -109,6 +111,7 @@ private:
     int contentWidth_() const;
     int padding_() const { return small_ ? 16 : 22; }
 
+    UiText labelSource_;
     QString label_;
     std::function<void()> onPressed_;
     TvIcon icon_;

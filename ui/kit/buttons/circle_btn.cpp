@@ -49,11 +49,19 @@ void CircleBtn::sync_()
     update();
 }
 
+void CircleBtn::setTooltip(const UiText& text)
+{
+    tooltip_ = text;
+    setToolTip(text.text());
+}
+
 void CircleBtn::changeEvent(QEvent* event)
 {
     Pressable::changeEvent(event);
     if (event->type() == QEvent::ParentChange)
         sync_();
+    if (event->type() == QEvent::LanguageChange && tooltip_.isKeyed())
+        setToolTip(tooltip_.text());
 }
 
 void CircleBtn::scaleChanged(qreal scale)

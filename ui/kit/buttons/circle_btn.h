@@ -1,6 +1,7 @@
 // The round icon button: page headers (42), the shell header (38), the notification bell.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/theme/tv_icon.h"
 
@@ -24,8 +25,9 @@ public:
     // The look for dark backgrounds: a faint white fill and no shadow.
     void setGlass(bool glass);
     bool glass() const { return glass_; }
-    // A tooltip never takes the tap: the button stays the tap target.
-    void setTooltip(const QString& text) { setToolTip(text); }
+    // A tooltip never takes the tap: the button stays the tap target. A key is read again when
+    // the language changes.
+    void setTooltip(const UiText& text);
     int iconPixelSize() const { return qRound(size_ * 0.45); }
 
     QSize sizeHint() const override { return QSize(size_, size_); }
@@ -40,6 +42,7 @@ private:
     void sync_();
 
     TvIcon icon_;
+    UiText tooltip_;
     int size_ = kHeaderSize;
     bool glass_ = false;
     qreal drawScale_ = 1.0;

@@ -2,18 +2,33 @@
 
 #include "ui/theme/app_text_styles.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
 
-TextButton::TextButton(const QString& text, TvColor color, QWidget* parent)
+TextButton::TextButton(const UiText& text, TvColor color, QWidget* parent)
     : QAbstractButton(parent), color_(color), font_(AppTextStyles::font(TextRole::labelLarge))
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TextButton::setText(const UiText& text)
+{
+    source_ = text;
+    QAbstractButton::setText(text.text());
+    changed_();
+}
+
+void TextButton::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && source_.isKeyed())
+        setText(source_);
 }
 
 void TextButton::setFillColor(TvColor color)

@@ -2,6 +2,7 @@
 // pill under the pointer, while pressed and while focused. Dialog actions and "see more" links.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/theme/tv_color.h"
 #include "ui/theme/tv_icon.h"
 
@@ -19,7 +20,10 @@ public:
     static constexpr int kIconGap = 8;
 
     // In the label-large text style.
-    TextButton(const QString& text, TvColor color, QWidget* parent = nullptr);
+    TextButton(const UiText& text, TvColor color, QWidget* parent = nullptr);
+
+    // A key is read again when the language changes.
+    void setText(const UiText& text);
 
     TvColor color() const { return color_; }
     // The pill's colour; the label's own colour unless set.
@@ -41,10 +45,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void changed_();
 
+    UiText source_;
     TvColor color_;
     std::optional<TvColor> fill_;
     TvIcon glyph_;

@@ -7,7 +7,7 @@
 class EmptyView : public StateView {
     Q_OBJECT
 public:
-    EmptyView(const QString& title, TvIcon icon, std::optional<QString> text = std::nullopt,
-              std::optional<QString> actionLabel = std::nullopt, std::function<void()> onAction = {},
+    EmptyView(const UiText& title, TvIcon icon, std::optional<UiText> text = std::nullopt,
+              std::optional<UiText> actionLabel = std::nullopt, std::function<void()> onAction = {},
               QWidget* parent = nullptr);
 };

@@ -10,7 +10,7 @@ StateViewSpec specFor(const std::exception_ptr& error, std::function<void()> onR
     const ErrorView::Look look = ErrorView::lookFor(error);
     StateViewSpec spec{look.icon, look.title, std::nullopt, std::nullopt, std::move(onRetry), look.tint};
     if (spec.onAction)
-        spec.actionLabel = tx(QStringLiteral("common.retry"));
+        spec.actionLabel = TextKey("common.retry");
     return spec;
 }
 
@@ -22,12 +22,13 @@ ErrorView::Look ErrorView::lookFor(const std::exception_ptr& error)
         if (error)
             std::rethrow_exception(error);
     } catch (const ApiException& e) {
+        const TextKey message(ApiException::errorKey(e.code()));
         if (e.isNetwork())
-            return Look{ApiException::errorText(e.code()), kNetworkIcon, AppColors::muted};
-        return Look{ApiException::errorText(e.code()), kWarningIcon, AppColors::danger};
+            return Look{message, kNetworkIcon, AppColors::muted};
+        return Look{message, kWarningIcon, AppColors::danger};
     } catch (...) {
     }
-    return Look{tx(QStringLiteral("err.generic")), kWarningIcon, AppColors::danger};
+    return Look{TextKey("err.generic"), kWarningIcon, AppColors::danger};
 }
 
 ErrorView::ErrorView(const std::exception_ptr& error, std::function<void()> onRetry, QWidget* parent)

@@ -16,7 +16,8 @@ public:
     static constexpr TvIcon kWarningIcon = AppIcons::warningCircle;
 
     struct Look {
-        QString title;
+        // A key: the message follows the language.
+        UiText title;
         TvIcon icon;
         TvColor tint;
     };

@@ -3,6 +3,7 @@
 #include "core/net/net_status.h"
 #include "core/state/obs.h"
 #include "core/state/translation.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/paint/shadow_painter.h"
 #include "ui/theme/app_colors.h"
@@ -61,6 +62,11 @@ OfflineBanner::OfflineBanner(QWidget* parent) : QWidget(parent)
         parent->installEventFilter(this);
     bind_();
     follow_();
+    // The pill is as wide as its text.
+    onLanguageChange(this, [this] {
+        follow_();
+        update();
+    });
 }
 
 OfflineBanner::~OfflineBanner() = default;

@@ -6,6 +6,7 @@
 #include "ui/theme/motion.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -111,12 +112,29 @@ QSize StateView::sizeHint() const
 
 void StateView::resizeEvent(QResizeEvent* event)
 {
+    fitLines_();
+    QWidget::resizeEvent(event);
+}
+
+void StateView::fitLines_()
+{
     // Wrapped lines take the height their width needs; nested layouts do not pass that on.
     const int w = qMax(1, width() - 2 * kMargin);
     title_->setFixedHeight(title_->heightForWidth(w));
     if (text_)
         text_->setFixedHeight(text_->heightForWidth(w));
-    QWidget::resizeEvent(event);
+}
+
+void StateView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // Before the lines see the event themselves: the new texts may take more lines.
+    title_->setText(spec_.title);
+    if (text_ && spec_.text)
+        text_->setText(*spec_.text);
+    fitLines_();
 }
 
 void StateView::showEvent(QShowEvent* event)

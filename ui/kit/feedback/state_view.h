@@ -2,6 +2,7 @@
 // an optional action. It plays its entrance once, when first shown.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/tv_icon.h"
@@ -18,11 +19,12 @@ class QVBoxLayout;
 class QVariantAnimation;
 class TextLine;
 
+// Texts given as keys follow the language.
 struct StateViewSpec {
     TvIcon icon;
-    QString title;
-    std::optional<QString> text;
-    std::optional<QString> actionLabel;
+    UiText title;
+    std::optional<UiText> text;
+    std::optional<UiText> actionLabel;
     std::function<void()> onAction;
     TvColor color = AppColors::primary;
 };
@@ -52,9 +54,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void setProgress_(qreal group, qreal disc);
+    void fitLines_();
 
     StateViewSpec spec_;
     bool topAligned_;

@@ -46,6 +46,13 @@ protected:
         p.drawText(rect(), Qt::AlignCenter, tx(QStringLiteral("common.optional")));
     }
 
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            updateGeometry();
+    }
+
 private:
     static QFont font_() { return AppTextStyles::font(TextRole::labelSmall); }
 };
@@ -154,7 +161,7 @@ void AppTextField::rebuildEditor_()
         auto* m = new QPlainTextEdit(frame_);
         m->setFrameShape(QFrame::NoFrame);
         m->setTabChangesFocus(true);
-        m->setPlaceholderText(hint_);
+        m->setPlaceholderText(hint_.text());
         m->setFont(editorFont());
         m->document()->setDocumentMargin(0);
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -173,7 +180,7 @@ void AppTextField::rebuildEditor_()
         auto* l = new QLineEdit(frame_);
         l->setFrame(false);
         l->setFont(editorFont());
-        l->setPlaceholderText(hint_);
+        l->setPlaceholderText(hint_.text());
         l->setMinimumHeight(44);
         l->setText(controller_.get());
         l->setEchoMode(obscure_ && hidden_ ? QLineEdit::Password : QLineEdit::Normal);
@@ -245,6 +252,13 @@ void AppTextField::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LayoutDirectionChange)
         applyDirection_();
+    if (event->type() == QEvent::LanguageChange) {
+        applyHint_();
+        // The message shown stays the one of the same check, in the new language.
+        if (validatorError_)
+            validatorError_ = validator_ ? validator_(text()) : std::nullopt;
+        updateError_();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -293,7 +307,7 @@ void AppTextField::updateTrailing_()
     }
 }
 
-void AppTextField::setLabel(const QString& label)
+void AppTextField::setLabel(const UiText& label)
 {
     labelText_ = label;
     refreshLabel_();
@@ -312,9 +326,15 @@ void AppTextField::setOptional(bool optional)
     refreshLabel_();
 }
 
-void AppTextField::setHint(const QString& hint)
+void AppTextField::setHint(const UiText& hint)
 {
     hint_ = hint;
+    applyHint_();
+}
+
+void AppTextField::applyHint_()
+{
+    const QString hint = hint_.text();
     if (line_)
         line_->setPlaceholderText(hint);
     if (multi_)
@@ -356,7 +376,7 @@ void AppTextField::setTextHidden(bool hidden)
     updateTrailing_();
 }
 
-void AppTextField::setErrorText(const std::optional<QString>& text)
+void AppTextField::setErrorText(const std::optional<UiText>& text)
 {
     errorText_ = text;
     updateError_();
@@ -367,7 +387,7 @@ std::optional<QString> AppTextField::shownError() const
     if (validatorError_)
         return validatorError_;
     if (errorText_ && !errorText_->isEmpty())
-        return errorText_;
+        return errorText_->text();
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/state/form_key.h"
+#include "core/state/ui_text.h"
 #include "ui/kit/fields/text_input_formatter.h"
 #include "ui/theme/tv_icon.h"
 
@@ -46,13 +47,15 @@ public:
     explicit AppTextField(Obs<QString>& controller, QWidget* parent = nullptr);
     ~AppTextField() override;
 
-    void setLabel(const QString& label);
-    void setHint(const QString& hint);
+    // The label, the hint and the error text given as keys are read again when the language
+    // changes, and so is a validator's message on show.
+    void setLabel(const UiText& label);
+    void setHint(const UiText& hint);
     void setIcon(TvIcon icon);
     void setValidator(Validator validator);
     void setKeyboardType(KeyboardType type);
     void setObscure(bool obscure);
-    void setErrorText(const std::optional<QString>& text);
+    void setErrorText(const std::optional<UiText>& text);
     void setLtr(bool ltr);
     void setMaxLines(int lines);
     void setPrefixText(const QString& text);
@@ -105,6 +108,7 @@ private:
     void updateError_();
     void setEditorText_(const QString& text);
     void refreshLabel_();
+    void applyHint_();
 
     Obs<QString>& controller_;
     std::unique_ptr<Subscription> sub_;
@@ -121,11 +125,11 @@ private:
     GlyphButton* eye_;
     QPointer<QWidget> suffix_;
 
-    QString labelText_;
-    QString hint_;
+    UiText labelText_;
+    UiText hint_;
     Validator validator_;
     std::optional<QString> validatorError_;
-    std::optional<QString> errorText_;
+    std::optional<UiText> errorText_;
     TextInputFormatters formatters_;
     KeyboardType keyboard_ = KeyboardType::text;
     int maxLines_ = 1;

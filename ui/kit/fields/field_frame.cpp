@@ -1,5 +1,6 @@
 #include "ui/kit/fields/field_frame.h"
 
+#include "ui/kit/i18n/start_end_margins.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_theme.h"
@@ -111,7 +112,7 @@ void FieldFrame::updateMargins_()
     const int m = glow_ ? kGlow : 0;
     const int start = icon_.isNull() ? AppTheme::kFieldPaddingH : kIconStart;
     // The editor's own line box gives about 20 px of the 50 px field; the rest is padding.
-    row_->setContentsMargins(m + start, m + 3, m + 10, m + 3);
+    setStartEndMargins(row_, m + start, m + 3, m + 10, m + 3);
     iconSpace_->setFixedSize(qMax(0, iconSize_ + kIconGap - row_->spacing()), 1);
     iconSpace_->setHidden(icon_.isNull());
 }

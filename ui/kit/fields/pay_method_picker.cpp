@@ -1,6 +1,7 @@
 #include "ui/kit/fields/pay_method_picker.h"
 
 #include "core/state/translation.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
@@ -119,7 +120,7 @@ PayMethodPicker::PayMethodPicker(std::optional<QString> value, QWidget* parent) 
         connect(chip, &QAbstractButton::clicked, this, [this, key = chip->key()] { Q_EMIT changed(key); });
         chips_.append(chip);
     }
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
+    onLanguageChange(this, [this] {
         for (QAbstractButton* c : chips_)
             static_cast<PayChip*>(c)->retranslate();
         updateGeometry();

@@ -42,9 +42,10 @@ QFont errorFont()
 
 } // namespace
 
-PickerField::PickerField(const QString& label, QWidget* parent)
+PickerField::PickerField(const UiText& label, QWidget* parent)
     : QWidget(parent),
-      label_(label),
+      labelSource_(label),
+      label_(label.text()),
       outline_(new KitTween(kOutlineMs, QEasingCurve::Linear, this)),
       ripple_(new InkRipple(this)),
       activation_(new Activation(this))
@@ -62,9 +63,10 @@ PickerField::PickerField(const QString& label, QWidget* parent)
     connect(activation_, &Activation::pressEnded, ripple_, &InkRipple::release);
 }
 
-void PickerField::setLabel(const QString& label)
+void PickerField::setLabel(const UiText& label)
 {
-    label_ = label;
+    labelSource_ = label;
+    label_ = label.text();
     setAccessibleName(label_);
     updateGeometry();
     update();
@@ -76,7 +78,7 @@ void PickerField::setValue(std::optional<QString> value)
     update();
 }
 
-void PickerField::setPlaceholder(const QString& placeholder)
+void PickerField::setPlaceholder(const UiText& placeholder)
 {
     placeholder_ = placeholder;
     update();
@@ -102,7 +104,7 @@ void PickerField::setLeading(QWidget* leading)
     update();
 }
 
-void PickerField::setErrorText(std::optional<QString> error)
+void PickerField::setErrorText(std::optional<UiText> error)
 {
     const bool had = error_.has_value();
     error_ = std::move(error);
@@ -123,7 +125,7 @@ QString PickerField::shownText() const
 {
     if (value_)
         return *value_;
-    return placeholder_;
+    return placeholder_.text();
 }
 
 int PickerField::labelHeight_() const
@@ -236,7 +238,7 @@ void PickerField::paintEvent(QPaintEvent*)
         p.setFont(f);
         p.setPen(AppColors::danger.color());
         p.drawText(QRectF(0, b.bottom() + 1 + kErrorGap, width(), QFontMetricsF(f).height()),
-                   Qt::AlignVCenter | Qt::AlignLeading, *error_);
+                   Qt::AlignVCenter | Qt::AlignLeading, error_->text());
     }
 }
 
@@ -252,6 +254,12 @@ void PickerField::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) {
         placeLeading_();
+        update();
+    }
+    if (event->type() == QEvent::LanguageChange) {
+        // The placeholder and the error are read when painted.
+        if (labelSource_.isKeyed())
+            setLabel(labelSource_);
         update();
     }
 }

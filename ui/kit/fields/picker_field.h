@@ -3,6 +3,7 @@
 // opens the picker and sets the new value; the field keeps no choice of its own.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/theme/tv_icon.h"
 
 #include <QPointer>
@@ -22,19 +23,21 @@ public:
     static constexpr int kBoxHeight = 52;
     static constexpr int kOutlineMs = 160;
 
-    explicit PickerField(const QString& label, QWidget* parent = nullptr);
+    // The label, the placeholder and the error given as keys are read again when the language
+    // changes; the value is the owner's.
+    explicit PickerField(const UiText& label, QWidget* parent = nullptr);
 
-    void setLabel(const QString& label);
+    void setLabel(const UiText& label);
     QString label() const { return label_; }
     // The text of the current choice; none shows the placeholder.
     void setValue(std::optional<QString> value);
     std::optional<QString> value() const { return value_; }
-    void setPlaceholder(const QString& placeholder);
+    void setPlaceholder(const UiText& placeholder);
     void setIcon(std::optional<TvIcon> icon);
     // Shown before the text in place of the icon (taken over; null removes it).
     void setLeading(QWidget* leading);
-    void setErrorText(std::optional<QString> error);
-    std::optional<QString> errorText() const { return error_; }
+    void setErrorText(std::optional<UiText> error);
+    std::optional<QString> errorText() const { return error_ ? std::optional<QString>(error_->text()) : std::nullopt; }
     void setOnTap(std::function<void()> onTap);
 
     // What the box shows: the value, else the placeholder, else nothing.
@@ -60,12 +63,13 @@ private:
     void placeLeading_();
     void activate_();
 
+    UiText labelSource_;
     QString label_;
     std::optional<QString> value_;
-    QString placeholder_;
+    UiText placeholder_;
     std::optional<TvIcon> icon_;
     QPointer<QWidget> leading_;
-    std::optional<QString> error_;
+    std::optional<UiText> error_;
     std::function<void()> onTap_;
     KitTween* outline_;
     InkRipple* ripple_;

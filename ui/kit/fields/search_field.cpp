@@ -9,6 +9,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -34,8 +35,7 @@ SearchField::SearchField(Obs<QString>& controller, QWidget* parent)
     pal.setColor(QPalette::PlaceholderText, AppColors::faint.color());
     edit_->setPalette(pal);
     edit_->setText(controller_.get());
-    edit_->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
-                        | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    align_();
     frame_->setPrefixIcon(AppIcons::magnifyingGlass, 20);
     frame_->setIconFollowsFocus(false);
     frame_->setEditor(edit_);
@@ -50,17 +50,39 @@ SearchField::SearchField(Obs<QString>& controller, QWidget* parent)
             edit_->setText(v);
     }));
 
-    clear_->setToolTip(tx(QStringLiteral("common.clear")));
-    clear_->setAccessibleName(tx(QStringLiteral("common.clear")));
+    retranslate_();
     connect(clear_, &QAbstractButton::clicked, this, &SearchField::cleared);
     clear_->hide();
 }
 
 SearchField::~SearchField() = default;
 
-void SearchField::setHint(const QString& hint)
+void SearchField::setHint(const UiText& hint)
 {
-    edit_->setPlaceholderText(hint);
+    hint_ = hint;
+    edit_->setPlaceholderText(hint.text());
+}
+
+void SearchField::align_()
+{
+    edit_->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                        | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+}
+
+void SearchField::retranslate_()
+{
+    clear_->setToolTip(tx(QStringLiteral("common.clear")));
+    clear_->setAccessibleName(tx(QStringLiteral("common.clear")));
+    edit_->setPlaceholderText(hint_.text());
+}
+
+void SearchField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        align_();
+    if (event->type() == QEvent::LanguageChange)
+        retranslate_();
 }
 
 void SearchField::setShowClear(bool show)

@@ -2,6 +2,8 @@
 // owner says there is something to clear. Digits arrive as ASCII.
 #pragma once
 
+#include "core/state/ui_text.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -21,7 +23,8 @@ public:
     explicit SearchField(Obs<QString>& controller, QWidget* parent = nullptr);
     ~SearchField() override;
 
-    void setHint(const QString& hint);
+    // A key is read again when the language changes.
+    void setHint(const UiText& hint);
     void setShowClear(bool show);
     bool showsClear() const { return showClear_; }
 
@@ -34,8 +37,15 @@ Q_SIGNALS:
     // The clear button; what clearing means is the owner's choice.
     void cleared();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void align_();
+    void retranslate_();
+
     Obs<QString>& controller_;
+    UiText hint_;
     std::unique_ptr<Subscription> sub_;
     FieldFrame* frame_;
     QLineEdit* edit_;

@@ -100,7 +100,7 @@ void NoticeColumn::addItem(QWidget* item, int gapBefore)
     order_.append(item);
 }
 
-TextLine* NoticeColumn::title(const QString& text)
+TextLine* NoticeColumn::title(const UiText& text)
 {
     auto* line = new TextLine(text, AppTextStyles::font(TextRole::noticeTitle), AppColors::white);
     line->setAlignment(Qt::AlignHCenter);
@@ -108,7 +108,7 @@ TextLine* NoticeColumn::title(const QString& text)
     return wrappingText(line, 3);
 }
 
-TextLine* NoticeColumn::paragraph(const QString& text)
+TextLine* NoticeColumn::paragraph(const UiText& text)
 {
     auto* line = new TextLine(text, AppTextStyles::font(TextRole::lead), AppColors::onDark);
     line->setAlignment(Qt::AlignHCenter);
@@ -116,7 +116,7 @@ TextLine* NoticeColumn::paragraph(const QString& text)
     return wrappingText(line, 10);
 }
 
-TextLine* NoticeColumn::note(const QString& text)
+TextLine* NoticeColumn::note(const UiText& text)
 {
     auto* line = new TextLine(text, AppTextStyles::font(TextRole::message, QFont::Medium, TextFamily::latin),
                               AppColors::onDarkFaint);

@@ -4,6 +4,7 @@
 // the items fade in and rise a little, one after the other.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/theme/app_colors.h"
 
 #include <QList>
@@ -32,9 +33,9 @@ public:
     void addItem(QWidget* item, int gapBefore);
 
     // The pieces the notices are made of, in the look of the dark screens.
-    static TextLine* title(const QString& text);
-    static TextLine* paragraph(const QString& text);
-    static TextLine* note(const QString& text);
+    static TextLine* title(const UiText& text);
+    static TextLine* paragraph(const UiText& text);
+    static TextLine* note(const UiText& text);
 
     AppLogo* logo() const { return logo_; }
     QScrollArea* scrollArea() const { return scroll_; }

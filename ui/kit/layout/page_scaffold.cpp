@@ -80,7 +80,7 @@ private:
     std::optional<int> max_;
 };
 
-PageScaffold::PageScaffold(const QString& title, QWidget* body, QWidget* parent) : QWidget(parent), titleText_(title)
+PageScaffold::PageScaffold(const UiText& title, QWidget* body, QWidget* parent) : QWidget(parent)
 {
     outer_ = new QHBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);
@@ -133,15 +133,13 @@ PageScaffold::PageScaffold(const QString& title, QWidget* body, QWidget* parent)
 
 PageScaffold::~PageScaffold() = default;
 
-void PageScaffold::setTitle(const QString& title)
+void PageScaffold::setTitle(const UiText& title)
 {
-    titleText_ = title;
     title_->setText(title);
 }
 
-void PageScaffold::setSubtitle(const QString& subtitle)
+void PageScaffold::setSubtitle(const UiText& subtitle)
 {
-    subtitleText_ = subtitle;
     subtitle_->setText(subtitle);
     subtitle_->setVisible(!subtitle.isEmpty());
 }

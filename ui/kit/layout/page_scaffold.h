@@ -4,6 +4,8 @@
 // narrow window (above the floating bottom bar), or stand-alone on the root navigator.
 #pragma once
 
+#include "core/state/ui_text.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QList>
@@ -36,11 +38,12 @@ public:
     static constexpr int kBackSize = 42;
     static constexpr int kBottomBarLift = 86;
 
-    explicit PageScaffold(const QString& title, QWidget* body = nullptr, QWidget* parent = nullptr);
+    // A title or subtitle given as a key follows the language.
+    explicit PageScaffold(const UiText& title, QWidget* body = nullptr, QWidget* parent = nullptr);
     ~PageScaffold() override;
 
-    void setTitle(const QString& title);
-    void setSubtitle(const QString& subtitle);
+    void setTitle(const UiText& title);
+    void setSubtitle(const UiText& subtitle);
     // The page content (taken over; the previous one is deleted).
     void setBody(QWidget* body);
     QWidget* body() const { return body_; }
@@ -84,8 +87,6 @@ private:
     Place resolvePlace_() const;
     Navigator* navigator_() const;
 
-    QString titleText_;
-    QString subtitleText_;
     QPointer<QWidget> body_;
     QList<QPointer<QWidget>> actions_;
     std::optional<bool> canBack_;

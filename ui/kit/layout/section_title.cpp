@@ -8,8 +8,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-SectionTitle::SectionTitle(const QString& title, TvIcon icon, QWidget* trailing, const QString& subtitle,
-                           QWidget* parent)
+SectionTitle::SectionTitle(const UiText& title, TvIcon icon, QWidget* trailing, const UiText& subtitle, QWidget* parent)
     : QWidget(parent), trailing_(trailing)
 {
     auto* row = new QHBoxLayout(this);

@@ -2,6 +2,7 @@
 // optional view at the end of the row.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/theme/tv_icon.h"
 
 #include <QString>
@@ -14,8 +15,8 @@ class TextLine;
 class SectionTitle : public QWidget {
     Q_OBJECT
 public:
-    explicit SectionTitle(const QString& title, TvIcon icon = {}, QWidget* trailing = nullptr,
-                          const QString& subtitle = {}, QWidget* parent = nullptr);
+    explicit SectionTitle(const UiText& title, TvIcon icon = {}, QWidget* trailing = nullptr,
+                          const UiText& subtitle = {}, QWidget* parent = nullptr);
 
     TextLine* titleLine() const { return title_; }
     TextLine* subtitleLine() const { return subtitle_; }

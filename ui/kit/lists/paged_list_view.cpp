@@ -4,6 +4,7 @@
 #include "core/state/translation.h"
 #include "ui/kit/feedback/error_view.h"
 #include "ui/kit/feedback/skeleton_list.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/lists/paged_item_delegate.h"
 #include "ui/kit/lists/paged_items_view.h"
 #include "ui/kit/lists/paged_list_model.h"
@@ -26,6 +27,7 @@ PagedListView::PagedListView(PagedController& controller, PagedItemDelegate* del
       empty_(empty),
       refreshAction_(new QAction(tx(QStringLiteral("common.refresh")), this))
 {
+    onLanguageChange(this, [action = refreshAction_] { action->setText(tx(QStringLiteral("common.refresh"))); });
     delegate->setParent(this);
     model_->setPreparer([delegate](const Json& row) { return delegate->prepare(row); });
     view_->setItemDelegate(delegate);

@@ -8,6 +8,7 @@
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -79,6 +80,7 @@ public:
 
     int selected() const { return selected_; }
     int count() const { return int(pills_.size()); }
+    QString label(int i) const { return i >= 0 && i < pills_.size() ? pills_.at(i).label : QString(); }
     QRect pillRect(int i) const
     {
         if (i < 0 || i >= rects_.size())
@@ -219,9 +221,21 @@ int PillTabsBase::pillCount() const
     return strip_->count();
 }
 
+QString PillTabsBase::pillLabel(int index) const
+{
+    return strip_->label(index);
+}
+
 QRect PillTabsBase::pillRect(int index) const
 {
     return strip_->pillRect(index);
+}
+
+void PillTabsBase::changeEvent(QEvent* event)
+{
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        relabel_();
 }
 
 QSize PillTabsBase::sizeHint() const

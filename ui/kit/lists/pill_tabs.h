@@ -1,5 +1,6 @@
 // A 40 px strip of pill-shaped filter tabs that scrolls sideways. `PillTabs<T>` maps values
-// to pills; a tap reports the pill's value, also when it is already selected.
+// to pills; a tap reports the pill's value, also when it is already selected. Its labels are
+// asked for again when the language changes.
 #pragma once
 
 #include "ui/theme/app_colors.h"
@@ -34,6 +35,7 @@ public:
     void setPills(const QList<PillSpec>& pills, int selected);
     int selectedIndex() const;
     int pillCount() const;
+    QString pillLabel(int index) const;
     // The pill's rectangle in the strip's coordinates (mirrored in right-to-left).
     QRect pillRect(int index) const;
     // The painted row of pills inside the scroll area.
@@ -43,6 +45,11 @@ public:
 
 Q_SIGNALS:
     void pillTapped(int index);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    // The labels in the current language.
+    virtual void relabel_() {}
 
 private:
     PillStrip* strip_;
@@ -100,6 +107,9 @@ public:
         setPills(pills, sel);
     }
     const T& selected() const { return selected_; }
+
+protected:
+    void relabel_() override { rebuild(); }
 
 private:
     QList<T> values_;

@@ -206,7 +206,7 @@ private:
 
 } // namespace
 
-SearchPickerSheet::SearchPickerSheet(QList<PickerRow> rows, const QString& title, std::vector<bool> selected,
+SearchPickerSheet::SearchPickerSheet(QList<PickerRow> rows, const UiText& title, std::vector<bool> selected,
                                      QWidget* parent)
     : QWidget(parent), rows_(std::move(rows)), title_(title), text_(std::make_unique<Obs<QString>>())
 {
@@ -217,7 +217,7 @@ SearchPickerSheet::SearchPickerSheet(QList<PickerRow> rows, const QString& title
     column->setSpacing(8);
 
     search_ = new SearchField(*text_, this);
-    search_->setHint(tx(QStringLiteral("common.search")));
+    search_->setHint(TextKey("common.search"));
     column->addWidget(search_);
 
     model_ = new PickerRowModel(rows_, std::move(selected), this);
@@ -305,7 +305,7 @@ void SearchPickerSheet::paintEvent(QPaintEvent*)
     p.setLayoutDirection(layoutDirection());
     const QRectF line(kSidePad, 4, width() - 2 * kSidePad, QFontMetricsF(f).height());
     p.drawText(line, Qt::AlignVCenter | Qt::AlignLeading,
-               QFontMetricsF(f).elidedText(title_, Qt::ElideRight, line.width()));
+               QFontMetricsF(f).elidedText(title_.text(), Qt::ElideRight, line.width()));
 }
 
 void SearchPickerSheet::pick_(int index)
@@ -316,7 +316,7 @@ void SearchPickerSheet::pick_(int index)
     AppOverlay::close(this, std::any(index));
 }
 
-QCoro::Task<std::optional<int>> showSearchPickerRows(QList<PickerRow> rows, QString title, std::vector<bool> selected)
+QCoro::Task<std::optional<int>> showSearchPickerRows(QList<PickerRow> rows, UiText title, std::vector<bool> selected)
 {
     auto* sheet = new SearchPickerSheet(std::move(rows), title, std::move(selected));
     auto shown = showAppSheet<int>(sheet, SheetOptions::fixed(SearchPickerSheet::kHeightShare));

@@ -1,9 +1,10 @@
 // A searchable list in a bottom sheet from which the user picks one value.
 //
-//   auto picked = showSearchPicker<QString>(items, tx("reg.currency"), current);
+//   auto picked = showSearchPicker<QString>(items, TextKey("reg.currency"), current);
 //   std::optional<QString> code = co_await picked;   // none when the sheet was dismissed
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/kit/lists/picker_filter.h"
 
 #include <QCoro/QCoroTask>
@@ -39,7 +40,7 @@ public:
     static constexpr qreal kHeightShare = 0.82;
 
     // `selected` marks the rows shown as chosen (same length as `rows`, or empty).
-    SearchPickerSheet(QList<PickerRow> rows, const QString& title, std::vector<bool> selected = {},
+    SearchPickerSheet(QList<PickerRow> rows, const UiText& title, std::vector<bool> selected = {},
                       QWidget* parent = nullptr);
     ~SearchPickerSheet() override;
 
@@ -64,7 +65,7 @@ private:
     void pick_(int index);
 
     QList<PickerRow> rows_;
-    QString title_;
+    UiText title_;
     std::unique_ptr<Obs<QString>> text_;
     SearchField* search_ = nullptr;
     QListView* list_ = nullptr;
@@ -74,11 +75,11 @@ private:
 };
 
 // Opens the picker over everything; the index of the row picked, or none when dismissed.
-QCoro::Task<std::optional<int>> showSearchPickerRows(QList<PickerRow> rows, QString title,
+QCoro::Task<std::optional<int>> showSearchPickerRows(QList<PickerRow> rows, UiText title,
                                                      std::vector<bool> selected = {});
 
 template <class T>
-QCoro::Task<std::optional<T>> showSearchPicker(QList<PickerItem<T>> items, QString title,
+QCoro::Task<std::optional<T>> showSearchPicker(QList<PickerItem<T>> items, UiText title,
                                                std::optional<T> selected = std::nullopt)
 {
     QList<PickerRow> rows;

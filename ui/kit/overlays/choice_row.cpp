@@ -35,7 +35,7 @@ protected:
 
 } // namespace
 
-ChoiceRow::ChoiceRow(const QString& title, bool selected, std::function<void()> onTap, QWidget* parent)
+ChoiceRow::ChoiceRow(const UiText& title, bool selected, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), selected_(selected), onTap_(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
@@ -70,14 +70,14 @@ void ChoiceRow::setLeading(TvIcon icon)
     leading_->setIcon(icon);
 }
 
-void ChoiceRow::setSubtitle(const QString& text)
+void ChoiceRow::setSubtitle(const UiText& text)
 {
     auto* sub = new TextLine(text, AppTextStyles::font(TextRole::note), AppColors::muted);
     sub->setMaxLines(2);
     texts_->addWidget(sub);
 }
 
-void ChoiceRow::setTrailingText(const QString& text)
+void ChoiceRow::setTrailingText(const UiText& text)
 {
     if (selected_)
         return;
@@ -99,7 +99,7 @@ void ChoiceRow::paintEvent(QPaintEvent*)
     p.drawRoundedRect(r, 14, 14);
 }
 
-QWidget* choiceSheetContent(const QString& title, const QList<ChoiceRow*>& rows)
+QWidget* choiceSheetContent(const UiText& title, const QList<ChoiceRow*>& rows)
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

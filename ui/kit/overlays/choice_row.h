@@ -2,6 +2,7 @@
 // check when it is the current one, and the sheet's content that holds such rows.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/theme/tv_icon.h"
 
 #include <QList>
@@ -16,15 +17,16 @@ class QVBoxLayout;
 class TextLine;
 
 // One choice of a settings sheet: a rounded row, marked with a check when it is the current one.
+// Texts given as keys follow the language.
 class ChoiceRow : public QWidget {
     Q_OBJECT
 public:
-    ChoiceRow(const QString& title, bool selected, std::function<void()> onTap, QWidget* parent = nullptr);
+    ChoiceRow(const UiText& title, bool selected, std::function<void()> onTap, QWidget* parent = nullptr);
 
     void setLeading(TvIcon icon);
-    void setSubtitle(const QString& text);
+    void setSubtitle(const UiText& text);
     // Shown at the end of a row that is not the current one.
-    void setTrailingText(const QString& text);
+    void setTrailingText(const UiText& text);
 
     bool isSelected() const { return selected_; }
     QString title() const;
@@ -43,4 +45,4 @@ private:
 };
 
 // The content of a choice sheet: a bold title and the rows below it, which it takes over.
-QWidget* choiceSheetContent(const QString& title, const QList<ChoiceRow*>& rows);
+QWidget* choiceSheetContent(const UiText& title, const QList<ChoiceRow*>& rows);

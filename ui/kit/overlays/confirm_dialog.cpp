@@ -1,6 +1,5 @@
 #include "ui/kit/overlays/confirm_dialog.h"
 
-#include "core/state/translation.h"
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/overlays/app_dialog.h"
 #include "ui/kit/paint/text_line.h"
@@ -17,7 +16,7 @@ constexpr int kPadding = 24;
 
 } // namespace
 
-ConfirmDialogView::ConfirmDialogView(const QString& title, const ConfirmOptions& options, QWidget* parent)
+ConfirmDialogView::ConfirmDialogView(const UiText& title, const ConfirmOptions& options, QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
@@ -38,8 +37,8 @@ ConfirmDialogView::ConfirmDialogView(const QString& title, const ConfirmOptions&
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    cancel_ = new TextButton(tx(QStringLiteral("common.cancel")), AppColors::primary, this);
-    const QString okText = options.ok ? *options.ok : tx(QLatin1String(options.danger ? "common.delete" : "common.ok"));
+    cancel_ = new TextButton(TextKey("common.cancel"), AppColors::primary, this);
+    const UiText okText = options.ok ? *options.ok : UiText(TextKey(options.danger ? "common.delete" : "common.ok"));
     auto* confirm = new TextButton(okText, options.danger ? AppColors::danger : AppColors::primary, this);
     confirm->setWeight(QFont::Bold);
     confirm_ = confirm;
@@ -62,7 +61,7 @@ QColor ConfirmDialogView::confirmColor() const
     return static_cast<TextButton*>(confirm_)->color().color();
 }
 
-QCoro::Task<bool> confirmDialog(QString title, ConfirmOptions options)
+QCoro::Task<bool> confirmDialog(UiText title, ConfirmOptions options)
 {
     QCoro::Task<std::optional<bool>> shown = showAppDialog<bool>(new ConfirmDialogView(title, options));
     const std::optional<bool> answer = co_await std::move(shown);

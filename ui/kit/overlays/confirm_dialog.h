@@ -2,6 +2,8 @@
 // true only when the confirm button was pressed; cancel and dismissal give false.
 #pragma once
 
+#include "core/state/ui_text.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QString>
@@ -9,10 +11,11 @@
 
 #include <optional>
 
+// Texts given as keys follow the language while the dialog is open.
 struct ConfirmOptions {
-    std::optional<QString> text;
+    std::optional<UiText> text;
     // The confirm button's text; "Delete" when `danger`, else "OK".
-    std::optional<QString> ok;
+    std::optional<UiText> ok;
     bool danger = false;
 };
 
@@ -20,7 +23,7 @@ struct ConfirmOptions {
 class ConfirmDialogView : public QWidget {
     Q_OBJECT
 public:
-    ConfirmDialogView(const QString& title, const ConfirmOptions& options, QWidget* parent = nullptr);
+    ConfirmDialogView(const UiText& title, const ConfirmOptions& options, QWidget* parent = nullptr);
 
     QWidget* cancelButton() const { return cancel_; }
     QWidget* confirmButton() const { return confirm_; }
@@ -33,4 +36,4 @@ private:
     QWidget* confirm_ = nullptr;
 };
 
-QCoro::Task<bool> confirmDialog(QString title, ConfirmOptions options = {});
+QCoro::Task<bool> confirmDialog(UiText title, ConfirmOptions options = {});

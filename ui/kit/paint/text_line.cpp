@@ -1,5 +1,6 @@
 #include "ui/kit/paint/text_line.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -8,19 +9,32 @@
 #include <algorithm>
 #include <cmath>
 
-TextLine::TextLine(const QString& text, const QFont& font, TvColor color, QWidget* parent)
-    : QWidget(parent), text_(text), font_(font), color_(color)
+TextLine::TextLine(const UiText& text, const QFont& font, TvColor color, QWidget* parent)
+    : QWidget(parent), source_(text), text_(text.text()), font_(font), color_(color)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void TextLine::setText(const QString& text)
+void TextLine::setText(const UiText& text)
+{
+    source_ = text;
+    show_(text.text());
+}
+
+void TextLine::show_(const QString& text)
 {
     if (text_ == text)
         return;
     text_ = text;
     updateGeometry();
     update();
+}
+
+void TextLine::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && source_.isKeyed())
+        show_(source_.text());
 }
 
 void TextLine::setFont(const QFont& font)

@@ -1,7 +1,9 @@
 // A text painted in a colour token read at paint time: one line cut with an ellipsis, or
-// wrapped up to a number of lines, the last one cut.
+// wrapped up to a number of lines, the last one cut. Given a key, it reads it again when the
+// language changes.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/theme/app_colors.h"
 
 #include <QFont>
@@ -15,10 +17,12 @@ QStringList wrapTextLines(const QString& text, const QFont& font, int width, int
 class TextLine : public QWidget {
     Q_OBJECT
 public:
-    TextLine(const QString& text, const QFont& font, TvColor color, QWidget* parent = nullptr);
+    TextLine(const UiText& text, const QFont& font, TvColor color, QWidget* parent = nullptr);
 
-    void setText(const QString& text);
+    void setText(const UiText& text);
+    // The text as shown now, in the current language.
     QString text() const { return text_; }
+    const UiText& source() const { return source_; }
     // The font the text is drawn in (kept apart from the widget's own font, which style
     // sheets may reset).
     void setFont(const QFont& font);
@@ -46,10 +50,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     qreal lineStep_() const;
+    void show_(const QString& text);
 
+    UiText source_;
     QString text_;
     QFont font_;
     TvColor color_;

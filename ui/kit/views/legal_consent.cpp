@@ -1,4 +1,5 @@
 #include "ui/kit/views/legal_consent.h"
+#include "ui/kit/i18n/language_follow.h"
 
 #include "ui/kit/buttons/activation.h"
 
@@ -57,7 +58,7 @@ LegalConsent::LegalConsent(QWidget* parent) : QWidget(parent)
         if (SessionService* session = SessionService::I())
             Launch::page(session->pageUrl(link));
     });
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
+    onLanguageChange(this, [this] {
         updateGeometry();
         update();
     });

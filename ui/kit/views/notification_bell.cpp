@@ -4,6 +4,7 @@
 #include "core/state/obs.h"
 #include "core/state/translation.h"
 #include "ui/kit/buttons/circle_btn.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
@@ -111,8 +112,9 @@ NotificationBell::NotificationBell(std::nullptr_t, bool glass, int size, QWidget
         this);
     button_->setSize(size_);
     button_->setGlass(glass);
-    button_->setTooltip(tx(QStringLiteral("notif.title")));
+    button_->setTooltip(TextKey("notif.title"));
     button_->setAccessibleName(tx(QStringLiteral("notif.title")));
+    onLanguageChange(button_, [button = button_] { button->setAccessibleName(tx(QStringLiteral("notif.title"))); });
     button_->setGeometry(0, 0, size_, size_);
 
     pop_ = new QVariantAnimation(this);

@@ -30,7 +30,7 @@ TextStyle valueStyle(qreal scale = 1.0)
 
 } // namespace
 
-StatTile::StatTile(TvIcon icon, const QString& label, double value, TvColor color, std::optional<QString> currency,
+StatTile::StatTile(TvIcon icon, const UiText& label, double value, TvColor color, std::optional<QString> currency,
                    std::function<void()> onTap, QWidget* parent)
     : QWidget(parent),
       icon_(icon),

@@ -2,6 +2,7 @@
 // up to its value, scaled down to fit rather than cut.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/tv_icon.h"
 
@@ -22,7 +23,7 @@ public:
     static constexpr int kPadding = 14;
     static constexpr int kIconBox = 36;
 
-    StatTile(TvIcon icon, const QString& label, double value, TvColor color,
+    StatTile(TvIcon icon, const UiText& label, double value, TvColor color,
              std::optional<QString> currency = std::nullopt, std::function<void()> onTap = {},
              QWidget* parent = nullptr);
 

@@ -1,4 +1,5 @@
 #include "ui/kit/views/status_chip.h"
+#include "ui/kit/i18n/language_follow.h"
 
 #include "core/state/translation.h"
 #include "ui/kit/motion/kit_tween.h"
@@ -47,7 +48,7 @@ StatusChip::StatusChip(const QString& status, std::optional<QString> label, bool
     tween_ = new KitTween(kChangeMs, QEasingCurve::Linear, this);
     tween_->jumpTo(1.0);
     connect(tween_, &KitTween::changed, this, qOverload<>(&QWidget::update));
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
+    onLanguageChange(this, [this] {
         updateGeometry();
         update();
     });

@@ -1,4 +1,5 @@
 #include "ui/kit/views/web_dashboard_note.h"
+#include "ui/kit/i18n/language_follow.h"
 
 #include "core/utils/bidi.h"
 
@@ -59,7 +60,7 @@ WebDashboardNote::WebDashboardNote(QWidget* parent)
     activation_->setOnTap([this] { activate_(); });
     connect(activation_, &Activation::pressStarted, ripple_, &InkRipple::press);
     connect(activation_, &Activation::pressEnded, ripple_, &InkRipple::release);
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
+    onLanguageChange(this, [this] {
         setAccessibleName(tx(QStringLiteral("web.title")));
         updateGeometry();
         update();

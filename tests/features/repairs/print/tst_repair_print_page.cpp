@@ -367,7 +367,7 @@ private Q_SLOTS:
                                 Json{{"success", false}, {"message", "not_found"}}, 1);
         RepairPrintPage* page = open();
         QTRY_VERIFY(page->errorView());
-        QCOMPARE(page->errorView()->spec().title, ApiException::errorText(QStringLiteral("not_found")));
+        QCOMPARE(page->errorView()->spec().title.text(), ApiException::errorText(QStringLiteral("not_found")));
         QVERIFY(page->cards().isEmpty());
         QVERIFY(page->subtitleLine()->text().isEmpty());
         QVERIFY(page->errorView()->actionButton());

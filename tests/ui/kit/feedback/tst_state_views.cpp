@@ -54,7 +54,7 @@ private Q_SLOTS:
         QFETCH(uint, icon);
         QFETCH(bool, muted);
         const ErrorView::Look look = ErrorView::lookFor(error);
-        QCOMPARE(look.title, title);
+        QCOMPARE(look.title.text(), title);
         QCOMPARE(uint(look.icon.codePoint()), icon);
         QCOMPARE(look.tint, muted ? AppColors::muted : AppColors::danger);
         ErrorView view(error, [] {});
