@@ -17,7 +17,6 @@
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QResizeEvent>
@@ -116,9 +115,8 @@ QWidget* makeBrandPanel()
 {
     auto* panel = new QWidget;
     auto* col = new QVBoxLayout(panel);
-    // Fixed on both sides in every language.
-    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    col->setContentsMargins(rtl ? 28 : 36, 36, rtl ? 36 : 28, 32);
+    // 36 on the left and 28 on the right in every language: a layout's margins do not mirror.
+    col->setContentsMargins(36, 36, 28, 32);
     col->setSpacing(0);
     col->addWidget(new AppLogo(36, true, true, Qt::white), 0, Qt::AlignLeading);
     col->addSpacing(30);

@@ -6,6 +6,7 @@
 #include "core/utils/error_log.h"
 #include "features/shell/profile_card.h"
 #include "ui/kit/feedback/busy_spinner.h"
+#include "ui/kit/i18n/start_end_margins.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/user_avatar.h"
 #include "ui/theme/app_colors.h"
@@ -113,7 +114,7 @@ ActingBar::ActingBar(QWidget* parent) : QWidget(parent)
     const ProfileCard card = s ? ProfileCard::from(s->profile.get()) : ProfileCard();
     const QString name = card.name;
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 6, 8, 6);
+    setStartEndMargins(row, 12, 6, 8, 6);
     row->setSpacing(8);
     row->addWidget(new UserAvatar(name, card.photoUrl, 28), 0, Qt::AlignVCenter);
     text_ = new TextLine(tx(QStringLiteral("staff_switch.bar"), {{QStringLiteral("user"), name}}),

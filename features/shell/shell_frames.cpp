@@ -19,6 +19,7 @@
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/pressable.h"
+#include "ui/kit/i18n/start_end_margins.h"
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/paint/shadow_caster.h"
@@ -470,7 +471,7 @@ public:
         setFixedHeight(48);
         setMinimumWidth(200);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 0, 16, 0);
+        setStartEndMargins(row, 14, 0, 16, 0);
         row->setSpacing(12);
         if (!icon.isNull())
             row->addWidget(new IconLabel(icon, 20, color));
@@ -580,13 +581,15 @@ QWidget* notificationBell()
     return bell;
 }
 
-// The content panel inside its padding; its backdrop is made by the caller once the host sits
-// in the frame, so that the shadow is not cut at the host.
-QWidget* contentPanel(QWidget* content, const QMargins& padding, bool squareBottom, Sheet** sheet)
+// The content panel inside its padding, in start and end terms; its backdrop is made by the caller
+// once the host sits in the frame, so that the shadow is not cut at the host.
+QWidget* contentPanel(QWidget* content, const QMargins& startTopEndBottom, bool squareBottom, Sheet** sheet)
 {
     auto* host = new QWidget;
+    host->setObjectName(QStringLiteral("contentPanel"));
     auto* pad = new QVBoxLayout(host);
-    pad->setContentsMargins(padding);
+    const QMargins& m = startTopEndBottom;
+    setStartEndMargins(pad, m.left(), m.top(), m.right(), m.bottom());
     *sheet = new Sheet(content, 26, squareBottom);
     pad->addWidget(*sheet);
     return host;
@@ -790,7 +793,8 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     sidebar_ = new EdgeLined(EdgeLined::Edge::End);
     sidebar_->setObjectName(QStringLiteral("sidebar"));
     auto* side = new QVBoxLayout(sidebar_);
-    side->setContentsMargins(0, 0, 1, 0);
+    // The line along the end side keeps its pixel.
+    setStartEndMargins(side, 0, 0, 1, 0);
     side->setSpacing(0);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -824,7 +828,7 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     row->addWidget(sidebar_);
 
     Sheet* sheet = nullptr;
-    // Start 4, top 8, end 18, bottom 22; layouts mirror start and end in right to left.
+    // Start 4, top 8, end 18, bottom 22.
     row->addWidget(contentPanel(content, QMargins(4, 8, 18, 22), false, &sheet), 1);
     col->addLayout(row, 1);
     new SheetBackdrop(sheet);

@@ -4,6 +4,7 @@
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
+#include "ui/kit/i18n/start_end_margins.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
@@ -133,7 +134,7 @@ void SiteCard::show_(const SiteInfo& info)
     auto* address = new Box(QColor(255, 255, 255, 15), 12, AppColors::white12.color());
     address->setObjectName(QStringLiteral("siteAddressRow"));
     auto* addressRow = new QHBoxLayout(address);
-    addressRow->setContentsMargins(12, 4, 4, 4);
+    setStartEndMargins(addressRow, 12, 4, 4, 4);
     addressRow->setSpacing(4);
     auto* shown =
         new TextLine(info.shownAddress(), AppTextStyles::font(TextRole::detail, QFont::Medium), AppColors::white);

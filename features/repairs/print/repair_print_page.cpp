@@ -10,6 +10,7 @@
 #include "ui/kit/feedback/error_view.h"
 #include "ui/kit/feedback/toast.h"
 #include "ui/kit/i18n/language_follow.h"
+#include "ui/kit/i18n/start_end_margins.h"
 #include "ui/kit/paint/shadow_caster.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
@@ -512,7 +513,7 @@ QWidget* RepairPrintPage::loadedBody_()
     auto* cardsRow = new QWidget;
     auto* row = new QHBoxLayout(cardsRow);
     // Room for the chosen card's glow inside the list; the bottom room is the gap to the paper line.
-    row->setContentsMargins(0, kGlowRoom, kGlowRoom, kPaperGap);
+    setStartEndMargins(row, 0, kGlowRoom, kGlowRoom, kPaperGap);
     row->setSpacing(kCardGap);
     for (const QString& layout : RepairPrintController::layouts()) {
         auto* card = new LayoutCard(layout);

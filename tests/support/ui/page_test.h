@@ -66,6 +66,21 @@ inline std::unique_ptr<Navigator> makeRoot(const QString& first, QList<RouteDef>
     return nav;
 }
 
+// The room between `owner`'s left and right edges and its shown children: where its own
+// spacing puts its content.
+inline QPair<int, int> sideRoom(const QWidget* owner)
+{
+    int left = owner->width();
+    int right = owner->width();
+    for (const QWidget* child : owner->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(owner) || child->isWindow())
+            continue;
+        left = qMin(left, child->geometry().left());
+        right = qMin(right, owner->width() - 1 - child->geometry().right());
+    }
+    return {left, right};
+}
+
 // A full press and release in the middle of `w`, as the user gives it.
 inline void click(QWidget* w)
 {

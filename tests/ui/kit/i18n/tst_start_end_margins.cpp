@@ -1,10 +1,14 @@
 // Spacing at the start and the end side of a layout: measured where the content lands, in both
 // directions, for a layout made in one direction and shown after a switch to the other, and for
-// one that is put into its widget only after the spacing is set.
+// one that is put into its widget only after the spacing is set; and the field box, whose icon
+// stands at its start side.
+#include "ui/kit/fields/field_frame.h"
 #include "ui/kit/i18n/start_end_margins.h"
+#include "ui/theme/app_icons.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -97,6 +101,32 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(roomAround(content).left, kStart);
         QCOMPARE(roomAround(content).right, kEnd);
+    }
+
+    void fieldTextAfterItsIcon_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        // The focus ring (4), 14 before the icon, the icon's 20 and a 10 gap; 10 at the end.
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+
+    void fieldTextAfterItsIcon()
+    {
+        QFETCH(bool, rtl);
+        QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        FieldFrame frame(true);
+        frame.setPrefixIcon(AppIcons::envelope, 20);
+        auto* edit = new QLineEdit;
+        frame.setEditor(edit);
+        frame.resize(kWidth, 60);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const int atStart = FieldFrame::kGlow + 14 + 20 + 10;
+        const int atEnd = FieldFrame::kGlow + 10;
+        const Room room = roomAround(edit);
+        QCOMPARE(room.left, rtl ? atEnd : atStart);
+        QCOMPARE(room.right, rtl ? atStart : atEnd);
     }
 };
 
