@@ -1,6 +1,7 @@
-// What a view shows: a finished text (a name, a number, what the service sent) or a key of the
-// translation table with its "@name" placeholders. A key is read in the language of the moment
-// each time it is asked for, so a view that keeps the key shows the new language after a switch.
+// What a view shows: a finished text (a name, a number, what the service sent), a key of the
+// translation table with its "@name" placeholders, or pieces of both put together with `+`. A
+// key is read in the language of the moment each time the text is asked for, so a view that
+// keeps the UiText shows the new language after a switch.
 #pragma once
 
 #include "core/state/translation.h"
@@ -29,18 +30,49 @@ struct TextKey {
 class UiText {
 public:
     UiText() = default;
-    UiText(const QString& text) : text_(text) {}
-    UiText(TextKey key) : key_(std::move(key)) {}
+    UiText(const QString& text)
+    {
+        if (!text.isEmpty())
+            pieces_.append(Piece{text, std::nullopt});
+    }
+    UiText(TextKey key) { pieces_.append(Piece{QString(), std::move(key)}); }
     // Spelled out at the call site: a finished QString or a TextKey.
     UiText(const char*) = delete;
 
     // The text in the current language.
-    QString text() const { return key_ ? key_->text() : text_; }
-    bool isKeyed() const { return key_.has_value(); }
-    const std::optional<TextKey>& key() const { return key_; }
-    bool isEmpty() const { return !key_ && text_.isEmpty(); }
+    QString text() const
+    {
+        QString out;
+        for (const Piece& piece : pieces_)
+            out += piece.key ? piece.key->text() : piece.text;
+        return out;
+    }
+    // Whether any piece is read from the table (and so changes with the language).
+    bool isKeyed() const
+    {
+        for (const Piece& piece : pieces_)
+            if (piece.key)
+                return true;
+        return false;
+    }
+    bool isEmpty() const { return pieces_.isEmpty(); }
+
+    UiText& operator+=(const UiText& more)
+    {
+        pieces_.append(more.pieces_);
+        return *this;
+    }
 
 private:
-    QString text_;
-    std::optional<TextKey> key_;
+    struct Piece {
+        QString text;
+        std::optional<TextKey> key;
+    };
+    QList<Piece> pieces_;
 };
+
+inline UiText operator+(UiText a, const UiText& b)
+{
+    a += b;
+    return a;
+}

@@ -16,7 +16,7 @@ namespace {
 
 class TextButton : public QWidget {
 public:
-    TextButton(const QString& text, std::function<void()> onTap, TvColor color)
+    TextButton(const UiText& text, std::function<void()> onTap, TvColor color)
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
@@ -38,14 +38,14 @@ public:
 
 namespace auth_bits {
 
-TextLine* headline(const QString& text)
+TextLine* headline(const UiText& text)
 {
     auto* line = new TextLine(text, AppTextStyles::font(TextRole::headlineSmall, QFont::Bold), AppColors::ink);
     wrappingText(line, 2);
     return line;
 }
 
-TextLine* subtitle(const QString& text)
+TextLine* subtitle(const UiText& text)
 {
     auto* line = new TextLine(text, AppTextStyles::font(TextRole::lead), AppColors::muted);
     wrappingText(line, 3);
@@ -55,7 +55,7 @@ TextLine* subtitle(const QString& text)
 AppTextField* emailField(Obs<QString>& email)
 {
     auto* field = new AppTextField(email);
-    field->setLabel(tx(QStringLiteral("auth.email")));
+    field->setLabel(TextKey("auth.email"));
     field->setIcon(AppIcons::envelope);
     field->setValidator(&V::email);
     field->setKeyboardType(KeyboardType::email);
@@ -63,7 +63,7 @@ AppTextField* emailField(Obs<QString>& email)
     return field;
 }
 
-QWidget* textButton(const QString& text, std::function<void()> onTap, TvColor color)
+QWidget* textButton(const UiText& text, std::function<void()> onTap, TvColor color)
 {
     return new TextButton(text, std::move(onTap), color);
 }

@@ -2,6 +2,7 @@
 // and the e-mail field.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/theme/app_colors.h"
 
 #include <QString>
@@ -16,10 +17,11 @@ class Obs;
 
 namespace auth_bits {
 
-TextLine* headline(const QString& text);
-TextLine* subtitle(const QString& text);
+// Texts given as keys follow the language.
+TextLine* headline(const UiText& text);
+TextLine* subtitle(const UiText& text);
 // A flat text button in the primary colour.
-QWidget* textButton(const QString& text, std::function<void()> onTap, TvColor color = AppColors::primary);
+QWidget* textButton(const UiText& text, std::function<void()> onTap, TvColor color = AppColors::primary);
 
 // The e-mail field of the sign-in screens: label, mail icon, validation, e-mail keyboard, left
 // to right in every language.

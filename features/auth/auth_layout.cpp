@@ -103,8 +103,7 @@ QWidget* featureLine(TvIcon glyph, const char* key)
     row->setContentsMargins(0, 0, 0, 12);
     row->setSpacing(12);
     row->addWidget(new Square(glyph), 0, Qt::AlignVCenter);
-    auto* text = new TextLine(tx(QString::fromLatin1(key)), AppTextStyles::font(TextRole::message, QFont::Normal),
-                              AppColors::onDark);
+    auto* text = new TextLine(TextKey(key), AppTextStyles::font(TextRole::message, QFont::Normal), AppColors::onDark);
     wrappingText(text, 2);
     row->addWidget(text, 1, Qt::AlignVCenter);
     return line;
@@ -120,14 +119,13 @@ QWidget* makeBrandPanel()
     col->setSpacing(0);
     col->addWidget(new AppLogo(36, true, true, Qt::white), 0, Qt::AlignLeading);
     col->addSpacing(30);
-    auto* title = new TextLine(tx(QStringLiteral("auth.panel_title")),
-                               AppTextStyles::font(TextRole::headlineSmall, QFont::Bold), AppColors::white);
+    auto* title = new TextLine(TextKey("auth.panel_title"), AppTextStyles::font(TextRole::headlineSmall, QFont::Bold),
+                               AppColors::white);
     wrappingText(title, 3);
     title->setLineHeight(1.3);
     col->addWidget(title);
     col->addSpacing(10);
-    auto* text =
-        new TextLine(tx(QStringLiteral("auth.panel_text")), AppTextStyles::font(TextRole::lead), AppColors::onDark);
+    auto* text = new TextLine(TextKey("auth.panel_text"), AppTextStyles::font(TextRole::lead), AppColors::onDark);
     wrappingText(text, 4);
     col->addWidget(text);
     col->addSpacing(24);

@@ -55,32 +55,32 @@ ForgotPage::ForgotPage(QWidget* parent) : QWidget(parent)
     auto* col = new QVBoxLayout(form_);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(auth_bits::headline(tx(QStringLiteral("forgot.title"))));
+    col->addWidget(auth_bits::headline(TextKey("forgot.title")));
     col->addSpacing(6);
-    col->addWidget(auth_bits::subtitle(tx(QStringLiteral("forgot.text"))));
+    col->addWidget(auth_bits::subtitle(TextKey("forgot.text")));
     col->addSpacing(22);
     email_ = auth_bits::emailField(controller_->email);
     connect(email_, &AppTextField::submitted, this, [c] { detached(c->send()); });
     col->addWidget(email_);
     col->addSpacing(18);
-    send_ = new AppButton(tx(QStringLiteral("forgot.send")), [c] { detached(c->send()); });
+    send_ = new AppButton(TextKey("forgot.send"), [c] { detached(c->send()); });
     send_->setKind(BtnKind::primary);
     send_->setExpand(true);
     send_->setIcon(AppIcons::envelope);
     col->addWidget(send_);
     col->addSpacing(10);
-    backLink_ = auth_bits::textButton(tx(QStringLiteral("forgot.back_login")), &backToSignIn);
+    backLink_ = auth_bits::textButton(TextKey("forgot.back_login"), &backToSignIn);
     col->addWidget(backLink_, 0, Qt::AlignHCenter);
     AppTextField::bind(controller_->formKey, form_);
 
     mark_ = new SentMark;
-    done_ = new AppButton(tx(QStringLiteral("forgot.back_login")), &backToSignIn);
+    done_ = new AppButton(TextKey("forgot.back_login"), &backToSignIn);
     done_->setKind(BtnKind::primary);
     SuccessColumn::Look sentLook;
     sentLook.titleRole = TextRole::titleLarge;
     sentLook.centred = true;
-    confirmation_ = new SuccessColumn(mark_, tx(QStringLiteral("forgot.sent_title")),
-                                      tx(QStringLiteral("forgot.sent_text")), done_, sentLook);
+    confirmation_ =
+        new SuccessColumn(mark_, TextKey("forgot.sent_title"), TextKey("forgot.sent_text"), done_, sentLook);
 
     auto* states = new QWidget;
     states_ = new QStackedLayout(states);

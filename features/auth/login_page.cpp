@@ -51,8 +51,7 @@ QWidget* orRow()
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
     l->addWidget(new Hairline, 1, Qt::AlignVCenter);
-    l->addWidget(
-        new TextLine(tx(QStringLiteral("auth.no_account")), AppTextStyles::font(TextRole::note), AppColors::muted));
+    l->addWidget(new TextLine(TextKey("auth.no_account"), AppTextStyles::font(TextRole::note), AppColors::muted));
     l->addWidget(new Hairline, 1, Qt::AlignVCenter);
     return row;
 }
@@ -68,15 +67,15 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent)
 
     QList<QPair<QWidget*, int>> entries; // an item and the gap after it
     auto* badge = new Badge;
-    auto* title = auth_bits::headline(tx(QStringLiteral("auth.login_title")));
-    auto* sub = auth_bits::subtitle(tx(QStringLiteral("auth.login_sub")));
+    auto* title = auth_bits::headline(TextKey("auth.login_title"));
+    auto* sub = auth_bits::subtitle(TextKey("auth.login_sub"));
     error_ = new ErrorBox;
 
     email_ = auth_bits::emailField(controller_->email);
-    email_->setHint(tx(QStringLiteral("reg.email_hint")));
+    email_->setHint(TextKey("reg.email_hint"));
 
     password_ = new AppTextField(controller_->password);
-    password_->setLabel(tx(QStringLiteral("auth.password")));
+    password_->setLabel(TextKey("auth.password"));
     password_->setIcon(AppIcons::lock);
     password_->setValidator(&V::password);
     password_->setObscure(true);
@@ -88,7 +87,7 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent)
     });
     connect(password_, &AppTextField::submitted, this, [c] { detached(c->submit()); });
 
-    forgot_ = auth_bits::textButton(tx(QStringLiteral("auth.forgot")),
+    forgot_ = auth_bits::textButton(TextKey("auth.forgot"),
                                     [] { detached(AppNav::full(QString::fromLatin1(AuthRoutes::kForgot))); });
     auto* forgotRow = new QWidget;
     auto* forgotLayout = new QHBoxLayout(forgotRow);
@@ -96,13 +95,13 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent)
     forgotLayout->addStretch(1);
     forgotLayout->addWidget(forgot_);
 
-    signIn_ = new AppButton(tx(QStringLiteral("auth.login")), [c] { detached(c->submit()); });
+    signIn_ = new AppButton(TextKey("auth.login"), [c] { detached(c->submit()); });
     signIn_->setKind(BtnKind::primary);
     signIn_->setExpand(true);
     signIn_->setIcon(AppIcons::arrowRight);
     signIn_->setIconAfter(true);
 
-    create_ = new AppButton(tx(QStringLiteral("auth.create_account")),
+    create_ = new AppButton(TextKey("auth.create_account"),
                             [] { detached(AppNav::full(QString::fromLatin1(AuthRoutes::kRegister))); });
     create_->setKind(BtnKind::outline);
     create_->setExpand(true);

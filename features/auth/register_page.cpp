@@ -91,14 +91,13 @@ RegisterPage::RegisterPage(const Json& arguments, QWidget* parent)
     auto* col = new QVBoxLayout(main_);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(auth_bits::headline(tx(QStringLiteral("reg.title"))));
+    col->addWidget(auth_bits::headline(TextKey("reg.title")));
     col->addSpacing(6);
     auto* subRow = new QHBoxLayout;
     subRow->setSpacing(6);
     subRow->addWidget(new IconLabel(AppIcons::sparkle, 16, AppColors::success));
     subRow->addWidget(
-        new TextLine(tx(QStringLiteral("reg.sub_store")), AppTextStyles::font(TextRole::message), AppColors::success),
-        1);
+        new TextLine(TextKey("reg.sub_store"), AppTextStyles::font(TextRole::message), AppColors::success), 1);
     col->addLayout(subRow);
     col->addSpacing(20);
     steps_ = new StepsIndicator(c->step.get());
@@ -117,7 +116,7 @@ RegisterPage::RegisterPage(const Json& arguments, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    previous_ = new AppButton(tx(QStringLiteral("common.previous")), [c] { c->back(); });
+    previous_ = new AppButton(TextKey("common.previous"), [c] { c->back(); });
     previous_->setKind(BtnKind::ghost);
     previous_->setIcon(AppIcons::arrowLeft);
     buttons->addWidget(previous_);
@@ -130,8 +129,8 @@ RegisterPage::RegisterPage(const Json& arguments, QWidget* parent)
     consent->setContentsMargins(8, 0, 8, 0);
     col->addWidget(consent);
     col->addSpacing(8);
-    signIn_ = auth_bits::textButton(
-        tx(QStringLiteral("auth.have_account")) + QStringLiteral("  ") + tx(QStringLiteral("auth.login")), &toSignIn);
+    signIn_ =
+        auth_bits::textButton(TextKey("auth.have_account") + QStringLiteral("  ") + TextKey("auth.login"), &toSignIn);
     col->addWidget(signIn_, 0, Qt::AlignHCenter);
     content_->addWidget(main_);
 
@@ -237,12 +236,12 @@ void RegisterPage::showButtons_()
     previous_->setVisible(step >= RegisterController::kStoreStep);
     const bool review = step >= RegisterController::kReviewStep;
     if (review) {
-        next_->setLabel(tx(c->submitting.get() ? QStringLiteral("reg.creating") : QStringLiteral("reg.create")));
+        next_->setLabel(TextKey(c->submitting.get() ? "reg.creating" : "reg.create"));
         next_->setKind(BtnKind::lime);
         next_->setIcon(AppIcons::rocketLaunch);
         next_->setIconAfter(false);
     } else {
-        next_->setLabel(tx(QStringLiteral("common.next")));
+        next_->setLabel(TextKey("common.next"));
         next_->setKind(BtnKind::primary);
         next_->setIcon(AppIcons::arrowRight);
         next_->setIconAfter(true);

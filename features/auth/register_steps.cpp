@@ -71,7 +71,7 @@ QCoro::Task<> pickCountry(QPointer<RegisterController> c)
         if (c->country.get() && *c->country.get() == country)
             selected = i;
     }
-    auto shown = showSearchPicker<int>(items, tx(QStringLiteral("reg.choose_country")), selected);
+    auto shown = showSearchPicker<int>(items, TextKey("reg.choose_country"), selected);
     const std::optional<int> index = co_await shown;
     if (c && index && *index < list.size())
         c->pickCountry(list.at(*index));
@@ -82,7 +82,7 @@ QCoro::Task<> pickCurrency(QPointer<RegisterController> c)
     QList<PickerItem<QString>> items;
     for (const auto& [code, name] : c->currencies.get())
         items.append(PickerItem<QString>{code, name});
-    auto shown = showSearchPicker<QString>(items, tx(QStringLiteral("reg.choose_currency")), c->currency.get());
+    auto shown = showSearchPicker<QString>(items, TextKey("reg.choose_currency"), c->currency.get());
     const std::optional<QString> code = co_await shown;
     if (c && code)
         c->pickCurrency(*code);
@@ -94,15 +94,15 @@ AccountStep::AccountStep(RegisterController* c, QWidget* parent) : QWidget(paren
 {
     auto* col = column(this);
     name_ = new AppTextField(c->name);
-    name_->setLabel(tx(QStringLiteral("reg.name")));
-    name_->setHint(tx(QStringLiteral("reg.name_hint")));
+    name_->setLabel(TextKey("reg.name"));
+    name_->setHint(TextKey("reg.name_hint"));
     name_->setIcon(AppIcons::user);
     name_->setValidator(&V::required);
     email_ = auth_bits::emailField(c->email);
-    email_->setHint(tx(QStringLiteral("reg.email_hint")));
+    email_->setHint(TextKey("reg.email_hint"));
     password_ = new AppTextField(c->password);
-    password_->setLabel(tx(QStringLiteral("auth.password")));
-    password_->setHint(tx(QStringLiteral("reg.password_hint")));
+    password_->setLabel(TextKey("auth.password"));
+    password_->setHint(TextKey("reg.password_hint"));
     password_->setIcon(AppIcons::lock);
     password_->setValidator(&V::password);
     password_->setObscure(true);
@@ -189,18 +189,16 @@ void StoreStep::rebuild_()
     form_ = body_ = new QWidget;
     auto* l = column(form_);
     storeName_ = new AppTextField(c->storeName);
-    storeName_->setLabel(tx(QStringLiteral("reg.store_name")));
-    storeName_->setHint(tx(QStringLiteral("reg.store_name_hint")));
+    storeName_->setLabel(TextKey("reg.store_name"));
+    storeName_->setHint(TextKey("reg.store_name_hint"));
     storeName_->setIcon(AppIcons::storefront);
     storeName_->setValidator(&V::required);
     connect(storeName_, &AppTextField::changed, form_, [c] { c->dropError(QStringLiteral("s_name")); });
     l->addWidget(storeName_);
     l->addSpacing(18);
-    l->addWidget(
-        new TextLine(tx(QStringLiteral("reg.store_type")), AppTextStyles::font(TextRole::rowTitle), AppColors::ink));
+    l->addWidget(new TextLine(TextKey("reg.store_type"), AppTextStyles::font(TextRole::rowTitle), AppColors::ink));
     l->addSpacing(2);
-    auto* hint =
-        new TextLine(tx(QStringLiteral("reg.store_type_hint")), AppTextStyles::font(TextRole::note), AppColors::muted);
+    auto* hint = new TextLine(TextKey("reg.store_type_hint"), AppTextStyles::font(TextRole::note), AppColors::muted);
     wrappingText(hint, 2);
     l->addWidget(hint);
     l->addSpacing(10);
@@ -211,8 +209,8 @@ void StoreStep::rebuild_()
     l->addWidget(typeError_);
     l->addSpacing(18);
 
-    country_ = new PickerField(tx(QStringLiteral("reg.country")));
-    country_->setPlaceholder(tx(QStringLiteral("reg.choose_country")));
+    country_ = new PickerField(TextKey("reg.country"));
+    country_->setPlaceholder(TextKey("reg.choose_country"));
     QPointer<RegisterController> guard(c);
     country_->setOnTap([guard] { detached(pickCountry(guard)); });
     l->addWidget(country_);
@@ -221,11 +219,11 @@ void StoreStep::rebuild_()
     auto* halves = new QHBoxLayout;
     halves->setSpacing(10);
     city_ = new AppTextField(c->city);
-    city_->setLabel(tx(QStringLiteral("reg.city")));
+    city_->setLabel(TextKey("reg.city"));
     city_->setIcon(AppIcons::buildings);
     city_->setOptional(true);
     halves->addWidget(city_, 1, Qt::AlignTop);
-    currency_ = new PickerField(tx(QStringLiteral("reg.currency")));
+    currency_ = new PickerField(TextKey("reg.currency"));
     currency_->setPlaceholder(QStringLiteral("—"));
     currency_->setIcon(AppIcons::coins);
     currency_->setOnTap([guard] { detached(pickCurrency(guard)); });
@@ -234,7 +232,7 @@ void StoreStep::rebuild_()
     l->addSpacing(14);
 
     phone_ = new AppTextField(c->phone);
-    phone_->setLabel(tx(QStringLiteral("reg.phone")));
+    phone_->setLabel(TextKey("reg.phone"));
     phone_->setIcon(AppIcons::phone);
     phone_->setValidator(&V::phone);
     phone_->setKeyboardType(KeyboardType::phone);
@@ -296,8 +294,7 @@ void StoreStep::showErrors_()
 ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
 {
     auto* col = column(this);
-    col->addWidget(
-        new TextLine(tx(QStringLiteral("reg.review_title")), AppTextStyles::font(TextRole::stepTitle), AppColors::ink));
+    col->addWidget(new TextLine(TextKey("reg.review_title"), AppTextStyles::font(TextRole::stepTitle), AppColors::ink));
     col->addSpacing(10);
 
     class Box : public QWidget {
@@ -323,8 +320,7 @@ ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
         l->setSpacing(0);
         l->addWidget(new IconLabel(glyph, 18, AppColors::primary), 0, Qt::AlignVCenter);
         l->addSpacing(10);
-        auto* name =
-            new TextLine(tx(QString::fromLatin1(label)), AppTextStyles::font(TextRole::note), AppColors::muted);
+        auto* name = new TextLine(TextKey(label), AppTextStyles::font(TextRole::note), AppColors::muted);
         name->setFixedWidth(92);
         l->addWidget(name, 0, Qt::AlignVCenter);
         auto* shown =
@@ -332,8 +328,7 @@ ReviewStep::ReviewStep(RegisterController* c, QWidget* parent) : QWidget(parent)
         wrappingText(shown, ltr ? 1 : 4);
         values_.append(shown);
         l->addWidget(shown, 1, Qt::AlignVCenter);
-        l->addWidget(auth_bits::textButton(tx(QStringLiteral("reg.edit")), [c, step] { c->goTo(step); }), 0,
-                     Qt::AlignVCenter);
+        l->addWidget(auth_bits::textButton(TextKey("reg.edit"), [c, step] { c->goTo(step); }), 0, Qt::AlignVCenter);
         rows->addWidget(line);
     };
     row(AppIcons::user, "reg.name", c->name.get().trimmed(), 0, false);

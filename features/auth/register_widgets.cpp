@@ -415,7 +415,7 @@ private:
 
 AppButton* makeStartButton(std::function<void()> onStart)
 {
-    auto* start = new AppButton(tx(QStringLiteral("reg.start")), std::move(onStart));
+    auto* start = new AppButton(TextKey("reg.start"), std::move(onStart));
     start->setKind(BtnKind::lime);
     start->setIcon(AppIcons::arrowRight);
     start->setIconAfter(true);
@@ -435,7 +435,7 @@ SuccessColumn::Look successLook()
 } // namespace
 
 RegisterSuccess::RegisterSuccess(std::function<void()> onStart, QWidget* parent)
-    : SuccessColumn(new Burst, tx(QStringLiteral("reg.success_title")), tx(QStringLiteral("reg.success_text")),
+    : SuccessColumn(new Burst, TextKey("reg.success_title"), TextKey("reg.success_text"),
                     makeStartButton(std::move(onStart)), successLook(), parent)
 {}
 

@@ -7,7 +7,7 @@
 
 #include <QVBoxLayout>
 
-SuccessColumn::SuccessColumn(QWidget* mark, const QString& title, const QString& text, AppButton* button,
+SuccessColumn::SuccessColumn(QWidget* mark, const UiText& title, const UiText& text, AppButton* button,
                              const Look& look, QWidget* parent)
     : QWidget(parent), mark_(mark), button_(button)
 {

@@ -3,6 +3,7 @@
 // success view are both one.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/theme/app_text_styles.h"
 
 #include <QFont>
@@ -27,7 +28,7 @@ public:
     };
 
     // Takes `mark` and `button` over.
-    SuccessColumn(QWidget* mark, const QString& title, const QString& text, AppButton* button, const Look& look,
+    SuccessColumn(QWidget* mark, const UiText& title, const UiText& text, AppButton* button, const Look& look,
                   QWidget* parent = nullptr);
 
     QWidget* mark() const { return mark_; }

@@ -21,6 +21,8 @@ public:
 
     // The section's translated label, or the "coming soon" text for a route that is no section.
     static QString titleFor(const QString& routeName);
+    // Its key: the title follows the language.
+    static TextKey titleKeyFor(const QString& routeName);
 
 private:
     QString route_;

@@ -65,7 +65,7 @@ QCoro::Task<> showLanguageSheet()
             row->setTrailingText(code.toUpper());
         rows.append(row);
     }
-    auto* sheet = choiceSheetContent(tx(QStringLiteral("common.language")), rows);
+    auto* sheet = choiceSheetContent(TextKey("common.language"), rows);
     auto* wrap = new QVBoxLayout(holder);
     wrap->setContentsMargins(0, 0, 0, 0);
     wrap->addWidget(sheet);

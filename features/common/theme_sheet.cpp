@@ -38,16 +38,16 @@ QCoro::Task<> showThemeSheet()
     auto* holder = new QWidget;
     QList<ChoiceRow*> rows;
     for (const QString& mode : kThemeModes()) {
-        auto* row = new ChoiceRow(tx(QStringLiteral("ui_theme.") + mode), mode == current,
+        auto* row = new ChoiceRow(TextKey(QStringLiteral("ui_theme.") + mode), mode == current,
                                   [holder, mode] { AppOverlay::close(holder, mode); });
         row->setLeading(themeIcon(mode));
         if (mode == QLatin1String("auto"))
-            row->setSubtitle(tx(QStringLiteral("ui_theme.auto_hint")));
+            row->setSubtitle(TextKey("ui_theme.auto_hint"));
         rows.append(row);
     }
     auto* wrap = new QVBoxLayout(holder);
     wrap->setContentsMargins(0, 0, 0, 0);
-    wrap->addWidget(choiceSheetContent(tx(QStringLiteral("ui_theme.title")), rows));
+    wrap->addWidget(choiceSheetContent(TextKey("ui_theme.title"), rows));
     auto shown = showAppSheet<QString>(holder);
     const std::optional<QString> picked = co_await shown;
     if (picked)

@@ -1,6 +1,7 @@
 #include "features/common/whatsapp_mode_dialog.h"
 
 #include "core/state/translation.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/overlays/app_dialog.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"
@@ -51,9 +52,10 @@ private:
 // One mode: its name with a line under it; the whole row is the button.
 class ModeChoice : public QAbstractButton {
 public:
-    ModeChoice(const QString& title, const QString& subtitle, bool selected, QWidget* parent) : QAbstractButton(parent)
+    ModeChoice(const UiText& title, const UiText& subtitle, bool selected, QWidget* parent)
+        : QAbstractButton(parent), title_(title)
     {
-        setText(title);
+        setText(title.text());
         // Checked is "shown selected"; a click answers instead of toggling.
         setCheckable(true);
         setChecked(selected);
@@ -85,6 +87,13 @@ public:
 protected:
     void nextCheckState() override {}
 
+    void changeEvent(QEvent* event) override
+    {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            setText(title_.text());
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -101,6 +110,9 @@ protected:
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), AppTheme::kFieldRadius, AppTheme::kFieldRadius);
     }
+
+private:
+    UiText title_;
 };
 
 } // namespace
@@ -113,22 +125,21 @@ WhatsAppModeDialog::WhatsAppModeDialog(std::optional<QString> current, QWidget* 
     column->setContentsMargins(kPadding, kPadding, kPadding, 18);
     column->setSpacing(0);
 
-    auto* title = new TextLine(tx(QStringLiteral("wa.choose_title")), AppTextStyles::font(TextRole::headlineSmall),
-                               AppColors::ink, this);
+    auto* title =
+        new TextLine(TextKey("wa.choose_title"), AppTextStyles::font(TextRole::headlineSmall), AppColors::ink, this);
     wrappingText(title, 3);
     column->addWidget(title);
     column->addSpacing(16);
 
-    app_ = new ModeChoice(tx(QStringLiteral("wa.app")), tx(QStringLiteral("wa.app_sub")),
-                          current == QLatin1String("app"), this);
-    web_ = new ModeChoice(tx(QStringLiteral("wa.web")), tx(QStringLiteral("wa.web_sub")),
-                          current == QLatin1String("web"), this);
+    app_ = new ModeChoice(TextKey("wa.app"), TextKey("wa.app_sub"), current == QLatin1String("app"), this);
+    web_ = new ModeChoice(TextKey("wa.web"), TextKey("wa.web_sub"), current == QLatin1String("web"), this);
     column->addWidget(app_);
     column->addSpacing(6);
     column->addWidget(web_);
     column->addSpacing(14);
 
     remember_ = new QCheckBox(tx(QStringLiteral("wa.remember")), this);
+    onLanguageChange(remember_, [box = remember_] { box->setText(tx(QStringLiteral("wa.remember"))); });
     remember_->setChecked(true);
     column->addWidget(remember_);
 

@@ -191,9 +191,9 @@ void ConnectionCheckPage::showRunning_(bool running)
 
 void ConnectionCheckPage::retranslate_()
 {
-    setTitle(tx(QStringLiteral("diag.title")));
-    again_->setLabel(tx(QStringLiteral("diag.again")));
-    copy_->setLabel(tx(QStringLiteral("diag.copy")));
+    setTitle(TextKey("diag.title"));
+    again_->setLabel(TextKey("diag.again"));
+    copy_->setLabel(TextKey("diag.copy"));
     summary_->retranslate();
     for (CheckTile* tile : tiles_)
         tile->retranslate();

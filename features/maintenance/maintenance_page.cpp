@@ -98,14 +98,14 @@ void MaintenancePage::showInfo_()
     message_->setText(controller_->message());
     const std::optional<QString> until = controller_->until();
     if (until)
-        untilLine_->setText(tx(QStringLiteral("mnt.until"), {{QStringLiteral("time"), *until}}));
+        untilLine_->setText(TextKey("mnt.until", {{QStringLiteral("time"), *until}}));
     until_->setVisible(until.has_value());
 }
 
 void MaintenancePage::retranslate_()
 {
-    title_->setText(tx(QStringLiteral("mnt.title")));
-    retry_->setLabel(tx(QStringLiteral("mnt.retry")));
-    contact_->setLabel(tx(QStringLiteral("mnt.contact")));
+    title_->setText(TextKey("mnt.title"));
+    retry_->setLabel(TextKey("mnt.retry"));
+    contact_->setLabel(TextKey("mnt.contact"));
     showInfo_();
 }

@@ -27,8 +27,7 @@ BranchSwitcherSheet::BranchSwitcherSheet(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(0);
 
-    auto* title =
-        new TextLine(tx(QStringLiteral("branches.title")), AppTextStyles::font(TextRole::heading), AppColors::ink);
+    auto* title = new TextLine(TextKey("branches.title"), AppTextStyles::font(TextRole::heading), AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     column->addSpacing(12);
@@ -52,7 +51,7 @@ BranchSwitcherSheet::BranchSwitcherSheet(QWidget* parent) : QWidget(parent)
     }
 
     column->addSpacing(8);
-    auto* manage = new TextButton(tx(QStringLiteral("branches.manage")), AppColors::primary, this);
+    auto* manage = new TextButton(TextKey("branches.manage"), AppColors::primary, this);
     manage->setGlyph(kManageIcon);
     manage->setLabelFont(AppTextStyles::font(TextRole::message));
     manage->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

@@ -84,8 +84,8 @@ BranchTile::BranchTile(Branch branch, std::function<void()> onTap, QWidget* trai
     texts->addWidget(new TextLine(branch_.name, AppTextStyles::font(TextRole::tileTitle), AppColors::ink));
     const bool current = branch_.current;
     if (current)
-        texts->addWidget(new TextLine(tx(QStringLiteral("branches.here")),
-                                      AppTextStyles::font(TextRole::footnote, QFont::Bold), AppColors::primary));
+        texts->addWidget(new TextLine(TextKey("branches.here"), AppTextStyles::font(TextRole::footnote, QFont::Bold),
+                                      AppColors::primary));
     row->addLayout(texts, 1);
 
     if (!current && tappable)

@@ -29,7 +29,7 @@ constexpr qreal kSpinnerStroke = 2.0;
 
 } // namespace
 
-BackToOwnerButton::BackToOwnerButton(const QString& label, QWidget* parent) : Pressable(nullptr, parent), label_(label)
+BackToOwnerButton::BackToOwnerButton(const UiText& label, QWidget* parent) : Pressable(nullptr, parent), label_(label)
 {
     setObjectName(QStringLiteral("actingBack"));
     setScale(kButtonScale);
@@ -59,7 +59,7 @@ QFont BackToOwnerButton::labelFont_() const
 
 QSize BackToOwnerButton::sizeHint() const
 {
-    const qreal text = QFontMetricsF(labelFont_()).horizontalAdvance(label_);
+    const qreal text = QFontMetricsF(labelFont_()).horizontalAdvance(label_.text());
     return QSize(2 * kPadding + kIconSize + kGap + int(std::ceil(text)) + 1, kHeight);
 }
 
@@ -80,6 +80,8 @@ void BackToOwnerButton::changeEvent(QEvent* event)
     Pressable::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange)
         spinner_->setGeometry(iconRect());
+    if (event->type() == QEvent::LanguageChange)
+        updateGeometry();
 }
 
 void BackToOwnerButton::paintEvent(QPaintEvent*)
@@ -104,7 +106,7 @@ void BackToOwnerButton::paintEvent(QPaintEvent*)
     QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(layoutDirection());
-    p.drawText(QRectF(text), QFontMetricsF(font).elidedText(label_, Qt::ElideRight, text.width()), option);
+    p.drawText(QRectF(text), QFontMetricsF(font).elidedText(label_.text(), Qt::ElideRight, text.width()), option);
 }
 
 ActingBar::ActingBar(QWidget* parent) : QWidget(parent)
@@ -117,13 +119,13 @@ ActingBar::ActingBar(QWidget* parent) : QWidget(parent)
     setStartEndMargins(row, 12, 6, 8, 6);
     row->setSpacing(8);
     row->addWidget(new UserAvatar(name, card.photoUrl, 28), 0, Qt::AlignVCenter);
-    text_ = new TextLine(tx(QStringLiteral("staff_switch.bar"), {{QStringLiteral("user"), name}}),
+    text_ = new TextLine(TextKey("staff_switch.bar", {{QStringLiteral("user"), name}}),
                          AppTextStyles::font(TextRole::detail, QFont::DemiBold), AppColors::darkFixed);
     text_->setObjectName(QStringLiteral("actingText"));
     text_->setMaxLines(2);
     // Aligned, so that the row gives the text the height of its lines rather than one line's.
     row->addWidget(text_, 1, Qt::AlignVCenter);
-    back_ = new BackToOwnerButton(tx(QStringLiteral("staff_switch.back")));
+    back_ = new BackToOwnerButton(TextKey("staff_switch.back"));
     back_->setOnTap([this] { backToOwner_(); });
     row->addWidget(back_, 0, Qt::AlignVCenter);
 }

@@ -1,6 +1,7 @@
 // The band above the shell while the owner works inside a staff account, with the way back.
 #pragma once
 
+#include "core/state/ui_text.h"
 #include "ui/kit/buttons/pressable.h"
 
 #include <QWidget>
@@ -19,7 +20,8 @@ public:
     static constexpr int kSpinnerSize = 14;
     static constexpr int kGap = 6;
 
-    explicit BackToOwnerButton(const QString& label, QWidget* parent = nullptr);
+    // A label given as a key follows the language.
+    explicit BackToOwnerButton(const UiText& label, QWidget* parent = nullptr);
 
     void setBusy(bool busy);
     bool busy() const { return busy_; }
@@ -37,7 +39,7 @@ protected:
 private:
     QFont labelFont_() const;
 
-    QString label_;
+    UiText label_;
     bool busy_ = false;
     BusySpinner* spinner_ = nullptr;
 };

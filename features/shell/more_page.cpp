@@ -21,6 +21,7 @@
 #include "features/shell/site_card.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/toggle_switch.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/motion/enter.h"
 #include "ui/kit/overlays/confirm_dialog.h"
@@ -46,7 +47,7 @@ namespace {
 // One preference or action: icon, title, and a chevron, a text or a control at the end.
 class MoreRow : public QWidget {
 public:
-    MoreRow(const QString& name, TvIcon icon, const QString& title, bool danger, std::function<void()> onTap)
+    MoreRow(const QString& name, TvIcon icon, const UiText& title, bool danger, std::function<void()> onTap)
         : onTap_(std::move(onTap))
     {
         setObjectName(QStringLiteral("row.") + name);
@@ -71,12 +72,13 @@ public:
     IconLabel* icon() const { return icon_; }
 
     void setTrailing(QWidget* trailing) { row_->addWidget(trailing, 0, Qt::AlignVCenter); }
-    void setTrailingText(const QString& text)
+    TextLine* setTrailingText(const UiText& text)
     {
         auto* line = new TextLine(text, AppTextStyles::font(TextRole::detail, QFont::Medium), AppColors::muted);
         line->setObjectName(QStringLiteral("trailing"));
         line->setMaximumWidth(180);
         setTrailing(line);
+        return line;
     }
     static QWidget* chevron() { return new IconLabel(AppIcons::caretRight, 16, AppColors::faint); }
 
@@ -117,7 +119,7 @@ QWidget* spacer(int px)
 
 } // namespace
 
-MorePage::MorePage(QWidget* parent) : PageScaffold(tx(QStringLiteral("nav.more")), nullptr, parent)
+MorePage::MorePage(QWidget* parent) : PageScaffold(TextKey("nav.more"), nullptr, parent)
 {
     setObjectName(QStringLiteral("morePage"));
     setCanBack(false);
@@ -134,7 +136,11 @@ MorePage::MorePage(QWidget* parent) : PageScaffold(tx(QStringLiteral("nav.more")
     }
     photo_ = new MyPhoto(card_.name, card_.photoUrl);
     motionSub_ = std::make_unique<Subscription>(Motion::enabled().listen([this](const bool&) { syncMotion_(); }));
-    connect(&Translation::instance(), &Translation::languageChanged, this, [this] { requestRebuild_(); });
+    // Texts from keys follow on their own; the language's own name is the one text to set again.
+    onLanguageChange(this, [this] {
+        if (languageName_)
+            languageName_->setText(languageName(currentLanguage()));
+    });
     connect(&ThemeService::I(), &ThemeService::modeChanged, this, [this] { requestRebuild_(); });
     rebuild_();
 }
@@ -165,7 +171,6 @@ void MorePage::requestRebuild_()
 
 void MorePage::rebuild_()
 {
-    setTitle(tx(QStringLiteral("nav.more")));
     for (QWidget* kept : {static_cast<QWidget*>(site_.data()), static_cast<QWidget*>(photo_.data())})
         if (kept)
             kept->setParent(nullptr);
@@ -191,7 +196,7 @@ void MorePage::rebuild_()
             if (onBar.contains(item.route))
                 continue;
             const QString route = item.route;
-            QWidget* tile = sectionTile(route, item.icon(), tx(item.labelKey), [route] {
+            QWidget* tile = sectionTile(route, item.icon(), TextKey(item.labelKey), [route] {
                 if (ShellController* ctl = Scoped::find<ShellController>())
                     ctl->go(route);
             });
@@ -227,7 +232,7 @@ QWidget* MorePage::userCard_()
     auto* name = new TextLine(card_.name, AppTextStyles::font(TextRole::heading), AppColors::ink);
     name->setObjectName(QStringLiteral("userName"));
     texts->addWidget(name);
-    const QString role = tx(QStringLiteral("role.") + card_.role);
+    const UiText role = TextKey(QStringLiteral("role.") + card_.role);
     auto* line = new TextLine(role + QStringLiteral(" · ") + card_.storeName, AppTextStyles::font(TextRole::detail),
                               AppColors::muted);
     line->setObjectName(QStringLiteral("roleLine"));
@@ -256,7 +261,7 @@ void MorePage::syncProfile_()
         return;
     const bool wanted = card_.hasBranches;
     if (wanted && !branch_) {
-        auto* button = new AppButton(tx(QStringLiteral("branches.title")), [] { detached(showBranchSwitcher()); });
+        auto* button = new AppButton(TextKey("branches.title"), [] { detached(showBranchSwitcher()); });
         button->setObjectName(QStringLiteral("branchButton"));
         button->setKind(BtnKind::outline);
         button->setSmall(true);
@@ -291,18 +296,18 @@ QWidget* MorePage::preferences_()
         return row;
     };
 
-    add(new MoreRow(QStringLiteral("notifications"), AppIcons::bell, tx(QStringLiteral("notif.title")), false, [] {
+    add(new MoreRow(QStringLiteral("notifications"), AppIcons::bell, TextKey("notif.title"), false, [] {
         detached(AppNav::to(QString::fromLatin1(NotificationsRoutes::kNotifications)));
     }))->setTrailing(MoreRow::chevron());
-    add(new MoreRow(QStringLiteral("language"), AppIcons::globe, tx(QStringLiteral("common.language")), false, [] {
-        detached(showLanguageSheet());
-    }))->setTrailingText(languageName(currentLanguage()));
+    languageName_ = add(new MoreRow(QStringLiteral("language"), AppIcons::globe, TextKey("common.language"), false, [] {
+                        detached(showLanguageSheet());
+                    }))->setTrailingText(languageName(currentLanguage()));
     const QString mode = AppStorage::themeMode();
-    add(new MoreRow(QStringLiteral("appearance"), themeIcon(mode), tx(QStringLiteral("ui_theme.title")), false, [] {
+    add(new MoreRow(QStringLiteral("appearance"), themeIcon(mode), TextKey("ui_theme.title"), false, [] {
         detached(showThemeSheet());
-    }))->setTrailingText(tx(QStringLiteral("ui_theme.") + mode));
+    }))->setTrailingText(TextKey(QStringLiteral("ui_theme.") + mode));
     MoreRow* motion = add(new MoreRow(QStringLiteral("animations"), motionIconFor(Motion::enabled().get()),
-                                      tx(QStringLiteral("common.animations")), false, [] { Motion::toggle(); }));
+                                      TextKey("common.animations"), false, [] { Motion::toggle(); }));
     auto* toggle = new ToggleSwitch(Motion::enabled().get());
     toggle->setObjectName(QStringLiteral("animationsSwitch"));
     connect(toggle, &ToggleSwitch::toggled, this, [](bool checked) {
@@ -314,19 +319,17 @@ QWidget* MorePage::preferences_()
     motionIcon_ = motion->icon();
     const std::optional<QString> wa = AppStorage::waMode();
     QPointer<MorePage> self(this);
-    add(new MoreRow(QStringLiteral("whatsapp"), AppIcons::whatsappLogo, tx(QStringLiteral("wa.setting")), false,
-                    [self] {
-                        detached([](QPointer<MorePage> page) -> QCoro::Task<> {
-                            co_await Launch::chooseWhatsApp();
-                            if (page)
-                                page->requestRebuild_();
-                        }(self));
-                    }))
-        ->setTrailingText(wa ? tx(QStringLiteral("wa.") + *wa) : tx(QStringLiteral("wa.ask")));
-    add(new MoreRow(QStringLiteral("support"), AppIcons::whatsappLogo, tx(QStringLiteral("support.title")), false, [] {
+    add(new MoreRow(QStringLiteral("whatsapp"), AppIcons::whatsappLogo, TextKey("wa.setting"), false, [self] {
+        detached([](QPointer<MorePage> page) -> QCoro::Task<> {
+            co_await Launch::chooseWhatsApp();
+            if (page)
+                page->requestRebuild_();
+        }(self));
+    }))->setTrailingText(wa ? TextKey(QStringLiteral("wa.") + *wa) : TextKey("wa.ask"));
+    add(new MoreRow(QStringLiteral("support"), AppIcons::whatsappLogo, TextKey("support.title"), false, [] {
         detached(contactSupport());
     }))->setTrailing(MoreRow::chevron());
-    add(new MoreRow(QStringLiteral("logout"), AppIcons::signOut, tx(QStringLiteral("auth.logout")), true, [] {
+    add(new MoreRow(QStringLiteral("logout"), AppIcons::signOut, TextKey("auth.logout"), true, [] {
         detached(confirmLogout());
     }))->setTrailing(MoreRow::chevron());
 
@@ -373,10 +376,10 @@ QString MorePage::trailingText(const QString& name) const
 QCoro::Task<> MorePage::confirmLogout()
 {
     ConfirmOptions options;
-    options.text = tx(QStringLiteral("auth.logout_confirm"));
-    options.ok = tx(QStringLiteral("auth.logout"));
+    options.text = TextKey("auth.logout_confirm");
+    options.ok = TextKey("auth.logout");
     options.danger = true;
-    const bool yes = co_await confirmDialog(tx(QStringLiteral("auth.logout")), options);
+    const bool yes = co_await confirmDialog(TextKey("auth.logout"), options);
     if (!yes)
         co_return;
     if (SessionService* s = SessionService::I())

@@ -13,6 +13,7 @@
 class MyPhoto;
 class SiteCard;
 class Subscription;
+class TextLine;
 class TileGrid;
 class ToggleSwitch;
 
@@ -54,6 +55,7 @@ private:
     QPointer<ToggleSwitch> motion_;
     QPointer<QWidget> motionIcon_;
     QPointer<QWidget> prefs_;
+    QPointer<TextLine> languageName_;
     std::unique_ptr<Subscription> profileSub_;
     std::unique_ptr<Subscription> motionSub_;
     bool rebuildQueued_ = false;

@@ -4,6 +4,7 @@
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/feedback/busy_spinner.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/views/user_avatar.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
@@ -48,6 +49,7 @@ MyPhoto::MyPhoto(const QString& name, const QString& url, QWidget* parent) : QWi
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setToolTip(tx(QStringLiteral("staff_photo.mine")));
+    onLanguageChange(this, [this] { setToolTip(tx(QStringLiteral("staff_photo.mine"))); });
     auto* activation = new Activation(this);
     activation->setOnTap([this] { tap_(); });
     setUser(name, url);

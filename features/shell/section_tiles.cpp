@@ -42,7 +42,7 @@ int tileColumns(int width)
     return width >= TileGrid::kWideFrom ? 4 : 3;
 }
 
-QWidget* sectionTile(const QString& route, TvIcon icon, const QString& label, std::function<void()> onTap)
+QWidget* sectionTile(const QString& route, TvIcon icon, const UiText& label, std::function<void()> onTap)
 {
     auto* body = new QWidget;
     auto* col = new QVBoxLayout(body);

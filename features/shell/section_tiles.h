@@ -2,6 +2,8 @@
 // four across when there is room for them, else three.
 #pragma once
 
+#include "core/state/ui_text.h"
+
 #include "ui/theme/tv_icon.h"
 
 #include <QList>
@@ -14,7 +16,7 @@
 int tileColumns(int width);
 
 // One tile: a card holding the icon in a tinted square and the label under it.
-QWidget* sectionTile(const QString& route, TvIcon icon, const QString& label, std::function<void()> onTap);
+QWidget* sectionTile(const QString& route, TvIcon icon, const UiText& label, std::function<void()> onTap);
 
 // Lays its tiles out in square cells, as tall as all its rows; it never scrolls by itself.
 class TileGrid : public QWidget {

@@ -19,6 +19,7 @@
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/pressable.h"
+#include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/i18n/start_end_margins.h"
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/motion/kit_tween.h"
@@ -238,6 +239,7 @@ public:
         sync_();
         if (SessionService* s = SessionService::I())
             profileSub_ = s->profile.listen([this](const Json&) { sync_(); });
+        onLanguageChange(this, [this] { showRole_(); });
     }
 
 protected:
@@ -269,9 +271,7 @@ private:
     {
         SessionService* s = SessionService::I();
         name_->setText(s ? s->storeName() : QString());
-        if (pill_) {
-            pill_->setText(tx(QStringLiteral("role.") + (s ? s->role() : QString())));
-        }
+        showRole_();
         const std::optional<QString> url = s ? s->logoUrl() : std::nullopt;
         const QString wanted = url.value_or(QString());
         if (wanted == logoUrl_)
@@ -291,6 +291,13 @@ private:
             appLogo_->hide();
             logo_->update();
         });
+    }
+
+    void showRole_()
+    {
+        SessionService* s = SessionService::I();
+        if (pill_)
+            pill_->setText(tx(QStringLiteral("role.") + (s ? s->role() : QString())));
     }
 
     QWidget* logo_ = nullptr;
@@ -400,7 +407,7 @@ private:
 // One bottom bar entry: the icon in a pill that widens and tints while active, the label under it.
 class BarItem : public NavEntry {
 public:
-    BarItem(const QString& route, TvIcon icon, QString text, bool active)
+    BarItem(const QString& route, TvIcon icon, UiText text, bool active)
         : NavEntry(route, active), icon_(icon), text_(std::move(text))
     {}
 
@@ -427,12 +434,12 @@ protected:
         p.setFont(AppTextStyles::font(TextRole::caption, a >= 0.5 ? QFont::Bold : QFont::Medium));
         const QRect text(2, qRound(pill.bottom()) + 3, width() - 4, 16);
         p.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
-                   p.fontMetrics().elidedText(text_, Qt::ElideRight, text.width()));
+                   p.fontMetrics().elidedText(text_.text(), Qt::ElideRight, text.width()));
     }
 
 private:
     TvIcon icon_;
-    QString text_;
+    UiText text_;
 };
 
 // What an entry is built from: a new language or another section list rebuilds the entries.
@@ -464,7 +471,7 @@ QWidget* pressable(QWidget* face, std::function<void()> tap, bool haptic)
 // current entry and can be chosen.
 class MenuRow : public QWidget {
 public:
-    MenuRow(QMenu* menu, QAction* action, TvIcon icon, const QString& text, bool bold, TvColor color)
+    MenuRow(QMenu* menu, QAction* action, TvIcon icon, const UiText& text, bool bold, TvColor color)
         : menu_(menu), action_(action)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -511,11 +518,11 @@ public:
         setStyleSheet(QStringLiteral("QMenu{background:transparent;border:none;padding:6px;}"));
     }
 
-    QAction* addRow(const QString& name, TvIcon icon, const QString& text, bool bold, TvColor color)
+    QAction* addRow(const QString& name, TvIcon icon, const UiText& text, bool bold, TvColor color)
     {
         auto* action = new QWidgetAction(this);
         action->setObjectName(name);
-        action->setText(text);
+        action->setText(text.text());
         action->setDefaultWidget(new MenuRow(this, action, icon, text, bold, color));
         addAction(action);
         return action;
@@ -546,11 +553,11 @@ void openUserMenu(QWidget* face, const QPointer<ShellController>& ctl, const QSt
     });
 
     menu->addRow(QStringLiteral("name"), TvIcon(), name, true, AppColors::ink)->setEnabled(false);
-    QAction* settings = menu->addRow(QStringLiteral("settings"), AppIcons::gear, tx(QStringLiteral("nav.settings")),
-                                     false, AppColors::ink);
+    QAction* settings =
+        menu->addRow(QStringLiteral("settings"), AppIcons::gear, TextKey("nav.settings"), false, AppColors::ink);
     QObject::connect(settings, &QAction::triggered, menu, goTo(ctl, QString::fromLatin1(SettingsRoutes::kSettings)));
-    QAction* logout = menu->addRow(QStringLiteral("logout"), AppIcons::signOut, tx(QStringLiteral("auth.logout")),
-                                   false, AppColors::danger);
+    QAction* logout =
+        menu->addRow(QStringLiteral("logout"), AppIcons::signOut, TextKey("auth.logout"), false, AppColors::danger);
     // No confirmation; while acting as a staff account this returns to the owner's account.
     QObject::connect(logout, &QAction::triggered, menu, [] {
         if (SessionService* session = SessionService::I())
@@ -564,7 +571,7 @@ void openUserMenu(QWidget* face, const QPointer<ShellController>& ctl, const QSt
 }
 
 // The round glass buttons of the header and the top bar.
-CircleBtn* glassButton(TvIcon icon, const char* name, const QString& tooltip, std::function<void()> onTap = {})
+CircleBtn* glassButton(TvIcon icon, const char* name, const UiText& tooltip, std::function<void()> onTap = {})
 {
     auto* button = new CircleBtn(icon, std::move(onTap));
     button->setObjectName(QLatin1String(name));
@@ -610,8 +617,8 @@ QWidget* userMenu(ShellController* controller)
 // The appearance button of the header.
 QWidget* motionButton()
 {
-    CircleBtn* button = glassButton(themeIcon(AppStorage::themeMode()), "appearanceButton",
-                                    tx(QStringLiteral("ui_theme.title")), [] { detached(showThemeSheet()); });
+    CircleBtn* button = glassButton(themeIcon(AppStorage::themeMode()), "appearanceButton", TextKey("ui_theme.title"),
+                                    [] { detached(showThemeSheet()); });
     QObject::connect(&ThemeService::I(), &ThemeService::modeChanged, button,
                      [button](const QString& mode) { button->setIcon(themeIcon(mode)); });
     return button;
@@ -629,16 +636,14 @@ QWidget* supportCard()
                                 [](const QRectF&) { return QBrush(QColor(AppColors::tint)); }));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        new TextLine(tx(QStringLiteral("support.title")), AppTextStyles::font(TextRole::smallTitle), AppColors::ink));
-    auto* text =
-        new TextLine(tx(QStringLiteral("support.text")), AppTextStyles::font(TextRole::footnote), AppColors::muted);
+    texts->addWidget(new TextLine(TextKey("support.title"), AppTextStyles::font(TextRole::smallTitle), AppColors::ink));
+    auto* text = new TextLine(TextKey("support.text"), AppTextStyles::font(TextRole::footnote), AppColors::muted);
     text->setObjectName(QStringLiteral("supportText"));
     text->setMaxLines(2);
     texts->addWidget(text);
     top->addLayout(texts, 1);
     col->addLayout(top);
-    auto* cta = new AppButton(tx(QStringLiteral("support.cta")), [] { detached(contactSupport()); });
+    auto* cta = new AppButton(TextKey("support.cta"), [] { detached(contactSupport()); });
     cta->setKind(BtnKind::lime);
     cta->setSmall(true);
     cta->setExpand(true);
@@ -880,7 +885,7 @@ PhoneFrame::PhoneFrame(ShellController* controller, QWidget* content, QWidget* p
     topRow->setContentsMargins(14, 0, 14, 0);
     topRow->setSpacing(8);
     topRow->addWidget(new StoreBadge(true), 1);
-    topRow->addWidget(glassButton(AppIcons::qrCode, "scanButton", tx(QStringLiteral("scan.title")),
+    topRow->addWidget(glassButton(AppIcons::qrCode, "scanButton", TextKey("scan.title"),
                                   [] { detached(AppNav::full(QString::fromLatin1(ScanRoutes::kScan))); }));
     topRow->addWidget(notificationBell());
     topRow->addWidget(new LanguagePill);
@@ -914,16 +919,16 @@ void PhoneFrame::syncEntries_(const SessionService& session, const QString& curr
     };
     auto* row = static_cast<QHBoxLayout*>(bar_->layout());
     showEntries_(row, key, activeFor, [&] {
-        const auto add = [&](const QString& route, TvIcon icon, const QString& text) {
+        const auto add = [&](const QString& route, TvIcon icon, const UiText& text) {
             row->addWidget(entry_(new BarItem(route, icon, text, activeFor(route)), true), 1);
         };
         for (int i = 0; i < bar.size(); ++i) {
             const NavItem& item = bar.at(i);
-            add(item.route, item.icon(), tx(item.labelKey));
+            add(item.route, item.icon(), TextKey(item.labelKey));
             if (i == 1)
                 row->addSpacing(76);
         }
-        add(QString::fromLatin1(ShellRoutes::kMore), AppIcons::squaresFour, tx(QStringLiteral("nav.more")));
+        add(QString::fromLatin1(ShellRoutes::kMore), AppIcons::squaresFour, TextKey("nav.more"));
         showCentre_(adds);
     });
 }

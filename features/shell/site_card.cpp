@@ -102,17 +102,15 @@ void SiteCard::show_(const SiteInfo& info)
     head->addWidget(globe, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(
-        new TextLine(tx(QStringLiteral("site.title")), AppTextStyles::font(TextRole::tileTitle), AppColors::white));
+    titles->addWidget(new TextLine(TextKey("site.title"), AppTextStyles::font(TextRole::tileTitle), AppColors::white));
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(6);
     const TvColor statusColor = info.published ? kPublished : kUnpublished;
     auto* dot = new Dot(statusColor);
     dot->setObjectName(QStringLiteral("siteDot"));
     statusRow->addWidget(dot, 0, Qt::AlignVCenter);
-    auto* status =
-        new TextLine(tx(info.published ? QStringLiteral("site.published") : QStringLiteral("site.unpublished")),
-                     AppTextStyles::font(TextRole::footnote, QFont::Medium), statusColor);
+    auto* status = new TextLine(TextKey(info.published ? "site.published" : "site.unpublished"),
+                                AppTextStyles::font(TextRole::footnote, QFont::Medium), statusColor);
     status->setObjectName(QStringLiteral("siteStatus"));
     statusRow->addWidget(status, 1);
     titles->addLayout(statusRow);
@@ -122,9 +120,9 @@ void SiteCard::show_(const SiteInfo& info)
         badge->setObjectName(QStringLiteral("siteBookings"));
         auto* badgeIn = new QHBoxLayout(badge);
         badgeIn->setContentsMargins(10, 4, 10, 4);
-        badgeIn->addWidget(new TextLine(
-            tx(QStringLiteral("site.new_bookings"), {{QStringLiteral("n"), QString::number(info.newBookings)}}),
-            AppTextStyles::font(TextRole::tag), AppColors::white));
+        badgeIn->addWidget(
+            new TextLine(TextKey("site.new_bookings", {{QStringLiteral("n"), QString::number(info.newBookings)}}),
+                         AppTextStyles::font(TextRole::tag), AppColors::white));
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         head->addWidget(badge, 0, Qt::AlignVCenter);
     }
@@ -146,7 +144,7 @@ void SiteCard::show_(const SiteInfo& info)
     copy->setObjectName(QStringLiteral("siteCopy"));
     copy->setSize(34);
     copy->setGlass(true);
-    copy->setTooltip(tx(QStringLiteral("common.copied")));
+    copy->setTooltip(TextKey("common.copied"));
     addressRow->addWidget(copy);
     auto* share = new CircleBtn(AppIcons::shareNetwork, [c] { c->shareAddress(); });
     share->setObjectName(QStringLiteral("siteShare"));
@@ -157,12 +155,12 @@ void SiteCard::show_(const SiteInfo& info)
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto* view = new AppButton(tx(QStringLiteral("site.view")), [c] { detached(c->viewSite()); });
+    auto* view = new AppButton(TextKey("site.view"), [c] { detached(c->viewSite()); });
     view->setObjectName(QStringLiteral("siteView"));
     view->setKind(BtnKind::lime);
     view->setIcon(AppIcons::globe);
     view->setExpand(true);
-    auto* editBtn = new AppButton(tx(QStringLiteral("site.edit")), [c] { detached(c->editSite()); });
+    auto* editBtn = new AppButton(TextKey("site.edit"), [c] { detached(c->editSite()); });
     editBtn->setObjectName(QStringLiteral("siteEdit"));
     editBtn->setProperty("target", c->editUrl());
     editBtn->setKind(BtnKind::glass);

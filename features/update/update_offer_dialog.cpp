@@ -32,14 +32,13 @@ UpdateOfferDialog::UpdateOfferDialog(UpdateOffer offer, QWidget* parent) : QWidg
     column->setContentsMargins(kPadding, kPadding, kPadding, 20);
     column->setSpacing(0);
 
-    auto* title = new TextLine(tx(QStringLiteral("upd.soon_title")), AppTextStyles::font(TextRole::headlineSmall),
-                               AppColors::ink);
+    auto* title = new TextLine(TextKey("upd.soon_title"), AppTextStyles::font(TextRole::headlineSmall), AppColors::ink);
     wrappingText(title, 3);
     column->addWidget(title);
     column->addSpacing(12);
     const TextStyle body = AppTextStyles::style(TextRole::bodyMedium);
-    auto* text = new TextLine(tx(QStringLiteral("upd.soon_text"), {{QStringLiteral("v"), offer_.latest}}), body.font,
-                              AppColors::muted);
+    auto* text =
+        new TextLine(TextKey("upd.soon_text", {{QStringLiteral("v"), offer_.latest}}), body.font, AppColors::muted);
     wrappingText(text, 8);
     text->setLineHeight(body.lineHeight);
     column->addWidget(text);
@@ -49,11 +48,11 @@ UpdateOfferDialog::UpdateOfferDialog(UpdateOffer offer, QWidget* parent) : QWidg
     actions->setSpacing(8);
     actions->addStretch(1);
     // The quiet choice: muted text over the primary pill, a little wider than a dialog's usual.
-    auto* later = new TextButton(tx(QStringLiteral("upd.later")), AppColors::muted);
+    auto* later = new TextButton(TextKey("upd.later"), AppColors::muted);
     later->setFillColor(AppColors::primary);
     later->setHorizontalPadding(16);
     later_ = later;
-    now_ = new AppButton(tx(QStringLiteral("upd.now")), [this] { AppOverlay::close(this, Answer::Now); });
+    now_ = new AppButton(TextKey("upd.now"), [this] { AppOverlay::close(this, Answer::Now); });
     now_->setSmall(true);
     actions->addWidget(later_);
     actions->addWidget(now_);

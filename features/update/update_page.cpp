@@ -39,7 +39,7 @@ UpdatePage::~UpdatePage() = default;
 
 void UpdatePage::retranslate_()
 {
-    title_->setText(tx(QStringLiteral("upd.title")));
-    text_->setText(tx(QStringLiteral("upd.text")));
-    button_->setLabel(tx(QStringLiteral("upd.button")));
+    title_->setText(TextKey("upd.title"));
+    text_->setText(TextKey("upd.text"));
+    button_->setLabel(TextKey("upd.button"));
 }

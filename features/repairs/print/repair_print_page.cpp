@@ -577,7 +577,7 @@ void RepairPrintPage::showChoice_(bool animate)
     for (LayoutCard* card : cards_)
         card->setChosen(card->layout() == controller_->profile.get(), animate);
     if (paper_)
-        paper_->setText(tx(QStringLiteral("print.paper")) + QStringLiteral(": ") + controller_->paperLabel());
+        paper_->setText(TextKey("print.paper") + QStringLiteral(": ") + controller_->paperLabel());
 }
 
 void RepairPrintPage::showBusy_()
@@ -593,13 +593,13 @@ void RepairPrintPage::showBusy_()
 
 void RepairPrintPage::retranslate_()
 {
-    setTitle(tx(QStringLiteral("print.title")));
+    setTitle(TextKey("print.title"));
     for (LayoutCard* card : cards_)
         card->retranslate();
     if (share_) {
-        share_->setLabel(tx(QStringLiteral("print.share")));
+        share_->setLabel(TextKey("print.share"));
         whatsapp_->setLabel(tx(QStringLiteral("wa_send.short")));
-        print_->setLabel(tx(QStringLiteral("print.print")));
+        print_->setLabel(TextKey("print.print"));
     }
     showChoice_(false);
 }
