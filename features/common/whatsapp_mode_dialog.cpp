@@ -55,7 +55,9 @@ public:
     ModeChoice(const UiText& title, const UiText& subtitle, bool selected, QWidget* parent)
         : QAbstractButton(parent), title_(title)
     {
+        // The button's own text names it to assistive tools; the shown lines follow by themselves.
         setText(title.text());
+        onLanguageChange(this, [this] { setText(title_.text()); });
         // Checked is "shown selected"; a click answers instead of toggling.
         setCheckable(true);
         setChecked(selected);
@@ -86,13 +88,6 @@ public:
 
 protected:
     void nextCheckState() override {}
-
-    void changeEvent(QEvent* event) override
-    {
-        QAbstractButton::changeEvent(event);
-        if (event->type() == QEvent::LanguageChange)
-            setText(title_.text());
-    }
 
     void paintEvent(QPaintEvent*) override
     {
