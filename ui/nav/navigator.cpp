@@ -235,9 +235,16 @@ std::unique_ptr<Navigator::Entry> Navigator::makeEntry_(const RouteSettings& set
     entry->reverse = made.reverse;
     entry->bindings = std::move(bindings);
     made.page->hide();
-    made.page->setParent(this);
-    made.page->setGeometry(rect());
     return entry;
+}
+
+void Navigator::adopt_(Entry& entry)
+{
+    // Only once the look before the change has been taken: a snapshot renders hidden children
+    // too, and Qt hands a page its first size inside that render with updates switched off, so
+    // what the page builds for its size then would never paint.
+    entry.widget->setParent(this);
+    entry.widget->setGeometry(rect());
 }
 
 std::shared_ptr<RouteCompletion> Navigator::pushRoute_(RouteSettings settings, Change change)
@@ -270,6 +277,7 @@ std::shared_ptr<RouteCompletion> Navigator::pushRoute_(RouteSettings settings, C
                 if (r->widget)
                     r->widget->hide();
             }
+            adopt_(*entry);
             stack_.push_back(std::move(entry));
         },
         kind, false, duration);

@@ -122,7 +122,9 @@ private:
 
     std::shared_ptr<RouteCompletion> pushRoute_(RouteSettings settings, Change change);
     std::shared_ptr<RouteCompletion> pushOverlay_(QWidget* content, const OverlayOptions& options);
+    // The route's page, made but not yet in the navigator: see adopt_.
     std::unique_ptr<Entry> makeEntry_(const RouteSettings& settings);
+    void adopt_(Entry& entry);
     Entry* top_() const;
     bool pop_(std::any result);
 
