@@ -24,3 +24,8 @@ extern "C" void tolvaren_app_dispatch_error()
 {
     ErrorLog::logCurrentException();
 }
+
+extern "C" void tolvaren_app_shutdown()
+{
+    AppStart::shutdown();
+}

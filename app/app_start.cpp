@@ -8,6 +8,7 @@
 #include "core/net/net_status.h"
 #include "core/net/trusted_roots.h"
 #include "core/platform/launch.h"
+#include "core/platform/plugin_registry.h"
 #include "core/push/push_service.h"
 #include "core/session/session_service.h"
 #include "core/session/support_contact.h"
@@ -130,6 +131,12 @@ bool AppStart::run(QWidget* view, const QList<Step>& steps)
         }
     }
     return true;
+}
+
+void AppStart::shutdown()
+{
+    Locator::reset();
+    PluginRegistry::setInstance(nullptr);
 }
 
 void AppStart::restartAtSplash()

@@ -26,6 +26,10 @@ public:
     static bool run(QWidget* view, const QList<Step>& steps);
     static bool run(QWidget* view) { return run(view, steps(view)); }
 
+    // The end of the run, once the root view is gone: the services and the controllers close
+    // (in the reverse order of their start) while the host's plugins they use still stand.
+    static void shutdown();
+
     // Where a restart lands: every root route replaced by "/splash".
     static void restartAtSplash();
     // Where a sign-out lands: "/login" with every other route removed, unless it shows already.

@@ -18,3 +18,12 @@ using TolvarenAppEntry = void (*)(EngineContext* context, int argc, const char* 
 extern "C" __attribute__((visibility("default"))) void tolvaren_app_dispatch_error();
 
 using TolvarenAppDispatchError = void (*)();
+
+// Called by the engine as it shuts down, after the root view is gone and before the host's
+// plugins and the application object go: the application's services close while what they
+// hold on to still stands.
+#define TOLVAREN_APP_SHUTDOWN_SYMBOL "tolvaren_app_shutdown"
+
+extern "C" __attribute__((visibility("default"))) void tolvaren_app_shutdown();
+
+using TolvarenAppShutdown = void (*)();

@@ -1,6 +1,8 @@
 // Stands in for data/app.so: records what the engine handed to the entry routine and
-// what the window looked like when it first showed, then closes the main window. With
-// TV_PROBE_THROW set, a timer throws first, and the record tells what the host's guard passed on.
+// what the window looked like when it first showed, then closes the main window; at the
+// shutdown it gives its connectivity subscription back, as the application's services do.
+// With TV_PROBE_THROW set, a timer throws first, and the record tells what the host's guard
+// passed on.
 
 #include "core/platform/app_entry.h"
 #include "core/platform/connectivity_plugin.h"
@@ -12,6 +14,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -37,6 +40,11 @@ void writeRecord()
     if (file.open(QIODevice::WriteOnly))
         file.write(QByteArray::fromStdString(record().dump()));
 }
+
+QPointer<QWidget> shownView;
+PluginRegistry* plugins = nullptr;
+ConnectivityPlugin* connectivity = nullptr;
+int subscription = -1;
 
 class PaintCounter : public QWidget {
 public:
@@ -128,7 +136,7 @@ extern "C" void tolvaren_app_entry(EngineContext* context, int argc, const char*
     record["attached_to_window"] = window != view;
     record["window_visible_at_entry"] = window->isVisible();
 
-    PluginRegistry* plugins = context->plugins;
+    plugins = context->plugins;
     record["plugins"] = {
         {"connectivity", registered<ConnectivityPlugin>(plugins)},
         {"file_selector", registered<FileSelectorPlugin>(plugins)},
@@ -145,9 +153,25 @@ extern "C" void tolvaren_app_entry(EngineContext* context, int argc, const char*
     auto* root = new PaintCounter(view);
     layout->addWidget(root);
 
+    connectivity = plugins ? plugins->find<ConnectivityPlugin>() : nullptr;
+    if (connectivity)
+        subscription = connectivity->subscribe([](const std::vector<ConnectivityPlugin::Connection>&) {});
+    shownView = view;
+
     auto* watcher = new ShowWatcher(window, view, root);
     window->installEventFilter(watcher);
     // Shown too early: no show event will come, so end the run here.
     if (window->isVisible())
         watcher->finish();
+}
+
+extern "C" void tolvaren_app_shutdown()
+{
+    Json& shutdown = record()["shutdown"];
+    shutdown["view_gone"] = shownView.isNull();
+    // The registry is emptied before the plugins go: still filled, the plugin still stands.
+    shutdown["plugins_stand"] = plugins && connectivity && plugins->find<ConnectivityPlugin>() == connectivity;
+    if (connectivity && subscription >= 0)
+        connectivity->unsubscribe(subscription);
+    writeRecord();
 }

@@ -143,6 +143,21 @@ private Q_SLOTS:
         QVERIFY(rec["loop_went_on"].get<bool>());
     }
 
+    // The application's services give back what they hold of the host's plugins at the end.
+    void theApplicationClosesBeforeThePluginsGo()
+    {
+        install(true);
+        const Run result = run({}, offscreen());
+        QVERIFY2(result.finished, result.errors.constData());
+        QCOMPARE(result.status, QProcess::NormalExit);
+        QCOMPARE(result.exitCode, 0);
+        const Json rec = record();
+        QVERIFY(rec.is_object());
+        QVERIFY2(rec.contains("shutdown"), "the application's shutdown never ran");
+        QVERIFY(rec["shutdown"]["view_gone"].get<bool>());
+        QVERIFY(rec["shutdown"]["plugins_stand"].get<bool>());
+    }
+
     void failsWithExitCodeOne_data()
     {
         QTest::addColumn<bool>("withLibrary");

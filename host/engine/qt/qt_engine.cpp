@@ -77,6 +77,9 @@ std::unique_ptr<QtEngine> QtEngine::create(const TvEngineProperties& properties)
         guarded->setErrorHandler(
             reinterpret_cast<TolvarenAppDispatchError>(engine->library_.resolve(TOLVAREN_APP_DISPATCH_ERROR_SYMBOL)));
 
+    // Optional: a library without it has nothing to close.
+    engine->shutdown_ = reinterpret_cast<TolvarenAppShutdown>(engine->library_.resolve(TOLVAREN_APP_SHUTDOWN_SYMBOL));
+
     for (int i = 0; i < properties.entrypoint_argc; ++i)
         engine->arguments_.emplace_back(properties.entrypoint_argv[i] ? properties.entrypoint_argv[i] : "");
     engine->timers_ = std::make_unique<QObject>();
@@ -87,8 +90,11 @@ std::unique_ptr<QtEngine> QtEngine::create(const TvEngineProperties& properties)
 QtEngine::~QtEngine()
 {
     timers_.reset();
-    // The root view goes first: it is the application's, and may still hold plugins.
+    // The root view goes first: it is the application's, and may still hold plugins. Then the
+    // application's services, which hold plugins too, and only then the plugins.
     delete view_.data();
+    if (entryRan_ && shutdown_)
+        shutdown_();
     registry_ = PluginRegistry();
     plugins_.clear();
     // The library stays mapped: objects and resources it registered live until exit.

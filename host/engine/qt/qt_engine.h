@@ -52,6 +52,7 @@ private:
     std::unique_ptr<QApplication> ownedApplication_;
     QLibrary library_;
     TolvarenAppEntry entry_ = nullptr;
+    TolvarenAppShutdown shutdown_ = nullptr;
     std::vector<std::string> arguments_;
     PluginRegistry registry_;
     std::vector<std::unique_ptr<NativePlugin>> plugins_;
