@@ -54,6 +54,9 @@ PagedListView::PagedListView(PagedController& controller, PagedItemDelegate* del
     stack_->addWidget(skeletonPage_);
     stack_->addWidget(errorPage_);
     stack_->addWidget(view_);
+    // The page in front is the one `shown_` names; update_() below changes both when the state
+    // asks for another (a controller that has already loaded asks for none).
+    stack_->setCurrentWidget(view_);
 
     refreshAction_->setShortcut(QKeySequence::Refresh);
     refreshAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
