@@ -14,6 +14,7 @@ extern "C" void tolvaren_app_entry(EngineContext* context, int argc, const char*
     if (!context || !context->view)
         return;
     PluginRegistry::setInstance(context->plugins);
+    AppStart::followDesktop(context->desktop);
     AppStart::run(context->view);
 }
 

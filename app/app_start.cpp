@@ -7,6 +7,7 @@
 #include "core/api/api_client.h"
 #include "core/net/net_status.h"
 #include "core/net/trusted_roots.h"
+#include "core/platform/desktop_preferences.h"
 #include "core/platform/launch.h"
 #include "core/platform/plugin_registry.h"
 #include "core/push/push_service.h"
@@ -133,10 +134,31 @@ bool AppStart::run(QWidget* view, const QList<Step>& steps)
     return true;
 }
 
+namespace {
+DesktopPreferences* followedDesktop = nullptr;
+} // namespace
+
+void AppStart::followDesktop(DesktopPreferences* desktop)
+{
+    followedDesktop = desktop;
+    if (!desktop)
+        return;
+    // The host's reading, not a palette: Qt hands the style other palettes than the system's too.
+    ThemeService::I().setSystemPrefersDark([desktop] { return desktop->prefersDark; });
+    Motion::setReduceMotionProvider([desktop] { return desktop->reduceAnimations; });
+    desktop->changed = [] { ThemeService::I().didChangePlatformBrightness(); };
+}
+
 void AppStart::shutdown()
 {
     Locator::reset();
     PluginRegistry::setInstance(nullptr);
+    if (followedDesktop) {
+        followedDesktop->changed = nullptr;
+        ThemeService::I().setSystemPrefersDark({});
+        Motion::setReduceMotionProvider({});
+        followedDesktop = nullptr;
+    }
 }
 
 void AppStart::restartAtSplash()

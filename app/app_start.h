@@ -7,6 +7,7 @@
 
 #include <functional>
 
+struct DesktopPreferences;
 class QWidget;
 
 class AppStart {
@@ -25,6 +26,11 @@ public:
     // holds the error view with the reason. True when every step ran.
     static bool run(QWidget* view, const QList<Step>& steps);
     static bool run(QWidget* view) { return run(view, steps(view)); }
+
+    // Takes the desktop's preferences as the host reads them for the system's dark appearance
+    // (a flip of it in "auto" restarts the interface) and for its wish for fewer animations.
+    // Called before the steps run; the preferences must outlive the run.
+    static void followDesktop(DesktopPreferences* desktop);
 
     // The end of the run, once the root view is gone: the services and the controllers close
     // (in the reverse order of their start) while the host's plugins they use still stand.

@@ -1,6 +1,7 @@
 #include "host/posix/posix_engine_window.h"
 
 #include "host/engine/plugin_registrant.h"
+#include "host/posix/desktop_settings.h"
 
 #include <QSize>
 #include <QWidget>
@@ -9,7 +10,8 @@ PosixEngineWindow::PosixEngineWindow(const EngineProject& project) : project_(pr
 
 PosixEngineWindow::~PosixEngineWindow()
 {
-    controller_.reset();
+    // The base's destructor would only run its own BeforeDestroy.
+    PosixEngineWindow::BeforeDestroy();
 }
 
 bool PosixEngineWindow::AfterCreate()
@@ -21,6 +23,14 @@ bool PosixEngineWindow::AfterCreate()
     if (!controller_->engine() || !controller_->view())
         return false;
     RegisterNativePlugins(controller_->engine());
+    if (DesktopSettings* desktop = Desktop()) {
+        TvEngineRef engine = controller_->engine();
+        const auto tell = [engine, desktop] {
+            TvEngineSetDesktopPreferences(engine, desktop->prefersDark(), !desktop->animationsEnabled());
+        };
+        tell();
+        desktopWatch_ = QObject::connect(desktop, &DesktopSettings::changed, desktop, tell);
+    }
     AttachContent(static_cast<QWidget*>(TvViewGetNativeWindow(controller_->view())));
     TvEngineSetNextFrameCallback(
         controller_->engine(), [](void* self) { static_cast<PosixEngineWindow*>(self)->ShowMainWindow(); }, this);
@@ -30,5 +40,6 @@ bool PosixEngineWindow::AfterCreate()
 
 void PosixEngineWindow::BeforeDestroy()
 {
+    QObject::disconnect(desktopWatch_);
     controller_.reset();
 }

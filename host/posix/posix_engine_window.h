@@ -4,6 +4,8 @@
 #include "host/engine/view_controller.h"
 #include "host/posix/posix_window.h"
 
+#include <QMetaObject>
+
 #include <memory>
 
 // The main window: starts the engine, puts its view in as the content and shows
@@ -20,4 +22,6 @@ protected:
 private:
     EngineProject project_;
     std::unique_ptr<EngineViewController> controller_;
+    // Tells the engine of the desktop's new preferences while it stands.
+    QMetaObject::Connection desktopWatch_;
 };

@@ -1,6 +1,6 @@
 #include "host/posix/posix_window.h"
 
-#include "host/posix/color_scheme.h"
+#include "host/posix/desktop_settings.h"
 #include "host/posix/title_bar_theme.h"
 
 #include <QApplication>
@@ -56,8 +56,8 @@ bool PosixWindow::OpenWindow(const QString& title, LogicalPoint origin, LogicalS
     // can be themed before it is first shown.
     window->winId();
 
-    colorScheme_ = new ColorScheme(window);
-    QObject::connect(colorScheme_, &ColorScheme::changed, window, [this] { ApplyTitleBarTheme(); });
+    desktop_ = new DesktopSettings(window);
+    QObject::connect(desktop_, &DesktopSettings::changed, window, [this] { ApplyTitleBarTheme(); });
     ApplyTitleBarTheme();
     return AfterCreate();
 }
@@ -109,6 +109,11 @@ void PosixWindow::AttachContent(QWidget* content)
     content->setFocus();
 }
 
+DesktopSettings* PosixWindow::Desktop() const
+{
+    return desktop_;
+}
+
 QSize PosixWindow::ClientSize() const
 {
     if (!window_)
@@ -125,6 +130,6 @@ void PosixWindow::OnClosed()
 
 void PosixWindow::ApplyTitleBarTheme()
 {
-    if (window_ && colorScheme_)
-        ::ApplyTitleBarTheme(window_, colorScheme_->prefersDark());
+    if (window_ && desktop_)
+        ::ApplyTitleBarTheme(window_, desktop_->prefersDark());
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-class ColorScheme;
+class DesktopSettings;
 
 // One top-level window over Qt, with the operations the Windows host's window base
 // offers: created hidden, one child filling the client area, the title bar following
@@ -35,6 +35,8 @@ protected:
     void AttachContent(QWidget* content);
     // The client area in physical pixels.
     QSize ClientSize() const;
+    // What the desktop prefers; null before the window is open.
+    DesktopSettings* Desktop() const;
 
 private:
     class TopLevel;
@@ -44,5 +46,5 @@ private:
     bool quitWhenClosed_ = false;
     QPointer<QWidget> window_;
     QPointer<QWidget> childContent_;
-    QPointer<ColorScheme> colorScheme_;
+    QPointer<DesktopSettings> desktop_;
 };

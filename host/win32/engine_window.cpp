@@ -1,6 +1,17 @@
 #include "host/win32/engine_window.h"
 
 #include "host/engine/plugin_registrant.h"
+#include "host/win32/desktop_settings.h"
+
+namespace {
+
+// The engine learns what the desktop prefers before its first frame and after every change.
+void TellDesktopPreferences(TvEngineRef engine)
+{
+    TvEngineSetDesktopPreferences(engine, DesktopPrefersDark().value_or(false), !DesktopAnimationsEnabled());
+}
+
+} // namespace
 
 EngineWindow::EngineWindow(const EngineProject& project) : project_(project) {}
 
@@ -20,6 +31,7 @@ bool EngineWindow::AfterCreate()
         return false;
 
     RegisterNativePlugins(controller_->engine());
+    TellDesktopPreferences(controller_->engine());
     AttachContent(static_cast<HWND>(TvViewGetNativeWindow(controller_->view())));
 
     TvEngineSetNextFrameCallback(
@@ -38,6 +50,9 @@ LRESULT EngineWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, LP
     }
     if (message == WM_FONTCHANGE && controller_)
         TvEngineReloadSystemFonts(controller_->engine());
+    // Both the app theme ("ImmersiveColorSet") and the animation switch announce themselves so.
+    if (message == WM_SETTINGCHANGE && controller_)
+        TellDesktopPreferences(controller_->engine());
     return Win32Window::HandleMessage(window, message, wparam, lparam);
 }
 

@@ -104,6 +104,12 @@ void TvEngineSetNextFrameCallback(TvEngineRef engine, TvNextFrameCallback callba
         asEngine(engine)->setNextFrameCallback(callback, user_data);
 }
 
+void TvEngineSetDesktopPreferences(TvEngineRef engine, bool prefers_dark, bool reduce_animations)
+{
+    if (engine)
+        asEngine(engine)->setDesktopPreferences(prefers_dark, reduce_animations);
+}
+
 void TvEngineReloadSystemFonts(TvEngineRef engine)
 {
     if (engine)

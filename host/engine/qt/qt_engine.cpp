@@ -84,6 +84,7 @@ std::unique_ptr<QtEngine> QtEngine::create(const TvEngineProperties& properties)
         engine->arguments_.emplace_back(properties.entrypoint_argv[i] ? properties.entrypoint_argv[i] : "");
     engine->timers_ = std::make_unique<QObject>();
     engine->context_.plugins = &engine->registry_;
+    engine->context_.desktop = &engine->desktop_;
     return engine;
 }
 
@@ -144,6 +145,16 @@ void QtEngine::setNextFrameCallback(TvNextFrameCallback callback, void* userData
 {
     nextFrame_ = callback;
     nextFrameData_ = userData;
+}
+
+void QtEngine::setDesktopPreferences(bool prefersDark, bool reduceAnimations)
+{
+    if (desktop_.prefersDark == prefersDark && desktop_.reduceAnimations == reduceAnimations)
+        return;
+    desktop_.prefersDark = prefersDark;
+    desktop_.reduceAnimations = reduceAnimations;
+    if (desktop_.changed)
+        desktop_.changed();
 }
 
 void QtEngine::forceRedraw()

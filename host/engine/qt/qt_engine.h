@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/app_entry.h"
+#include "core/platform/desktop_preferences.h"
 #include "core/platform/engine_context.h"
 #include "core/platform/plugin_registry.h"
 #include "host/engine/engine_api.h"
@@ -40,6 +41,8 @@ public:
     void keepPlugin(std::unique_ptr<NativePlugin> plugin);
 
     void setNextFrameCallback(TvNextFrameCallback callback, void* userData);
+    // The application hears of it when a value differs from what it had.
+    void setDesktopPreferences(bool prefersDark, bool reduceAnimations);
     void forceRedraw();
     void reloadSystemFonts();
 
@@ -57,6 +60,7 @@ private:
     PluginRegistry registry_;
     std::vector<std::unique_ptr<NativePlugin>> plugins_;
     std::map<std::string, std::unique_ptr<TvPluginRegistrar>> registrars_;
+    DesktopPreferences desktop_;
     EngineContext context_;
     QPointer<QWidget> view_;
     std::unique_ptr<QObject> timers_; // owns the engine's queued work, so none outlives it
