@@ -14,6 +14,7 @@
 #include "core/session/session_service.h"
 #include "core/session/support_contact.h"
 #include "core/state/locator.h"
+#include "core/state/obs.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/error_log.h"
@@ -146,7 +147,15 @@ void AppStart::followDesktop(DesktopPreferences* desktop)
     // The host's reading, not a palette: Qt hands the style other palettes than the system's too.
     ThemeService::I().setSystemPrefersDark([desktop] { return desktop->prefersDark; });
     Motion::setReduceMotionProvider([desktop] { return desktop->reduceAnimations; });
-    desktop->changed = [] { ThemeService::I().didChangePlatformBrightness(); };
+    RootView::setPlatformTextScale([desktop] { return desktop->textScale; });
+    desktop->changed = [] {
+        const int rebuilds = ThemeService::I().rebuildCount().get();
+        ThemeService::I().didChangePlatformBrightness();
+        // Every text of the open pages was laid out in the old size: the interface is built
+        // again, as for a new theme (once, when the theme has flipped too).
+        if (RootView::followTextScale() && ThemeService::I().rebuildCount().get() == rebuilds)
+            restartAtSplash();
+    };
 }
 
 void AppStart::shutdown()
@@ -157,6 +166,7 @@ void AppStart::shutdown()
         followedDesktop->changed = nullptr;
         ThemeService::I().setSystemPrefersDark({});
         Motion::setReduceMotionProvider({});
+        RootView::setPlatformTextScale({});
         followedDesktop = nullptr;
     }
 }

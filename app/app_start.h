@@ -28,7 +28,8 @@ public:
     static bool run(QWidget* view) { return run(view, steps(view)); }
 
     // Takes the desktop's preferences as the host reads them for the system's dark appearance
-    // (a flip of it in "auto" restarts the interface) and for its wish for fewer animations.
+    // (a flip of it in "auto" restarts the interface), for its wish for fewer animations and for
+    // the text scaling (a change of the clamped scaling builds the interface again).
     // Called before the steps run; the preferences must outlive the run.
     static void followDesktop(DesktopPreferences* desktop);
 

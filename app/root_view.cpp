@@ -17,10 +17,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#ifdef _WIN32
-#include <QSettings>
-#endif
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,20 +26,6 @@ std::function<double()>& platformTextScale()
 {
     static std::function<double()> provider;
     return provider;
-}
-
-// The "Make text bigger" setting, stored as a percentage.
-double systemTextScale()
-{
-#ifdef _WIN32
-    const QSettings accessibility(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Accessibility"),
-                                  QSettings::NativeFormat);
-    bool ok = false;
-    const double percent = accessibility.value(QStringLiteral("TextScaleFactor")).toDouble(&ok);
-    return ok && percent > 0 ? percent / 100.0 : 1.0;
-#else
-    return 1.0;
-#endif
 }
 
 bool isTextInput(const QWidget* w)
@@ -103,12 +85,21 @@ double RootView::clampTextScale(double platformScale)
 
 double RootView::textScale()
 {
-    return clampTextScale(platformTextScale() ? platformTextScale()() : systemTextScale());
+    return clampTextScale(platformTextScale() ? platformTextScale()() : 1.0);
 }
 
 void RootView::setPlatformTextScale(std::function<double()> provider)
 {
     platformTextScale() = std::move(provider);
+}
+
+bool RootView::followTextScale()
+{
+    const double scale = textScale();
+    if (scale == AppFonts::textScale())
+        return false;
+    applyTextScale_();
+    return true;
 }
 
 void RootView::applyTextScale_()

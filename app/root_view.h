@@ -29,9 +29,13 @@ public:
     static double clampTextScale(double platformScale);
     // The clamped scaling of the platform's reading in force.
     static double textScale();
-    // Replaces the platform's reading (tests); an empty function goes back to the system's
-    // setting (Windows' text size, 1 elsewhere).
+    // The platform's reading (the host's, of the desktop's text size); an empty function reads
+    // 1, the text as designed.
     static void setPlatformTextScale(std::function<double()> provider);
+    // The platform's reading may have changed while the application runs: the fonts take the
+    // new clamped scaling. True when it differs from the one in force, so that the pages built
+    // with the old sizes can be built again.
+    static bool followTextScale();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -39,7 +43,7 @@ protected:
 
 private:
     // Gives the fonts of the interface the clamped text scaling and re-applies the theme.
-    void applyTextScale_();
+    static void applyTextScale_();
     void layOut_();
     void dropFocusOutside_(QWidget* pressed);
 

@@ -64,10 +64,17 @@ TvPluginRegistrarRef TvEngineGetPluginRegistrar(TvEngineRef engine, const char* 
 // The callback runs once, on the main thread, after the next frame has been presented.
 void TvEngineSetNextFrameCallback(TvEngineRef engine, TvNextFrameCallback callback, void* user_data);
 
-// What the desktop prefers, as the host reads it: a dark appearance, and fewer animations
-// (Windows' "Animation effects" off, the desktop's animation setting elsewhere). The host
-// tells the engine before the first frame and again whenever either changes.
-void TvEngineSetDesktopPreferences(TvEngineRef engine, bool prefers_dark, bool reduce_animations);
+// What the desktop prefers, as the host reads it.
+typedef struct {
+    bool prefers_dark;
+    // Windows' "Animation effects" off, the desktop's animation setting off elsewhere.
+    bool reduce_animations;
+    // Windows' text size, the desktop's text scaling factor elsewhere; 1 as designed.
+    double text_scale;
+} TvDesktopPreferences;
+
+// The host tells the engine before the first frame and again whenever a value changes.
+void TvEngineSetDesktopPreferences(TvEngineRef engine, const TvDesktopPreferences* preferences);
 
 // Makes the engine pick up fonts installed or removed while it runs.
 void TvEngineReloadSystemFonts(TvEngineRef engine);

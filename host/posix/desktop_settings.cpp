@@ -14,6 +14,7 @@ const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 const QString kColorScheme = QStringLiteral("color-scheme");
 const QString kInterface = QStringLiteral("org.gnome.desktop.interface");
 const QString kAnimations = QStringLiteral("enable-animations");
+const QString kTextScale = QStringLiteral("text-scaling-factor");
 // A portal that hangs must not hold the window back for long.
 constexpr int kCallTimeoutMs = 500;
 
@@ -42,6 +43,14 @@ std::optional<bool> switchOf(const QVariant& value)
 
 // The setting's value; none when the portal does not have it. `answers` turns false when no
 // portal answered at all, so that the next reading need not wait for it again.
+std::optional<double> factorOf(const QVariant& value)
+{
+    const QVariant v = unwrapped(value);
+    bool ok = false;
+    const double factor = v.toDouble(&ok);
+    return ok && v.typeId() == QMetaType::Double && factor > 0 ? std::optional<double>(factor) : std::nullopt;
+}
+
 std::optional<QVariant> readPortal(QDBusConnection& bus, const QString& group, const QString& key, bool& answers)
 {
     for (const QString& method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
@@ -76,6 +85,10 @@ DesktopSettings::DesktopSettings(QObject* parent) : QObject(parent)
         if (const auto animations = readPortal(bus, kInterface, kAnimations, answers))
             portalAnimations_ = switchOf(*animations);
     }
+    if (answers) {
+        if (const auto factor = readPortal(bus, kInterface, kTextScale, answers))
+            portalTextScale_ = factorOf(*factor);
+    }
     bus.connect(kPortalService, kPortalPath, kSettings, QStringLiteral("SettingChanged"), this,
                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 }
@@ -94,12 +107,19 @@ bool DesktopSettings::animationsEnabled() const
     return portalAnimations_.value_or(true);
 }
 
+double DesktopSettings::textScale() const
+{
+    return portalTextScale_.value_or(1.0);
+}
+
 void DesktopSettings::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
 {
     if (group == kAppearance && key == kColorScheme)
         portalScheme_ = schemeOf(value.variant());
     else if (group == kInterface && key == kAnimations)
         portalAnimations_ = switchOf(value.variant());
+    else if (group == kInterface && key == kTextScale)
+        portalTextScale_ = factorOf(value.variant());
     else
         return;
     Q_EMIT changed();

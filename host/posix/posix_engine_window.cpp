@@ -26,7 +26,9 @@ bool PosixEngineWindow::AfterCreate()
     if (DesktopSettings* desktop = Desktop()) {
         TvEngineRef engine = controller_->engine();
         const auto tell = [engine, desktop] {
-            TvEngineSetDesktopPreferences(engine, desktop->prefersDark(), !desktop->animationsEnabled());
+            const TvDesktopPreferences preferences{desktop->prefersDark(), !desktop->animationsEnabled(),
+                                                   desktop->textScale()};
+            TvEngineSetDesktopPreferences(engine, &preferences);
         };
         tell();
         desktopWatch_ = QObject::connect(desktop, &DesktopSettings::changed, desktop, tell);

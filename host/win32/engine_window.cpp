@@ -8,7 +8,9 @@ namespace {
 // The engine learns what the desktop prefers before its first frame and after every change.
 void TellDesktopPreferences(TvEngineRef engine)
 {
-    TvEngineSetDesktopPreferences(engine, DesktopPrefersDark().value_or(false), !DesktopAnimationsEnabled());
+    const TvDesktopPreferences preferences{DesktopPrefersDark().value_or(false), !DesktopAnimationsEnabled(),
+                                           DesktopTextScale()};
+    TvEngineSetDesktopPreferences(engine, &preferences);
 }
 
 } // namespace
@@ -50,7 +52,8 @@ LRESULT EngineWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, LP
     }
     if (message == WM_FONTCHANGE && controller_)
         TvEngineReloadSystemFonts(controller_->engine());
-    // Both the app theme ("ImmersiveColorSet") and the animation switch announce themselves so.
+    // The app theme ("ImmersiveColorSet"), the animation switch and the text size announce
+    // themselves so.
     if (message == WM_SETTINGCHANGE && controller_)
         TellDesktopPreferences(controller_->engine());
     return Win32Window::HandleMessage(window, message, wparam, lparam);

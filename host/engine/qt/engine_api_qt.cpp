@@ -104,10 +104,10 @@ void TvEngineSetNextFrameCallback(TvEngineRef engine, TvNextFrameCallback callba
         asEngine(engine)->setNextFrameCallback(callback, user_data);
 }
 
-void TvEngineSetDesktopPreferences(TvEngineRef engine, bool prefers_dark, bool reduce_animations)
+void TvEngineSetDesktopPreferences(TvEngineRef engine, const TvDesktopPreferences* preferences)
 {
-    if (engine)
-        asEngine(engine)->setDesktopPreferences(prefers_dark, reduce_animations);
+    if (engine && preferences)
+        asEngine(engine)->setDesktopPreferences(*preferences);
 }
 
 void TvEngineReloadSystemFonts(TvEngineRef engine)

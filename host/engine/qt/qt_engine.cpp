@@ -147,12 +147,14 @@ void QtEngine::setNextFrameCallback(TvNextFrameCallback callback, void* userData
     nextFrameData_ = userData;
 }
 
-void QtEngine::setDesktopPreferences(bool prefersDark, bool reduceAnimations)
+void QtEngine::setDesktopPreferences(const TvDesktopPreferences& preferences)
 {
-    if (desktop_.prefersDark == prefersDark && desktop_.reduceAnimations == reduceAnimations)
+    if (desktop_.prefersDark == preferences.prefers_dark && desktop_.reduceAnimations == preferences.reduce_animations
+        && desktop_.textScale == preferences.text_scale)
         return;
-    desktop_.prefersDark = prefersDark;
-    desktop_.reduceAnimations = reduceAnimations;
+    desktop_.prefersDark = preferences.prefers_dark;
+    desktop_.reduceAnimations = preferences.reduce_animations;
+    desktop_.textScale = preferences.text_scale;
     if (desktop_.changed)
         desktop_.changed();
 }

@@ -42,7 +42,7 @@ public:
 
     void setNextFrameCallback(TvNextFrameCallback callback, void* userData);
     // The application hears of it when a value differs from what it had.
-    void setDesktopPreferences(bool prefersDark, bool reduceAnimations);
+    void setDesktopPreferences(const TvDesktopPreferences& preferences);
     void forceRedraw();
     void reloadSystemFonts();
 

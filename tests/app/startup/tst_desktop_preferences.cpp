@@ -1,11 +1,15 @@
 // The desktop's preferences as the host hands them to the application: in "auto" the interface
 // restarts only when the desktop's dark preference really flips, whatever palette or theme event
-// Qt sends meanwhile; decorative animations stop while the desktop asks for fewer.
+// Qt sends meanwhile; decorative animations stop while the desktop asks for fewer; a new text
+// size takes effect while the application runs.
 #include "app/app_start.h"
+#include "app/root_view.h"
 #include "core/platform/desktop_preferences.h"
 #include "core/storage/app_storage.h"
 #include "tests/support/temp_store.h"
 #include "ui/nav/animations.h"
+#include "ui/nav/navigator.h"
+#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
@@ -24,10 +28,11 @@ class DesktopPreferencesTest : public QObject {
     int restarts_ = 0;
 
     // As the engine does when the host reads a change.
-    void desktopSays(bool dark, bool reduce)
+    void desktopSays(bool dark, bool reduce, double textScale = 1.0)
     {
         desktop_.prefersDark = dark;
         desktop_.reduceAnimations = reduce;
+        desktop_.textScale = textScale;
         if (desktop_.changed)
             desktop_.changed();
         QCoreApplication::processEvents();
@@ -119,6 +124,37 @@ private Q_SLOTS:
         desktopSays(true, false);
         QVERIFY(!ThemeService::isDark());
         QCOMPARE(restarts_, 2);
+    }
+
+    void textSizeFollowsTheDesktop_data()
+    {
+        QTest::addColumn<double>("desktop");
+        QTest::addColumn<double>("applied");
+        QTest::newRow("1.2") << 1.2 << 1.2;
+        QTest::newRow("2.0, clamped") << 2.0 << 1.25;
+        QTest::newRow("0.5, clamped") << 0.5 << 0.9;
+    }
+
+    void textSizeFollowsTheDesktop()
+    {
+        QFETCH(double, desktop);
+        QFETCH(double, applied);
+        Navigator root([](const RouteSettings&) { return PageRoute{new QWidget, RouteTransition::None, {}, {}}; });
+        root.makeRoot();
+        root.start(QStringLiteral("/app"));
+
+        desktopSays(false, false, desktop);
+        QCOMPARE(RootView::textScale(), applied);
+        QCOMPARE(AppFonts::textScale(), applied);
+        QCOMPARE(QApplication::font().pixelSize(), qRound(14 * applied));
+        // The open pages were laid out in the old size: the interface is built again.
+        QCOMPARE(root.routeNames(), QStringList{QStringLiteral("/splash")});
+
+        root.start(QStringLiteral("/app"));
+        desktopSays(false, false, desktop);
+        QCOMPARE(root.routeNames(), QStringList{QStringLiteral("/app")});
+        desktopSays(false, false, 1.0);
+        QCOMPARE(AppFonts::textScale(), 1.0);
     }
 
     void animationsFollowTheDesktop_data()
