@@ -82,5 +82,8 @@ RepairPrintSettings RepairPrintSettings::read(const Json& payload, const QString
 
 bool RepairPrintSettings::shows(const QString& key) const
 {
-    return JsonRead::boolv(JsonRead::mapv(layout, "fields"), key.toStdString());
+    // Only the boolean true: not the lenient reading of JsonRead::boolv, which takes 1 and "1" too.
+    const Json fields = JsonRead::mapv(layout, "fields");
+    const auto it = fields.find(key.toStdString());
+    return it != fields.end() && it->is_boolean() && it->get<bool>();
 }
