@@ -118,7 +118,7 @@ void PdfDocument::paintPage(QPainter& painter, int index) const
 QByteArray PdfDocument::toPdf() const
 {
     if (pages_.isEmpty())
-        throw PdfBuildError(QStringLiteral("The document has no page."));
+        throw PdfBuildError::build(QStringLiteral("The document has no page."));
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -129,10 +129,10 @@ QByteArray PdfDocument::toPdf() const
         writer.setCreator(QStringLiteral("tolvaren"));
         writer.setDocumentXmpMetadata(xmpMetadata(title_, author_));
         if (!paint(writer))
-            throw PdfBuildError(QStringLiteral("The PDF could not be written."));
+            throw PdfBuildError::build(QStringLiteral("The PDF could not be written."));
     }
     if (bytes.isEmpty())
-        throw PdfBuildError(QStringLiteral("The PDF could not be written."));
+        throw PdfBuildError::build(QStringLiteral("The PDF could not be written."));
     return bytes;
 }
 

@@ -43,13 +43,13 @@ std::shared_ptr<PdfSymbol> PdfSymbol::encode(int symbology, const QString& conte
                                              int option1, const QString& name)
 {
     if (!positive(width) || !positive(height))
-        throw PdfBuildError(QStringLiteral("A %1 symbol needs a size above zero.").arg(name));
+        throw PdfBuildError::build(QStringLiteral("A %1 symbol needs a size above zero.").arg(name));
     if (content.isEmpty())
-        throw PdfBuildError(QStringLiteral("A %1 symbol needs content.").arg(name));
+        throw PdfBuildError::build(QStringLiteral("A %1 symbol needs content.").arg(name));
 
     std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
     if (!symbol)
-        throw PdfBuildError(QStringLiteral("The %1 encoder is not available.").arg(name));
+        throw PdfBuildError::build(QStringLiteral("The %1 encoder is not available.").arg(name));
     symbol->symbology = symbology;
     symbol->input_mode = UNICODE_MODE;
     symbol->show_hrt = 0;
@@ -63,12 +63,14 @@ std::shared_ptr<PdfSymbol> PdfSymbol::encode(int symbology, const QString& conte
     const int rc =
         ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
     if (rc >= ZINT_ERROR) {
-        throw PdfBuildError(QStringLiteral("%1 cannot encode \u201C%2\u201D: %3")
-                                .arg(name, content, QString::fromUtf8(symbol->errtxt)));
+        throw PdfBuildError::symbol(name, content,
+                                    QStringLiteral("%1 cannot encode \u201C%2\u201D: %3")
+                                        .arg(name, content, QString::fromUtf8(symbol->errtxt)));
     }
     if (ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0
         || symbol->vector->height <= 0)
-        throw PdfBuildError(QStringLiteral("%1 could not be drawn: %2").arg(name, QString::fromUtf8(symbol->errtxt)));
+        throw PdfBuildError::build(
+            QStringLiteral("%1 could not be drawn: %2").arg(name, QString::fromUtf8(symbol->errtxt)));
 
     auto out = std::make_shared<PdfSymbol>(content, width, height, symbology == BARCODE_QRCODE);
     out->modules_ = symbol->width;

@@ -221,7 +221,7 @@ QStringList RepairPdfBlocks::order(const Json& payload, const RepairPrintSetting
     if (payload.is_object() && payload.contains("field_order")) {
         const Json& order = payload["field_order"];
         if (!order.is_array())
-            throw PdfBuildError(QStringLiteral("The print layout's field order is not a list."));
+            throw PdfBuildError::layout(QStringLiteral("The print layout's field order is not a list."));
         for (const Json& item : order)
             keys.append(JsonRead::text(item));
         return keys;

@@ -5,6 +5,7 @@
 #include "core/platform/plugin_registry.h"
 #include "core/platform/printing_plugin.h"
 #include "core/platform/share_plugin.h"
+#include "core/print/pdf_build_error.h"
 #include "core/print/pdf_document.h"
 #include "core/state/notices.h"
 #include "core/state/route_args.h"
@@ -14,6 +15,7 @@
 #include "core/utils/json_read.h"
 #include "features/repairs/print/repair_pdf.h"
 
+#include <QDebug>
 #include <QPagedPaintDevice>
 #include <QPointer>
 
@@ -42,10 +44,14 @@ QString genericError()
     return tx(QStringLiteral("err.generic"));
 }
 
+// What the user is told: the build's own reason in their language, else the generic text; never
+// an exception's technical words.
 QString messageOf(const std::exception& error)
 {
-    const QString text = QString::fromUtf8(error.what());
-    return text.isEmpty() ? genericError() : text;
+    qDebug().noquote() << QStringLiteral("[PRINT] ") + QString::fromUtf8(error.what());
+    if (const auto* build = dynamic_cast<const PdfBuildError*>(&error))
+        return build->message();
+    return genericError();
 }
 
 } // namespace
