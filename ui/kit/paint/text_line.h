@@ -16,6 +16,8 @@ QStringList wrapTextLines(const QString& text, const QFont& font, int width, int
 
 class TextLine : public QWidget {
     Q_OBJECT
+    // Readable from outside the code, as a label's text is (accessibility, the display test).
+    Q_PROPERTY(QString text READ text)
 public:
     TextLine(const UiText& text, const QFont& font, TvColor color, QWidget* parent = nullptr);
 

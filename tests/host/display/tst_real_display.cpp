@@ -1,0 +1,501 @@
+// The real tolvaren on an X server of the test's own (Xvfb), against the test back office: the
+// owner signs in with real key presses, the window's real pixels must show the shell (the dark
+// header and sidebar, the lime active entry, the light content sheet; not one flat colour), a
+// language is chosen with real clicks and the pixels, the direction and the texts are checked
+// again, and the application exits 0 when its window is closed as a window manager closes it.
+// Skipped only where no X server can be started.
+
+#include "core/state/text_tables.h"
+#include "ui/theme/app_colors.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Generous: CI machines are busy, and a first start builds font caches.
+constexpr int kStartMs = 60000;
+constexpr int kStepMs = 45000;
+
+const QString kOwnerEmail = QStringLiteral("owner@demo.tolvaren.test");
+const QString kOwnerPassword = QStringLiteral("owner-demo-2024");
+
+// Polls `check` (an empty answer is success) until it holds or `timeoutMs` passes; the last
+// answer explains a failure.
+QString waitFor(const std::function<QString()>& check, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString why = check();
+    while (!why.isEmpty() && clock.elapsed() < timeoutMs) {
+        QTest::qWait(100);
+        why = check();
+    }
+    return why;
+}
+
+QRect rectOf(const QJsonObject& o)
+{
+    const QJsonArray r = o.value("rect").toArray();
+    return r.size() == 4 ? QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()) : QRect();
+}
+
+int distance(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The distance of `c` to the nearest colour between `from` and `to`.
+int distanceToBlend(QColor c, QColor from, QColor to)
+{
+    int best = distance(c, from);
+    for (int i = 1; i <= 16; ++i) {
+        const qreal t = i / 16.0;
+        const QColor mix = QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
+                                            from.greenF() + (to.greenF() - from.greenF()) * t,
+                                            from.blueF() + (to.blueF() - from.blueF()) * t);
+        best = std::min(best, distance(c, mix));
+    }
+    return best;
+}
+
+// The share of the pixels of `area` within `tolerance` of the blend of `from` and `to`.
+qreal shareNear(const QImage& image, const QRect& area, QColor from, QColor to, int tolerance)
+{
+    const QRect in = area.intersected(image.rect());
+    if (in.isEmpty())
+        return 0;
+    int near = 0, all = 0;
+    for (int y = in.top(); y <= in.bottom(); y += 2) {
+        for (int x = in.left(); x <= in.right(); x += 2) {
+            ++all;
+            if (distanceToBlend(image.pixelColor(x, y), from, to) <= tolerance)
+                ++near;
+        }
+    }
+    return qreal(near) / all;
+}
+
+// The X server's own view of a window: its pixels as the server holds them, and the close a
+// window manager sends.
+class XConnection {
+public:
+    explicit XConnection(const QByteArray& display) { c_ = xcb_connect(display.constData(), nullptr); }
+    ~XConnection()
+    {
+        if (c_)
+            xcb_disconnect(c_);
+    }
+    bool ok() const { return c_ && !xcb_connection_has_error(c_); }
+
+    QImage grab(quint32 window, QSize size)
+    {
+        xcb_get_image_cookie_t cookie = xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                                      quint16(size.width()), quint16(size.height()), ~0u);
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(xcb_get_image_reply(c_, cookie, nullptr),
+                                                                           &std::free);
+        if (!reply || reply->depth != 24)
+            return {};
+        const int length = xcb_get_image_data_length(reply.get());
+        if (length < size.width() * size.height() * 4)
+            return {};
+        // 24-bit depth on a 32-bit pixel, little-endian: Qt's RGB32.
+        QImage image(xcb_get_image_data(reply.get()), size.width(), size.height(), size.width() * 4,
+                     QImage::Format_RGB32);
+        return image.copy();
+    }
+
+    void close(quint32 window)
+    {
+        const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof(event));
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = protocols;
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, quint16(std::strlen(name)), name), nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    xcb_connection_t* c_ = nullptr;
+};
+
+} // namespace
+
+class TstRealDisplay : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QProcess xvfb_;
+    QProcess backoffice_;
+    QProcess app_;
+    QByteArray display_;
+    QString base_;
+    std::unique_ptr<XConnection> x_;
+    QLocalSocket probe_;
+    quint32 window_ = 0;
+    QSize size_;
+
+    // One request to the probe inside the application; an empty object when it does not answer.
+    QJsonObject ask(const QJsonObject& request)
+    {
+        if (probe_.state() != QLocalSocket::ConnectedState)
+            return {};
+        probe_.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        if (!probe_.waitForBytesWritten(5000))
+            return {};
+        while (!probe_.canReadLine()) {
+            if (!probe_.waitForReadyRead(10000))
+                return {};
+        }
+        return QJsonDocument::fromJson(probe_.readLine()).object();
+    }
+
+    QJsonObject find(const QString& name) { return ask({{"cmd", "find"}, {"name", name}}); }
+
+    QString tree() { return ask({{"cmd", "tree"}}).value("tree").toString(); }
+
+    QStringList texts()
+    {
+        QStringList out;
+        for (const QJsonValue& v : ask({{"cmd", "texts"}}).value("texts").toArray())
+            out.append(v.toString());
+        return out;
+    }
+
+    // A visible widget (by object name or class), else a reason.
+    QString shown(const QString& name, QRect* where = nullptr)
+    {
+        const QJsonObject o = find(name);
+        if (!o.value("visible").toBool())
+            return name + QStringLiteral(" is not on screen");
+        if (where)
+            *where = rectOf(o);
+        return {};
+    }
+
+    // The widget a request finds, once it has stayed in place for a while (pages and sheets
+    // slide in, and a loaded machine may hold a frame for long).
+    QString settled(const QJsonObject& request, QRect* where)
+    {
+        QRect last;
+        QElapsedTimer still;
+        const QString why = waitFor(
+            [&] {
+                const QJsonObject o = ask(request);
+                const QRect now = rectOf(o);
+                if (!o.value("visible").toBool() || now.isEmpty()) {
+                    last = {};
+                    return QStringLiteral("not shown: ") + request.value("name").toString()
+                           + request.value("text").toString();
+                }
+                if (now != last) {
+                    last = now;
+                    still.start();
+                }
+                return still.elapsed() >= 600 ? QString() : QStringLiteral("still moving");
+            },
+            kStepMs);
+        *where = last;
+        return why;
+    }
+
+    bool xdotool(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), args);
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+            qWarning() << "xdotool" << args << p.readAllStandardError();
+            return false;
+        }
+        return true;
+    }
+
+    // A real click, through the X server, at a point of the main window.
+    bool click(QPoint at)
+    {
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
+                        QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                        QStringLiteral("1")});
+    }
+
+    bool type(const QString& text)
+    {
+        return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    }
+
+    bool key(const QString& name) { return xdotool({QStringLiteral("key"), name}); }
+
+    // What the shell must show on the real window, else what it does not.
+    QString shellOnScreen(bool rtl)
+    {
+        QRect header, sidebar, active, sheet;
+        for (const auto& [name, rect] :
+             {std::pair{QStringLiteral("wideHeader"), &header}, std::pair{QStringLiteral("sidebar"), &sidebar},
+              std::pair{QStringLiteral("/dashboard"), &active}, std::pair{QStringLiteral("shellContent"), &sheet}}) {
+            if (QString why = shown(name, rect); !why.isEmpty())
+                return why;
+        }
+        if (find(QStringLiteral("shellPage")).value("rtl").toBool() != rtl)
+            return QStringLiteral("the shell is not laid out %1").arg(rtl ? "right to left" : "left to right");
+        // The sidebar stands on the start side.
+        if ((sidebar.center().x() > size_.width() / 2) != rtl)
+            return QStringLiteral("the sidebar is on the wrong side: %1").arg(sidebar.x());
+
+        const QImage image = x_->grab(window_, size_);
+        if (image.isNull())
+            return QStringLiteral("the window's pixels cannot be read");
+        const QColor dark = AppColors::dark.color(), darker = AppColors::darker.color();
+        const QColor lime = AppColors::lime.color(), limeDeep = AppColors::limeDeep.color();
+        const QColor page = AppColors::page.color();
+        struct Expect {
+            const char* what;
+            QRect area;
+            QColor from, to;
+            int tolerance;
+            qreal share;
+        };
+        const QList<Expect> expected{
+            {"the header's dark background", header, dark, darker, 60, 0.6},
+            {"the sidebar's dark background", sidebar, dark, darker, 60, 0.6},
+            {"the lime pill of the active entry", active.adjusted(8, 8, -8, -8), lime, limeDeep, 40, 0.5},
+            // Below the page's title, where the sheet shows its own colour.
+            {"the light content sheet",
+             sheet.adjusted(sheet.width() / 10, sheet.height() - 60, -sheet.width() / 10, -20), page, page, 12, 0.8},
+        };
+        for (const Expect& e : expected) {
+            const qreal share = shareNear(image, e.area, e.from, e.to, e.tolerance);
+            if (share < e.share) {
+                const QPoint mid = e.area.center();
+                return QStringLiteral("%1 is missing at %2,%3 %4x%5 (%6 % of the pixels, %7 in the middle)")
+                    .arg(QLatin1String(e.what))
+                    .arg(e.area.x())
+                    .arg(e.area.y())
+                    .arg(e.area.width())
+                    .arg(e.area.height())
+                    .arg(qRound(share * 100))
+                    .arg(image.rect().contains(mid) ? image.pixelColor(mid).name() : QString());
+            }
+        }
+        return {};
+    }
+
+    // A failure's message; the widget tree and the window's pixels go beside the test's output.
+    QString failure(const QString& why)
+    {
+        qInfo().noquote() << tree();
+        if (x_ && window_)
+            x_->grab(window_, size_).save(QDir::current().filePath(QStringLiteral("tst_real_display-failure.png")));
+        return why;
+    }
+
+    void saveShot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("TV_DISPLAY_SHOTS");
+        if (!folder.isEmpty())
+            x_->grab(window_, size_).save(QDir(folder).filePath(name));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        // An X server of the test's own; it writes the display number it took.
+        xvfb_.start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("1400x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!xvfb_.waitForStarted(10000))
+            QSKIP("no X server can be started here (Xvfb is missing)");
+        const QString started = waitFor(
+            [this] {
+                if (xvfb_.state() != QProcess::Running)
+                    return QStringLiteral("Xvfb stopped: ") + QString::fromLocal8Bit(xvfb_.readAllStandardError());
+                if (!xvfb_.canReadLine())
+                    return QStringLiteral("Xvfb did not report its display");
+                return QString();
+            },
+            kStartMs);
+        if (!started.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no X server can be started here: ") + started));
+        display_ = ':' + xvfb_.readLine().trimmed();
+        x_ = std::make_unique<XConnection>(display_);
+        if (!x_->ok())
+            QSKIP("the X server started here does not answer");
+        qputenv("DISPLAY", display_);
+
+        backoffice_.start(QStringLiteral(TV_BACKOFFICE_BINARY), {QStringLiteral("--port"), QStringLiteral("0")});
+        QVERIFY(backoffice_.waitForStarted(10000));
+        const QString listening = waitFor(
+            [this] {
+                while (backoffice_.canReadLine()) {
+                    const QString line = QString::fromUtf8(backoffice_.readLine()).trimmed();
+                    if (line.startsWith(QLatin1String("listening on ")))
+                        base_ = line.mid(13);
+                }
+                return base_.isEmpty() ? QStringLiteral("the test back office did not report its port") : QString();
+            },
+            kStartMs);
+        QVERIFY2(listening.isEmpty(), qPrintable(listening));
+    }
+
+    void cleanupTestCase()
+    {
+        for (QProcess* p : {&app_, &backoffice_, &xvfb_}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(10000)) {
+                    p->kill();
+                    p->waitForFinished();
+                }
+            }
+        }
+    }
+
+    // One run as a user makes it: each step needs the one before.
+    void signInSwitchLanguageAndExit()
+    {
+        const QString home = dir_.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR", "TOLVAREN_TEST_HOME"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display_));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("TOLVAREN_API_BASE"), base_);
+        const QString socket = dir_.filePath(QStringLiteral("probe"));
+        env.insert(QStringLiteral("TV_DISPLAY_PROBE"), socket);
+        const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+        env.insert(QStringLiteral("LD_PRELOAD"),
+                   QStringLiteral(TV_DISPLAY_PROBE_LIBRARY) + (preload.isEmpty() ? QString() : u' ' + preload));
+        // The probe comes before the sanitizer's runtime in a sanitized build.
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+        app_.setProcessEnvironment(env);
+        app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app_.start(QStringLiteral(TV_APP_BINARY));
+        QVERIFY(app_.waitForStarted(10000));
+
+        QString why = waitFor(
+            [&] {
+                if (app_.state() != QProcess::Running)
+                    return QStringLiteral("tolvaren stopped");
+                if (probe_.state() != QLocalSocket::ConnectedState) {
+                    probe_.connectToServer(socket);
+                    if (!probe_.waitForConnected(1000))
+                        return QStringLiteral("the probe does not answer");
+                }
+                const QJsonObject w = ask({{"cmd", "window"}});
+                if (!w.value("visible").toBool())
+                    return QStringLiteral("no window is shown");
+                window_ = w.value("id").toString().toUInt();
+                size_ = rectOf(w).size();
+                return shown(QStringLiteral("LoginPage"));
+            },
+            kStartMs);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        // A fresh store opens in Arabic.
+        QVERIFY(find(QStringLiteral("LoginPage")).value("rtl").toBool());
+
+        // The keyboard goes to the window as a window manager would give it; the field by a click.
+        QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window_)}));
+        const QJsonObject emailField{{"cmd", "find"}, {"name", "QLineEdit"}};
+        why = waitFor(
+            [&] {
+                QRect email;
+                if (QString why = settled(emailField, &email); !why.isEmpty())
+                    return why;
+                if (!click(email.center()) || !type(kOwnerEmail))
+                    return QStringLiteral("xdotool failed");
+                const QString typed = ask(emailField).value("text").toString();
+                if (typed == kOwnerEmail)
+                    return QString();
+                // A click that missed the field while the page still moved: start the field again.
+                for (int i = 0; i < typed.size(); ++i)
+                    key(QStringLiteral("BackSpace"));
+                return QStringLiteral("the e-mail field holds \"%1\"").arg(typed);
+            },
+            kStepMs);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        // Return moves on to the password, and Return there signs in.
+        QVERIFY(key(QStringLiteral("Return")));
+        QVERIFY(type(kOwnerPassword));
+        QVERIFY(key(QStringLiteral("Return")));
+
+        why = waitFor([&] { return shellOnScreen(true); }, kStepMs);
+        saveShot(QStringLiteral("shell-ar.png"));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+
+        // English, by clicks: the language pill, then the row in the sheet once it has stopped
+        // sliding. A click a loaded machine took while the sheet still moved is made again.
+        const QJsonObject englishRow{{"cmd", "text"}, {"text", "English"}};
+        const QJsonObject languagePill{{"cmd", "find"}, {"name", "LanguagePill"}};
+        for (int attempt = 0; attempt < 3 && find(QStringLiteral("shellPage")).value("rtl").toBool(); ++attempt) {
+            QRect pill, english;
+            if (!ask(englishRow).value("found").toBool()) {
+                QVERIFY2(settled(languagePill, &pill).isEmpty(), qPrintable(failure(QStringLiteral("no pill"))));
+                QVERIFY(click(pill.center()));
+            }
+            why = settled(englishRow, &english);
+            QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+            QVERIFY(click(english.center()));
+            why = waitFor(
+                [&] { return ask(englishRow).value("found").toBool() ? QStringLiteral("the sheet stays") : QString(); },
+                kStepMs / 3);
+        }
+
+        why = waitFor([&] { return shellOnScreen(false); }, kStepMs);
+        saveShot(QStringLiteral("shell-en.png"));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        // The texts follow: the sidebar's support card reads its English text.
+        const QString supportTitle =
+            TextTables::bundled().value(QStringLiteral("en")).value(QStringLiteral("support.title"));
+        QVERIFY(!supportTitle.isEmpty());
+        why = waitFor(
+            [&] {
+                const QStringList now = texts();
+                return now.contains(supportTitle)
+                           ? QString()
+                           : QStringLiteral("\"%1\" is not shown; shown: %2").arg(supportTitle, now.join(u'|'));
+            },
+            kStepMs);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+
+        // Closed as a window manager closes a window: a clean exit.
+        probe_.disconnectFromServer();
+        x_->close(window_);
+        QVERIFY2(app_.waitForFinished(kStepMs), "tolvaren did not exit after its window was closed");
+        QCOMPARE(app_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app_.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRealDisplay)
+#include "tst_real_display.moc"
