@@ -104,6 +104,9 @@ AppButton::AppButton(const UiText& label, std::function<void()> onPressed, QWidg
             shadow_->setStrength(shadowStrength());
         update();
     });
+    sizeAnim_ = new QVariantAnimation(this);
+    sizeAnim_->setDuration(kLookMs);
+    connect(sizeAnim_, &QVariantAnimation::valueChanged, this, [this] { sync_(); });
     setOnPressed(std::move(onPressed));
     shadowFrom_ = shadowTo_ = isInteractive() ? 1.0 : 0.0;
     opacity_ = (!onPressed_ && !loading_) ? kDisabledOpacity : 1.0;
@@ -162,7 +165,17 @@ void AppButton::setExpand(bool expand)
 
 void AppButton::setSmall(bool small)
 {
+    if (small_ == small)
+        return;
+    const QSize from = boxSize_();
     small_ = small;
+    sizeAnim_->stop();
+    // The box eases to its new size; its label and icon take theirs at once.
+    if (Motion::on() && isVisible()) {
+        sizeAnim_->setStartValue(from);
+        sizeAnim_->setEndValue(targetSize_());
+        sizeAnim_->start();
+    }
     sync_();
 }
 
@@ -218,9 +231,19 @@ void AppButton::lookChanged_()
     sync_();
 }
 
+QSize AppButton::targetSize_() const
+{
+    return QSize(contentWidth_() + 2 * padding_(), small_ ? kSmallHeight : kHeight);
+}
+
+QSize AppButton::boxSize_() const
+{
+    return sizeAnim_->state() == QAbstractAnimation::Running ? sizeAnim_->currentValue().toSize() : targetSize_();
+}
+
 void AppButton::sync_()
 {
-    const int h = small_ ? kSmallHeight : kHeight;
+    const int h = boxSize_().height();
     setFixedHeight(h);
     setSizePolicy(expand_ ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
     if (!shadow_ && parentWidget()) {
@@ -261,15 +284,14 @@ int AppButton::contentWidth_() const
 
 QSize AppButton::sizeHint() const
 {
-    return QSize(contentWidth_() + 2 * padding_(), small_ ? kSmallHeight : kHeight);
+    return boxSize_();
 }
 
 QSize AppButton::minimumSizeHint() const
 {
     const int icon = icon_.isNull() ? 0 : iconPixelSize() + kIconGap;
     const QFontMetricsF fm(labelFont_());
-    return QSize(2 * padding_() + icon + int(fm.horizontalAdvance(QStringLiteral("…"))) + 1,
-                 small_ ? kSmallHeight : kHeight);
+    return QSize(2 * padding_() + icon + int(fm.horizontalAdvance(QStringLiteral("…"))) + 1, boxSize_().height());
 }
 
 QString AppButton::shownLabel() const

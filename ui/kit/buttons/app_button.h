@@ -106,6 +106,10 @@ private:
     Look resolve_() const;
     void sync_();
     void lookChanged_();
+    // The box's size for the current inputs, and the size it is drawn at now (easing from the
+    // old one after a change).
+    QSize targetSize_() const;
+    QSize boxSize_() const;
     TextRole labelRole_() const;
     QFont labelFont_() const;
     int contentWidth_() const;
@@ -130,6 +134,7 @@ private:
     qreal shadowFrom_ = 0.0;
     qreal shadowTo_ = 0.0;
     QVariantAnimation* lookAnim_ = nullptr;
+    QVariantAnimation* sizeAnim_ = nullptr;
     ShadowCaster* shadow_ = nullptr;
     // The spinner is part of the button's face (scaled, faded and coloured with it), so the
     // button paints it and takes only its frames from the kit's clock.
