@@ -107,6 +107,8 @@ public:
         setChild(content);
         glow_ = new ShadowCaster(
             this, [] { return AppShadows::glow(AppColors::primary); }, kCardRadius);
+        // The glow spreads past the cards list's edges instead of being cut square at them.
+        glow_->setPastScrollEdge(true);
         anim_ = new QVariantAnimation(this);
         anim_->setDuration(kChoiceMs);
         anim_->setEasingCurve(QEasingCurve::OutCubic);

@@ -4,7 +4,7 @@
 
 #include "core/format/fmt.h"
 #include "ui/kit/motion/kit_tween.h"
-#include "ui/kit/paint/shadow_painter.h"
+#include "ui/kit/paint/shadow_caster.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
 
@@ -63,11 +63,14 @@ public:
         if (!same) {
             qDeleteAll(tweens_);
             tweens_.clear();
+            qDeleteAll(shadows_);
+            shadows_.clear();
             for (int i = 0; i < pills_.size(); ++i) {
                 auto* t = new KitTween(PillTabsBase::kLookMs, KitTween::emphasized(), this);
                 t->jumpTo(i == selected ? 1 : 0);
                 connect(t, &KitTween::changed, this, qOverload<>(&QWidget::update));
                 tweens_ << t;
+                shadows_ << selectedShadow_(i, t);
             }
         } else {
             for (int i = 0; i < tweens_.size(); ++i)
@@ -110,11 +113,6 @@ protected:
             const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
             const qreal radius = box.height() / 2;
             const QColor c = (pill.color ? *pill.color : AppColors::primary).color();
-            if (s > 0) {
-                QColor sc = c;
-                sc.setAlphaF(0.28);
-                ShadowPainter::paint(p, box, radius, {BoxShadow{sc, QPointF(0, 5), 14, 0}}, s);
-            }
             p.setPen(QPen(mixColor(AppColors::border.color(), c, s), 1));
             p.setBrush(mixColor(AppColors::card.color(), c, s));
             p.drawRoundedRect(box, radius, radius);
@@ -180,10 +178,29 @@ private:
         setFixedSize(contentWidth_, PillTabsBase::kHeight);
     }
 
+    // The selected pill's shadow falls below the strip, past the edges of the scroll area.
+    ShadowCaster* selectedShadow_(int i, KitTween* tween)
+    {
+        auto* shadow = new ShadowCaster(
+            this,
+            [this, i] {
+                QColor c = (i < pills_.size() && pills_.at(i).color ? *pills_.at(i).color : AppColors::primary).color();
+                c.setAlphaF(0.28);
+                return QList<BoxShadow>{BoxShadow{c, QPointF(0, 5), 14, 0}};
+            },
+            kPillHeight / 2.0);
+        shadow->setBox([this, i] { return QRectF(pillRect(i)).adjusted(0.5, 0.5, -0.5, -0.5); });
+        shadow->setPastScrollEdge(true);
+        shadow->setStrength(tween->value());
+        connect(tween, &KitTween::changed, shadow, [shadow, tween] { shadow->setStrength(tween->value()); });
+        return shadow;
+    }
+
     PillTabsBase* owner_;
     QList<PillSpec> pills_;
     QList<QRect> rects_;
     QList<KitTween*> tweens_;
+    QList<ShadowCaster*> shadows_;
     int selected_ = -1;
     int contentWidth_ = 0;
 };
@@ -198,6 +215,8 @@ PillTabsBase::PillTabsBase(QWidget* parent) : QScrollArea(parent), strip_(new Pi
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
+    // The area fills the strip it is given; the selected pill's shadow lies under it.
+    strip_->setAutoFillBackground(false);
     setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
 }
 

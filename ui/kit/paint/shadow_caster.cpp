@@ -45,6 +45,25 @@ void ShadowCaster::setScale(qreal scale)
     update();
 }
 
+void ShadowCaster::setPastScrollEdge(bool past)
+{
+    if (pastScrollEdge_ == past)
+        return;
+    pastScrollEdge_ = past;
+    follow_();
+}
+
+QWidget* ShadowCaster::viewport_() const
+{
+    if (!pastScrollEdge_)
+        return nullptr;
+    for (QWidget* w = target_ ? target_->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
+            return w;
+    }
+    return nullptr;
+}
+
 bool ShadowCaster::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == target_ || watched_.contains(qobject_cast<QWidget*>(watched))) {
@@ -69,6 +88,9 @@ bool ShadowCaster::eventFilter(QObject* watched, QEvent* event)
 QWidget* ShadowCaster::host_() const
 {
     QWidget* host = target_ ? target_->parentWidget() : nullptr;
+    // Past the scroll area: hosted where the area itself lies.
+    if (QWidget* viewport = viewport_())
+        host = viewport->parentWidget()->parentWidget();
     while (host && !host->isWindow() && host->metaObject() == &QWidget::staticMetaObject && !host->autoFillBackground()
            && !qobject_cast<QAbstractScrollArea*>(host->parentWidget()) && host->parentWidget())
         host = host->parentWidget();
@@ -127,5 +149,14 @@ void ShadowCaster::paintEvent(QPaintEvent*)
                      box.height() * scale_);
     }
     QPainter p(this);
+    if (QWidget* viewport = viewport_()) {
+        // A target scrolled partly out of view casts no shadow beside the area's edges.
+        const QRect area(viewport->mapTo(parentWidget(), QPoint(0, 0)) - geometry().topLeft(), viewport->size());
+        const bool cutAcross = box.left() < area.left() || box.right() > area.right() + 1;
+        const bool cutAlong = box.top() < area.top() || box.bottom() > area.bottom() + 1;
+        if (cutAcross || cutAlong)
+            p.setClipRect(QRect(cutAcross ? area.left() : 0, cutAlong ? area.top() : 0,
+                                cutAcross ? area.width() : width(), cutAlong ? area.height() : height()));
+    }
     ShadowPainter::paint(p, box, radius_ * scale_, shadows_(), strength_);
 }

@@ -27,6 +27,9 @@ public:
     qreal strength() const { return strength_; }
     // A uniform scale of the box about its centre (pressed widgets shrink).
     void setScale(qreal scale);
+    // For a target inside a scroll area: the shadow spreads past the area's edges (a glow under a
+    // chosen card, a shadow under a selected pill), cut only where the target itself is cut.
+    void setPastScrollEdge(bool past);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +38,8 @@ protected:
 private:
     void follow_();
     QWidget* host_() const;
+    // The viewport the target scrolls in, when the shadow spreads past it.
+    QWidget* viewport_() const;
     void watchChain_(QWidget* host);
 
     QPointer<QWidget> target_;
@@ -44,4 +49,5 @@ private:
     qreal radius_;
     qreal strength_ = 1.0;
     qreal scale_ = 1.0;
+    bool pastScrollEdge_ = false;
 };
