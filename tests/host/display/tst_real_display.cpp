@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +32,12 @@ constexpr int kStepMs = 45000;
 
 const QString kOwnerEmail = QStringLiteral("owner@demo.tolvaren.test");
 const QString kOwnerPassword = QStringLiteral("owner-demo-2024");
+
+bool hasArabicLetters(const QString& text)
+{
+    static const QRegularExpression arabic(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+    return text.contains(arabic);
+}
 
 // Polls `check` (an empty answer is success) until it holds or `timeoutMs` passes; the last
 // answer explains a failure.
@@ -394,10 +401,12 @@ private Q_SLOTS:
         const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
         env.insert(QStringLiteral("LD_PRELOAD"),
                    QStringLiteral(TV_DISPLAY_PROBE_LIBRARY) + (preload.isEmpty() ? QString() : u' ' + preload));
-        // The probe comes before the sanitizer's runtime in a sanitized build.
+        // In a sanitized build: the probe comes before the sanitizer's runtime, and the X keyboard
+        // library's strndup of the server's names (not NUL-terminated) is no fault of ours.
         const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
         env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+                   (asan.isEmpty() ? QString() : asan + u':')
+                       + QStringLiteral("verify_asan_link_order=0:strict_string_checks=0"));
         app_.setProcessEnvironment(env);
         app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         app_.start(QStringLiteral(TV_APP_BINARY));
@@ -474,19 +483,24 @@ private Q_SLOTS:
         why = waitFor([&] { return shellOnScreen(false); }, kStepMs);
         saveShot(QStringLiteral("shell-en.png"));
         QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
-        // The texts follow: the sidebar's support card reads its English text.
+        // The texts follow in place: none of those shown is left in Arabic (the shop's data is
+        // Latin), and the sidebar's support card reads its English text.
         const QString supportTitle =
             TextTables::bundled().value(QStringLiteral("en")).value(QStringLiteral("support.title"));
         QVERIFY(!supportTitle.isEmpty());
         why = waitFor(
             [&] {
                 const QStringList now = texts();
-                return now.contains(supportTitle)
-                           ? QString()
-                           : QStringLiteral("\"%1\" is not shown; shown: %2").arg(supportTitle, now.join(u'|'));
+                if (!now.contains(supportTitle))
+                    return QStringLiteral("\"%1\" is not shown; shown: %2").arg(supportTitle, now.join(u'|'));
+                for (const QString& text : now) {
+                    if (hasArabicLetters(text))
+                        return QStringLiteral("still in Arabic: ") + text;
+                }
+                return QString();
             },
             kStepMs);
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
 
         // Closed as a window manager closes a window: a clean exit.
         probe_.disconnectFromServer();
