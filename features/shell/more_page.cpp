@@ -185,7 +185,7 @@ void MorePage::rebuild_()
     if (s && card_.role == QLatin1String("admin") && site_)
         col->addWidget(site_);
 
-    auto* grid = new TileGrid;
+    auto* grid = new SectionTileGrid;
     tiles_ = grid;
     if (s) {
         QStringList onBar;

@@ -133,19 +133,19 @@ private Q_SLOTS:
         QFETCH(int, columns);
         QCOMPARE(tileColumns(width), columns);
         // Square cells, the grid as tall as its rows: 7 tiles make 3 rows of 3, or 2 rows of 4.
-        TileGrid grid;
+        SectionTileGrid grid;
         for (int i = 0; i < 7; ++i)
             grid.addTile(new QWidget);
         grid.resize(width, grid.heightForWidth(width));
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        const qreal side = (width - TileGrid::kGap * (columns - 1)) / qreal(columns);
+        const qreal side = (width - SectionTileGrid::kGap * (columns - 1)) / qreal(columns);
         const int rows = (7 + columns - 1) / columns;
-        QCOMPARE(grid.height(), qCeil(rows * side + (rows - 1) * TileGrid::kGap));
+        QCOMPARE(grid.height(), qCeil(rows * side + (rows - 1) * SectionTileGrid::kGap));
         const QWidget* last =
             grid.children().constLast()->isWidgetType() ? static_cast<QWidget*>(grid.children().constLast()) : nullptr;
         QVERIFY(last);
-        QCOMPARE(last->geometry().top(), qRound((rows - 1) * (side + TileGrid::kGap)));
+        QCOMPARE(last->geometry().top(), qRound((rows - 1) * (side + SectionTileGrid::kGap)));
         QCOMPARE(qAbs(last->width() - last->height()) <= 1, true);
     }
 
