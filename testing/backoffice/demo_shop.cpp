@@ -31,6 +31,8 @@ DemoShop::DemoShop(BackofficeServer& server) : server_(server)
     installDemoUserPhoto(*this);
     void installDemoRepairs(DemoShop&);
     installDemoRepairs(*this);
+    void installDemoGuide(DemoShop&);
+    installDemoGuide(*this);
 }
 
 Json DemoShop::builtInSeed()
@@ -124,17 +126,25 @@ void DemoShop::publicPost(const QString& endpoint, RouteHandler handler)
 
 void DemoShop::add(const QString& endpoint, Method method, bool isPublic, const QString& permission, Handler handler)
 {
-    server_.route(endpoint, [this, endpoint, method, isPublic, permission,
-                             handler = std::move(handler)](const HttpRequest& request) {
+    // One route per endpoint; its GET and POST handlers (an endpoint may have both) stand side by side.
+    Endpoint& entry = endpoints_[endpoint];
+    (method == Method::Get ? entry.get : entry.post) = Registered{isPublic, permission, std::move(handler)};
+    server_.route(endpoint, [this, endpoint](const HttpRequest& request) {
+        const Endpoint& found = endpoints_[endpoint];
+        const bool isGet = request.method == "GET";
+        const std::optional<Registered>& registered = isGet ? found.get : found.post;
+        if (!registered)
+            return Envelope::fail(405, QStringLiteral("method_not_allowed"));
+        const Method method = isGet ? Method::Get : Method::Post;
         DemoSession session;
-        if (auto refusal = refuse(request, method, isPublic, permission, session))
+        if (auto refusal = refuse(request, method, registered->isPublic, registered->permission, session))
             return *refusal;
         QString writeKey;
         if (method == Method::Post) {
             if (auto earlier = replayOrConflict(request, session, writeKey))
                 return *earlier;
         }
-        HttpResponse response = handler(request, session);
+        HttpResponse response = registered->handler(request, session);
         // Only a write that went through is remembered: a refused attempt may be corrected and sent again.
         if (!writeKey.isEmpty() && response.status < 400) {
             const nlohmann::json sorted = request.body;
@@ -210,6 +220,18 @@ int DemoShop::intOf(const Json& object, const char* key, int fallback)
         return ok ? value : fallback;
     }
     return fallback;
+}
+
+const Json& DemoShop::listOf(const Json& data, const char* key)
+{
+    static const Json empty = Json::array();
+    return data.is_object() && data.contains(key) && data[key].is_array() ? data[key] : empty;
+}
+
+const Json& DemoShop::objectOf(const Json& data, const char* key)
+{
+    static const Json empty = Json::object();
+    return data.is_object() && data.contains(key) && data[key].is_object() ? data[key] : empty;
 }
 
 QString DemoShop::textOf(const Json& object, const char* key)

@@ -59,6 +59,9 @@ public:
     // A request value as PHP reads it: a number or a text with leading digits; `fallback` otherwise.
     static int intOf(const Json& object, const char* key, int fallback = 0);
     static QString textOf(const Json& object, const char* key);
+    // A nested list or object of `data`; an empty one when it is absent or of another kind.
+    static const Json& listOf(const Json& data, const char* key);
+    static const Json& objectOf(const Json& data, const char* key);
 
     // Lookups for handlers.
     Json user(int id) const; // null when absent
@@ -83,6 +86,16 @@ private:
     void installAuthEndpoints();
     void installCustomerEndpoints();
 
+    struct Registered {
+        bool isPublic = false;
+        QString permission;
+        Handler handler;
+    };
+    struct Endpoint {
+        std::optional<Registered> get;
+        std::optional<Registered> post;
+    };
+
     struct StoredWrite {
         std::string body; // the request body with sorted keys, so key order alone is no difference
         HttpResponse response;
@@ -91,6 +104,7 @@ private:
     BackofficeServer& server_;
     Json seed_ = Json::object();
     Json data_ = Json::object();
+    QHash<QString, Endpoint> endpoints_;
     QHash<QString, DemoSession> sessions_;
     QHash<QString, StoredWrite> writes_; // by branch, endpoint and request id
 };
