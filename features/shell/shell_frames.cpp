@@ -22,6 +22,7 @@
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/i18n/start_end_margins.h"
 #include "ui/kit/layout/app_card.h"
+#include "ui/kit/layout/clear_layout.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/paint/shadow_caster.h"
 #include "ui/kit/paint/text_line.h"
@@ -703,15 +704,6 @@ protected:
 private:
     QPointer<ShadowCaster> glow_;
 };
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* it = layout->takeAt(0)) {
-        if (QWidget* w = it->widget())
-            w->deleteLater();
-        delete it;
-    }
-}
 
 } // namespace
 

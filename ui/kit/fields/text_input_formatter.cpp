@@ -1,5 +1,7 @@
 #include "ui/kit/fields/text_input_formatter.h"
 
+#include <algorithm>
+
 TextInputFormatter latinDigitsInput()
 {
     return [](const TextEditValue& previous, const TextEditValue& next) {
@@ -25,6 +27,22 @@ TextInputFormatter allowCharacters(const QRegularExpression& allowed)
             if (i < next.selectionEnd)
                 --out.selectionEnd;
         }
+        return out;
+    };
+}
+
+TextInputFormatter limitLength(int max)
+{
+    return [max](const TextEditValue& previous, const TextEditValue& next) {
+        if (next.text.size() <= max)
+            return next;
+        // A full text takes nothing more; a shorter one keeps what fits.
+        if (previous.text.size() >= max)
+            return previous;
+        TextEditValue out = next;
+        out.text.truncate(max);
+        out.selectionStart = std::min(out.selectionStart, max);
+        out.selectionEnd = std::min(out.selectionEnd, max);
         return out;
     };
 }

@@ -18,6 +18,9 @@ TextInputFormatter latinDigitsInput();
 // back by the characters dropped before it.
 TextInputFormatter allowCharacters(const QRegularExpression& allowed);
 
+// At most `max` characters: a full text takes no more, a longer edit is cut at `max`.
+TextInputFormatter limitLength(int max);
+
 // Runs the formatters in their order, each on the previous one's result.
 TextEditValue applyFormatters(const TextInputFormatters& formatters, const TextEditValue& previous,
                               const TextEditValue& next);
