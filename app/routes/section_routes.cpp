@@ -3,6 +3,7 @@
 #include "app/views/build_error_view.h"
 #include "core/state/route_args.h"
 #include "features/common/common.h"
+#include "features/guide/guide_routes.h"
 #include "features/shell/shell_routes.h"
 #include "ui/nav/nav_lookup.h"
 #include "ui/nav/route_table.h"
@@ -27,7 +28,6 @@ enum class Arg {
     MapCopy,    // a copy when it is a map, else an empty map
     HrTab,      // {tab} of a map as text, default "today"
     HrEmployee, // {id, tab, month} of a map
-    GuideId,    // {id} of a map as an integer, default none
     Invoice,    // {type, id} of a map
 };
 
@@ -55,8 +55,6 @@ Json read(Arg arg, const std::string& route, const Json& a)
         out["month"] = RouteArgs::textForm(RouteArgs::entry(a, "month"), nullptr);
         return out;
     }
-    case Arg::GuideId:
-        return RouteArgs::id(RouteArgs::entry(a, "id"), nullptr, route + " id");
     case Arg::Invoice: {
         Json out = Json::object();
         out["type"] = RouteArgs::textForm(RouteArgs::entry(a, "type"), "repair");
@@ -82,6 +80,7 @@ const QList<SectionRoute>& rows()
         const QList<SectionRoute> shell = ShellRoutes::sectionRoutes();
         QList<SectionRoute> t{soon("/dashboard", Arg::None)};
         t << shell;
+        t << GuideRoutes::sectionRoutes();
         t << QList<SectionRoute>{
             soon("/repairs", Arg::Unchanged),
             soon("/repairs/detail", Arg::Id),
@@ -111,7 +110,6 @@ const QList<SectionRoute>& rows()
             soon("/employees/hr/employee", Arg::HrEmployee),
             soon("/referral", Arg::None),
             soon("/links", Arg::None),
-            soon("/guide", Arg::GuideId),
             soon("/settings/store", Arg::None),
             soon("/settings/print", Arg::None),
             soon("/settings/fields", Arg::None),

@@ -176,6 +176,9 @@ private Q_SLOTS:
         QCOMPARE(Scoped::find<ShellController>()->section.get(), QStringLiteral("/guide"));
         auto* frame = static_cast<PhoneFrame*>(qobject_cast<ShellPage*>(root_->currentPage())->frame());
         QTRY_VERIFY(frame->bottomBar()->findChild<QWidget*>(QStringLiteral("/more"))->property("active").toBool());
+        // The guide asks for its list: its answer lands here, not in the next test's session.
+        QTRY_COMPARE(bo_.log().count(QStringLiteral("guide")), qsizetype(1));
+        QTest::qWait(100);
     }
 
     void siteCardOnePerVisitForAdminsOnly_data()

@@ -1,0 +1,422 @@
+// The guide page, the fault sheet and the suggestions panel on a real root navigator against the
+// test back office: the route's fault opened once over the drawn page, a tile's sheet reloading
+// the list, the tile columns, the empty views, the sheet's sections, facts, link and note card by
+// role, saving through the form, and the pictures of the page and a sheet.
+#include "core/api/api_client.h"
+#include "core/data/scoped.h"
+#include "core/storage/app_storage.h"
+#include "core/utils/detached.h"
+#include "features/guide/fact.h"
+#include "features/guide/fault_sheet.h"
+#include "features/guide/fault_tile.h"
+#include "features/guide/guide_icon.h"
+#include "features/guide/guide_page.h"
+#include "features/guide/guide_routes.h"
+#include "features/guide/guide_suggest.h"
+#include "tests/support/signed_in_fixture.h"
+#include "tests/support/task_runner.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/buttons/pressable.h"
+#include "ui/kit/buttons/text_button.h"
+#include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/fields/search_field.h"
+#include "ui/kit/lists/pill_tabs.h"
+#include "ui/kit/overlays/app_overlay.h"
+#include "ui/nav/route_table.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/theme_service.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest/QtTest>
+
+using page_test::click;
+
+namespace {
+
+const QString kGuide = QStringLiteral("guide");
+
+int requestsOf(BackofficeFixture& bo, const char* action)
+{
+    int n = 0;
+    for (const HttpRequest& r : bo.log().of(kGuide)) {
+        const Json& values = r.method == "GET" ? r.query : r.body;
+        n += DemoShop::textOf(values, "action") == QLatin1String(action) ? 1 : 0;
+    }
+    return n;
+}
+
+std::unique_ptr<Navigator> navigator(const Json& argument, int width)
+{
+    const std::chrono::milliseconds none(0);
+    const SectionRoute route = GuideRoutes::sectionRoutes().first();
+    const RouteTable table(
+        {RouteDef{QString::fromLatin1(GuideRoutes::kGuide),
+                  [route](const Json& a) { return route.page(route.argument(a)); }, RouteTransition::None, none, none}},
+        RouteDef{QStringLiteral("/404"), {}, RouteTransition::None, none, none});
+    auto nav = std::make_unique<Navigator>([table](const RouteSettings& s) { return table.make(s); });
+    nav->makeRoot();
+    nav->resize(width, 760);
+    nav->start(QString::fromLatin1(GuideRoutes::kGuide), argument);
+    nav->show();
+    return nav;
+}
+
+} // namespace
+
+class TstGuidePage : public QObject {
+    Q_OBJECT
+
+    SignedInFixture f_;
+    BackofficeFixture& bo_ = f_.bo();
+    std::unique_ptr<Navigator> root_;
+    int answered_ = 0;
+
+    // Every request answered and its answer taken in: none is left to land in the next test.
+    bool settle()
+    {
+        const bool done = QTest::qWaitFor([this] { return answered_ >= bo_.log().size(); }, 5000);
+        QTest::qWait(60);
+        return done;
+    }
+
+    GuidePage* open(const Json& argument = nullptr, int width = 1100)
+    {
+        root_ = navigator(argument, width);
+        auto* page = qobject_cast<GuidePage*>(root_->currentPage());
+        if (!page || !QTest::qWaitForWindowExposed(root_.get())
+            || !QTest::qWaitFor([page] { return !page->controller()->firstLoad.get(); }, 5000))
+            return nullptr;
+        QTest::qWait(30);
+        return page;
+    }
+
+    FaultSheet* sheet() const { return root_ ? root_->findChild<FaultSheet*>() : nullptr; }
+
+    FaultSheet* waitForSheet()
+    {
+        if (!QTest::qWaitFor(
+                [this] { return sheet() && sheet()->controller()->phase() != FaultNoteController::Phase::Loading; },
+                5000))
+            return nullptr;
+        QTest::qWait(30);
+        return sheet();
+    }
+
+    FaultSheet* openSheet(int id)
+    {
+        root_ = page_test::makeRoot(QStringLiteral("/"));
+        detached(showGuideFault(id));
+        return waitForSheet();
+    }
+
+    bool closeSheet()
+    {
+        FaultSheet* s = sheet();
+        return s && AppOverlay::close(s) && QTest::qWaitFor([this] { return !sheet(); }, 3000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        page_test::setUpLook(false);
+        connect(&bo_.server(), &BackofficeServer::answered, this, [this] { ++answered_; });
+    }
+
+    void init()
+    {
+        f_.setUp();
+        answered_ = 0;
+        AppStorage::setGuideOff(false);
+    }
+
+    void cleanup()
+    {
+        settle();
+        root_.reset();
+        Scoped::clear();
+        f_.tearDown();
+    }
+
+    void guideIconTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<uint>("glyph");
+        QTest::newRow("power") << "power" << 0xE3DAu;
+        QTest::newRow("plug-charging") << "plug-charging" << 0xEB5Cu;
+        QTest::newRow("battery-warning") << "battery-warning" << 0xE0C8u;
+        QTest::newRow("monitor") << "monitor" << 0xE32Eu;
+        QTest::newRow("speaker-high") << "speaker-high" << 0xE44Au;
+        QTest::newRow("camera") << "camera" << 0xE10Eu;
+        QTest::newRow("wifi-high") << "wifi-high" << 0xE4EAu;
+        QTest::newRow("drop") << "drop" << 0xE210u;
+        QTest::newRow("thermometer-hot") << "thermometer-hot" << 0xE5CAu;
+        QTest::newRow("game-controller") << "game-controller" << 0xE26Eu;
+        QTest::newRow("hard-drives") << "hard-drives" << 0xE2A0u;
+        QTest::newRow("code") << "code" << 0xE1BCu;
+        QTest::newRow("misspelt") << "batery-warning" << 0xE5D4u;
+        QTest::newRow("other case") << "Power" << 0xE5D4u;
+        QTest::newRow("empty") << "" << 0xE5D4u;
+    }
+    void guideIconTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(uint, glyph);
+        const TvIcon icon = guideIcon(name);
+        QCOMPARE(uint(icon.codePoint()), glyph);
+        QVERIFY(!icon.isBold());
+    }
+
+    void tileColumnsFollowTheBodyWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("559") << 559 << 1;
+        QTest::newRow("560") << 560 << 2;
+        QTest::newRow("899") << 899 << 2;
+        QTest::newRow("900") << 900 << 3;
+    }
+    void tileColumnsFollowTheBodyWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        GuidePage* page = open(nullptr, 1280);
+        QVERIFY(page);
+        // The page's first group, laid out at the body width asked for.
+        TileGrid* grid = page->grids().value(0);
+        QVERIFY(grid);
+        QVERIFY(grid->count() >= 3);
+        grid->setFixedWidth(width);
+        QTest::qWait(20);
+        QCOMPARE(grid->columns(), columns);
+        const qreal cell = (width - GuidePage::kTileGap * (columns - 1)) / qreal(columns);
+        QVERIFY(qAbs(grid->tile(0)->width() - cell) <= 1);
+        if (columns > 1)
+            QCOMPARE(grid->tile(1)->x() - grid->tile(0)->geometry().right() - 1, GuidePage::kTileGap);
+        else
+            QCOMPARE(grid->tile(1)->y() - grid->tile(0)->geometry().bottom() - 1, GuidePage::kTileGap);
+    }
+
+    void groupsAndChipsShowTheList()
+    {
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        GuidePage* page = open();
+        QVERIFY(page);
+        QStringList names;
+        for (const GuideGroup& g : page->controller()->groups())
+            names << g.name;
+        QCOMPARE(page->headings(), names);
+        QCOMPARE(names.value(0), QStringLiteral("Battery & charging"));
+        QCOMPARE(page->chips()->pillCount(), 5);
+        QCOMPARE(page->chips()->pillLabel(0), QStringLiteral("Phone (9)"));
+        QCOMPARE(page->chips()->selectedIndex(), 0);
+        // A fault with the shop's note carries the mark.
+        auto* noted = page->findChild<FaultTile*>(QStringLiteral("fault.12"));
+        QVERIFY(noted && noted->noteMark());
+        auto* plain = page->findChild<FaultTile*>(QStringLiteral("fault.16"));
+        QVERIFY(plain && !plain->noteMark());
+
+        // Typed text: no chip is chosen; a chip tap clears the field and loads its kind.
+        QTest::keyClicks(page->searchField()->editor(), QStringLiteral("zzz"));
+        QCOMPARE(page->chips()->selectedIndex(), -1);
+        QVERIFY(QTest::qWaitFor([page] { return page->emptyTitle() == QStringLiteral("No results for this search."); },
+                                3000));
+        Q_EMIT page->chips()->pillTapped(3);
+        QCOMPARE(page->searchField()->editor()->text(), QString());
+        QVERIFY(QTest::qWaitFor([page] { return page->controller()->device.get() == 4; }, 3000));
+        QTRY_COMPARE(page->emptyTitle(), QStringLiteral("No faults for this device yet."));
+        QCOMPARE(page->chips()->selectedIndex(), 3);
+    }
+
+    void routeFaultOpensOnceAndTilesReload_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("id 12") << R"({"id":12})" << 12;
+        QTest::newRow("id 0") << R"({"id":0})" << 0;
+        QTest::newRow("no argument") << "null" << 0;
+    }
+    void routeFaultOpensOnceAndTilesReload()
+    {
+        QFETCH(QString, argument);
+        QFETCH(int, opened);
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        GuidePage* page = open(Json::parse(argument.toStdString()));
+        QVERIFY(page);
+        if (opened) {
+            FaultSheet* s = waitForSheet();
+            QVERIFY(s);
+            QCOMPARE(s->controller()->id(), opened);
+            QCOMPARE(page->sheetsOpened(), 1);
+            QVERIFY(closeSheet());
+        } else {
+            QTest::qWait(200);
+            QVERIFY(!sheet());
+        }
+        QTest::qWait(150);
+        QCOMPARE(requestsOf(bo_, "list"), 1);
+        QCOMPARE(page->sheetsOpened(), opened ? 1 : 0);
+
+        // A tile's sheet reloads the list when it closes.
+        auto* tile = page->findChild<FaultTile*>(QStringLiteral("fault.16"));
+        QVERIFY(tile);
+        click(tile);
+        FaultSheet* s = waitForSheet();
+        QVERIFY(s);
+        QCOMPARE(s->controller()->id(), 16);
+        QCOMPARE(requestsOf(bo_, "list"), 1);
+        QVERIFY(closeSheet());
+        QTRY_COMPARE(requestsOf(bo_, "list"), 2);
+        QVERIFY(settle());
+        QVERIFY(!page->controller()->error.get());
+    }
+
+    void sheetShowsOnlyWhatTheFaultHas()
+    {
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        FaultSheet* whole = openSheet(12);
+        QVERIFY(whole);
+        QCOMPARE(whole->facts(), (QStringList{"Difficulty: Medium", "Time: 40 min"}));
+        QCOMPARE(whole->headings().mid(0, 2), (QStringList{"Symptoms", "Possible causes"}));
+        QVERIFY(whole->publicButton());
+        QCOMPARE(whole->noteButton()->isVisibleTo(whole), true);
+        QVERIFY(closeSheet());
+
+        // Fault 16: no working time, no page, no causes, no note.
+        FaultSheet* slim = openSheet(16);
+        QVERIFY(slim);
+        const GuideFault& f = *slim->controller()->fault.get();
+        QCOMPARE(f.minutes, 0);
+        QCOMPARE(slim->facts(), (QStringList{QStringLiteral("Difficulty: ") + f.difficultyName}));
+        QVERIFY(!slim->publicButton());
+        QCOMPARE(slim->headings().contains(f.labels.causes), !f.causes.isEmpty());
+        QCOMPARE(slim->headings().contains(f.labels.warning), !f.warning.isEmpty());
+        QCOMPARE(slim->noteTexts(), QStringList{tx(QStringLiteral("guide.note_hint"))});
+    }
+
+    void noteCardByRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("technician, no note") << "technician" << 16 << false << QStringList{"No shop notes."};
+        QTest::newRow("technician, a note") << "technician" << 12 << false
+                                            << QStringList{"Your price: 850 TRY", "Time (min): 40",
+                                                           "Original-grade battery only; we keep two in stock."};
+        QTest::newRow("cashier, a note without time") << "cashier" << 15 << true << QStringList{"Your price: 2400 TRY"};
+    }
+    void noteCardByRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, fault);
+        QFETCH(bool, button);
+        QFETCH(QStringList, texts);
+        QVERIFY(f_.signIn(role));
+        FaultSheet* s = openSheet(fault);
+        QVERIFY(s);
+        QCOMPARE(s->noteButton()->isVisibleTo(s), button);
+        QCOMPARE(s->noteTexts(), texts);
+    }
+
+    void theNoteFormSavesAndKeepsWhatFailed()
+    {
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        FaultSheet* s = openSheet(16);
+        QVERIFY(s);
+        QCOMPARE(s->noteButton()->text(), QStringLiteral("Add"));
+        click(s->noteButton());
+        QVERIFY(s->noteForm()->isVisibleTo(s));
+        QVERIFY(!s->noteButton()->isVisibleTo(s));
+        auto* price = qobject_cast<QLineEdit*>(s->priceField()->editor());
+        QVERIFY(price);
+        QTest::keyClicks(price, QStringLiteral("12,5"));
+        auto* note = qobject_cast<QPlainTextEdit*>(s->noteField()->editor());
+        QVERIFY(note);
+        note->setFocus();
+        note->insertPlainText(QString(FaultNoteController::kMaxNote + 50, QLatin1Char('x')));
+        QCOMPARE(s->controller()->note.get().size(), FaultNoteController::kMaxNote);
+
+        // Refused once: the form and its text stay.
+        bo_.server().answer(kGuide, 500, "{}", "application/json", 1);
+        click(s->saveButton());
+        QVERIFY(QTest::qWaitFor([s] { return !s->controller()->saving.get(); }, 3000));
+        QVERIFY(s->noteForm()->isVisibleTo(s));
+        QCOMPARE(price->text(), QStringLiteral("12,5"));
+
+        note->selectAll();
+        QTest::keyClicks(note, QStringLiteral("Flex first"));
+        click(s->saveButton());
+        QVERIFY(QTest::qWaitFor([s] { return !s->controller()->editing.get(); }, 3000));
+        QCOMPARE(s->noteTexts(), (QStringList{"Your price: 12.5 TRY", "Flex first"}));
+        QCOMPARE(s->noteButton()->text(), QStringLiteral("Edit"));
+    }
+
+    void suggestionsPanel()
+    {
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        root_ = page_test::makeRoot(QStringLiteral("/"));
+        GuideSuggest panel(1, 11, std::nullopt);
+        panel.resize(600, 300);
+        panel.show();
+        QVERIFY(QTest::qWaitFor([&] { return !panel.chips().isEmpty(); }, 5000));
+        const QList<GuideSuggestion>& items = panel.controller()->items.get();
+        QCOMPARE(panel.chips().size(), items.size());
+        bool anyClose = false;
+        for (int i = 0; i < items.size(); ++i) {
+            QCOMPARE(panel.chips().at(i)->property("close").toBool(), items.at(i).close);
+            anyClose = anyClose || items.at(i).close;
+        }
+        QVERIFY(anyClose);
+
+        // A chip opens its fault's sheet.
+        click(panel.chips().first());
+        FaultSheet* s = waitForSheet();
+        QVERIFY(s);
+        QCOMPARE(s->controller()->id(), items.first().id);
+        QVERIFY(closeSheet());
+
+        // Hidden: only the offer to show it again, and the next panel starts so.
+        click(panel.hideButton());
+        QTRY_VERIFY(panel.showButton());
+        QTRY_VERIFY(panel.chips().isEmpty());
+        bo_.log().clear();
+        GuideSuggest next(1, 11, std::nullopt);
+        QVERIFY(next.showButton());
+        QTest::qWait(100);
+        QCOMPARE(requestsOf(bo_, "suggest"), 0);
+        // No device kind: nothing at all.
+        next.setPicks(0, std::nullopt, std::nullopt);
+        QTRY_VERIFY(!next.showButton());
+    }
+
+    void gallery()
+    {
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        for (const char* mode : {"light", "dark"}) {
+            ThemeService::I().setMode(QLatin1String(mode));
+            page_test::renderGallery(
+                QStringLiteral("guide_%1").arg(QLatin1String(mode)),
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    GuidePage* page = open();
+                    return page ? std::move(root_) : nullptr;
+                },
+                80);
+            page_test::renderGallery(
+                QStringLiteral("guide_fault_%1").arg(QLatin1String(mode)),
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    GuidePage* page = open(Json{{"id", 12}});
+                    return page && waitForSheet() ? std::move(root_) : nullptr;
+                },
+                400);
+        }
+        ThemeService::I().setMode(QStringLiteral("light"));
+    }
+};
+
+QTEST_MAIN(TstGuidePage)
+#include "tst_guide_page.moc"
