@@ -29,6 +29,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QtTest>
 
 using page_test::click;
@@ -413,6 +415,21 @@ private Q_SLOTS:
                     return page && waitForSheet() ? std::move(root_) : nullptr;
                 },
                 400);
+            // The rest of the sheet: steps, parts, tips and the public page.
+            page_test::renderGallery(
+                QStringLiteral("guide_fault_end_%1").arg(QLatin1String(mode)),
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    GuidePage* page = open(Json{{"id", 12}});
+                    FaultSheet* s = page ? waitForSheet() : nullptr;
+                    auto* scroll = s ? s->findChild<QScrollArea*>(QStringLiteral("faultContent")) : nullptr;
+                    if (!scroll)
+                        return nullptr;
+                    QTest::qWait(400);
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                    return std::move(root_);
+                },
+                80);
         }
         ThemeService::I().setMode(QStringLiteral("light"));
     }
