@@ -24,6 +24,7 @@
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/icon_label.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -346,10 +347,25 @@ void FaultSheet::showNote_()
     FaultNoteController* c = controller_.get();
     const bool editing = c->editing.get();
     const std::optional<GuideNote>& my = c->fault.get()->my;
-    noteButton_->setVisible(c->canNote() && !editing);
+    const bool showButton = c->canNote() && !editing;
     noteButton_->setText(TextKey(my ? "guide.edit" : "guide.add_note"));
-    form_->setVisible(editing);
-    noteView_->setVisible(!editing);
+    // What takes the place of the pressed button or form is shown and given the keyboard before
+    // the other is hidden: a hidden focus widget passes the keyboard on down the sheet, and the
+    // sheet would scroll after it.
+    QWidget* focus = QApplication::focusWidget();
+    if (editing) {
+        form_->setVisible(true);
+        if (focus == noteButton_ || !form_->isAncestorOf(focus))
+            priceField_->editor()->setFocus(Qt::OtherFocusReason);
+        noteButton_->setVisible(showButton);
+        noteView_->setVisible(false);
+    } else {
+        noteView_->setVisible(true);
+        noteButton_->setVisible(showButton);
+        if (showButton && form_->isAncestorOf(focus))
+            noteButton_->setFocus(Qt::OtherFocusReason);
+        form_->setVisible(false);
+    }
     save_->setLoading(c->saving.get());
 
     clearLayout(noteViewLayout_);

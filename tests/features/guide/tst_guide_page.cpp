@@ -326,14 +326,22 @@ private Q_SLOTS:
     void theNoteFormSavesAndKeepsWhatFailed()
     {
         QVERIFY(f_.signIn(QStringLiteral("admin")));
-        FaultSheet* s = openSheet(16);
+        // A fault without a note, with its public page further down the sheet.
+        FaultSheet* s = openSheet(13);
         QVERIFY(s);
+        QVERIFY(s->publicButton());
         QCOMPARE(s->noteButton()->text(), QStringLiteral("Add"));
+        auto* scroll = s->findChild<QScrollArea*>(QStringLiteral("faultContent"));
+        QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);
         click(s->noteButton());
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
         QVERIFY(s->noteForm()->isVisibleTo(s));
         QVERIFY(!s->noteButton()->isVisibleTo(s));
         auto* price = qobject_cast<QLineEdit*>(s->priceField()->editor());
         QVERIFY(price);
+        // The keyboard goes to the form, not further down the sheet.
+        QVERIFY(QTest::qWaitForWindowActive(root_.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(price));
         QTest::keyClicks(price, QStringLiteral("12,5"));
         auto* note = qobject_cast<QPlainTextEdit*>(s->noteField()->editor());
         QVERIFY(note);
@@ -353,6 +361,8 @@ private Q_SLOTS:
         click(s->saveButton());
         QVERIFY(QTest::qWaitFor([s] { return !s->controller()->editing.get(); }, 3000));
         QCOMPARE(s->noteTexts(), (QStringList{"Your price: 12.5 TRY", "Flex first"}));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s->noteButton()));
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
         QCOMPARE(s->noteButton()->text(), QStringLiteral("Edit"));
     }
 
