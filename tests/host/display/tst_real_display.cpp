@@ -2,7 +2,8 @@
 // owner signs in with real key presses, the window's real pixels must show the shell (the dark
 // header and sidebar, the lime active entry, the light content sheet; not one flat colour), a
 // language is chosen with real clicks and the pixels, the direction and the texts are checked
-// again, and the application exits 0 when its window is closed as a window manager closes it.
+// again, the fault guide is opened from the sidebar with the demo shop's faults and one fault's
+// sheet, and the application exits 0 when its window is closed as a window manager closes it.
 // Skipped only where no X server can be started.
 
 #include "core/state/text_tables.h"
@@ -498,6 +499,47 @@ private Q_SLOTS:
                         return QStringLiteral("still in Arabic: ") + text;
                 }
                 return QString();
+            },
+            kStepMs);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+
+        // The fault guide: its sidebar entry, the demo shop's faults, and one of them in its sheet.
+        QRect guideEntry, faultTile, sheet;
+        why = settled({{"cmd", "find"}, {"name", "/guide"}}, &guideEntry);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY(click(guideEntry.center()));
+        why = settled({{"cmd", "find"}, {"name", "fault.12"}}, &faultTile);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        for (const char* title : {"Battery drains fast", "Cracked or black screen"}) {
+            const QString wanted = QString::fromUtf8(title);
+            QVERIFY2(texts().contains(wanted), qPrintable(failure(wanted + QStringLiteral(" is not shown"))));
+        }
+        saveShot(QStringLiteral("guide-en.png"));
+        QVERIFY(click(faultTile.center()));
+        why = settled({{"cmd", "find"}, {"name", "faultSheet"}}, &sheet);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        why = waitFor(
+            [&] {
+                const QJsonObject title = find(QStringLiteral("faultTitle"));
+                if (title.value("text").toString() != QLatin1String("Battery drains fast"))
+                    return QStringLiteral("the sheet's title reads \"%1\"").arg(title.value("text").toString());
+                // The sheet's own surface at its start margin, where no section is drawn.
+                const QImage image = x_->grab(window_, size_);
+                const QRect margin(sheet.x() + 3, sheet.y() + sheet.height() / 3, 12, sheet.height() / 3);
+                const QColor card = AppColors::card.color();
+                const qreal share = shareNear(image, margin, card, card, 12);
+                return share >= 0.9 ? QString()
+                                    : QStringLiteral("the sheet's surface is missing (%1 %)").arg(qRound(share * 100));
+            },
+            kStepMs);
+        saveShot(QStringLiteral("guide-fault-en.png"));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY(texts().contains(QStringLiteral("Symptoms")));
+        QVERIFY(key(QStringLiteral("Escape")));
+        why = waitFor(
+            [&] {
+                return find(QStringLiteral("faultSheet")).value("found").toBool() ? QStringLiteral("the sheet stays")
+                                                                                  : QString();
             },
             kStepMs);
         QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
