@@ -79,3 +79,10 @@ QString ApiException::messageOf(const std::exception& error)
         return errorText(api->code());
     return QString::fromUtf8(error.what());
 }
+
+ApiException ApiException::from(const std::exception& error)
+{
+    if (const auto* api = dynamic_cast<const ApiException*>(&error))
+        return *api;
+    return ApiException(kGeneric, std::nullopt, std::nullopt, QString::fromUtf8(error.what()));
+}

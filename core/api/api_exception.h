@@ -37,6 +37,8 @@ public:
     static QString errorKey(const QString& code);
     // What an error shows the user: an API error the text of its code, any other its own text.
     static QString messageOf(const std::exception& error);
+    // A caught failure as an API error: itself when it is one, else the generic code with its text.
+    static ApiException from(const std::exception& error);
 
     bool isNetwork() const;
     bool isMaintenance() const;

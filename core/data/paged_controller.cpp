@@ -7,17 +7,6 @@
 #include <QPointer>
 #include <QSet>
 
-namespace {
-
-ApiException asApiError(const std::exception& e)
-{
-    if (const auto* api = dynamic_cast<const ApiException*>(&e))
-        return *api;
-    return ApiException(ApiException::kGeneric, std::nullopt, std::nullopt, QString::fromUtf8(e.what()));
-}
-
-} // namespace
-
 PagedController::PagedController(QObject* parent) : Controller(parent)
 {
     searchTimer_.setSingleShot(true);
@@ -48,6 +37,11 @@ void PagedController::onClose()
 
 void PagedController::onPayload(const Json&, bool) {}
 
+QString PagedController::rowKey(const Json& row) const
+{
+    return JsonRead::str(row, idKey().toStdString());
+}
+
 Json PagedController::requestQuery_(int page) const
 {
     Json q = Json::object();
@@ -76,7 +70,7 @@ QCoro::Task<> PagedController::load()
             apply_(answer, true);
     } catch (const std::exception& e) {
         if (self && seq_ == mine)
-            error = asApiError(e);
+            error = ApiException::from(e);
     }
     if (self && seq_ == mine)
         loading = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/api/api_exception.h"
+#include "core/data/row_source.h"
 #include "core/state/controller.h"
 #include "core/state/obs.h"
 #include "core/state/obs_list.h"
@@ -15,7 +16,7 @@
 
 #include <qcoro/qcorotask.h>
 
-class PagedController : public Controller {
+class PagedController : public Controller, public RowSource {
     Q_OBJECT
 public:
     static constexpr int kSearchDebounceMs = 380;
@@ -49,11 +50,18 @@ public:
     int pages() const { return pages_; }
 
     // Page 1, replacing the rows; the newest load wins over any older one still running.
-    QCoro::Task<> load();
+    QCoro::Task<> load() override;
     // The next page, appending rows not shown yet; failures are silent.
-    QCoro::Task<> loadMore();
+    QCoro::Task<> loadMore() override;
     void onSearchChanged(const QString& text);
     void clearSearch();
+
+    const ObsList<Json>& listRows() const override { return items; }
+    const Obs<bool>& listLoading() const override { return loading; }
+    const Obs<bool>& listLoadingMore() const override { return loadingMore; }
+    const Obs<std::optional<ApiException>>& listError() const override { return error; }
+    bool hasMorePages() const override { return page_ < pages_; }
+    QString rowKey(const Json& row) const override;
 
 protected:
     virtual QString endpoint() const = 0;

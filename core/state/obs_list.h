@@ -8,7 +8,23 @@
 
 #include "core/state/obs_notifier.h"
 
-// An observable list: every change notifies once, a bulk change included.
+// What the last change of an observable list did, for views that touch only the rows it
+// changed: rows added at the end, one row replaced or removed, or anything else (a reset).
+struct ListEdit {
+    enum class Kind {
+        Reset,
+        Append,
+        Replace,
+        Remove
+    };
+    Kind kind = Kind::Reset;
+    // Append: the first new index; Replace and Remove: the index.
+    qsizetype first = 0;
+    qsizetype count = 0;
+};
+
+// An observable list: every change notifies once, a bulk change included. Listeners may read
+// `lastEdit()` to learn what the change was.
 template <class T>
 class ObsList {
 public:
@@ -36,14 +52,15 @@ public:
     void append(T item)
     {
         items_.append(std::move(item));
-        refresh();
+        notify_({ListEdit::Kind::Append, items_.size() - 1, 1});
     }
     void appendAll(const QList<T>& items)
     {
         if (items.isEmpty())
             return;
+        const qsizetype first = items_.size();
         items_.append(items);
-        refresh();
+        notify_({ListEdit::Kind::Append, first, items.size()});
     }
     void insert(qsizetype i, T item)
     {
@@ -53,12 +70,12 @@ public:
     void replace(qsizetype i, T item)
     {
         items_.replace(i, std::move(item));
-        refresh();
+        notify_({ListEdit::Kind::Replace, i, 1});
     }
     void removeAt(qsizetype i)
     {
         items_.removeAt(i);
-        refresh();
+        notify_({ListEdit::Kind::Remove, i, 1});
     }
     template <class Pred>
     qsizetype removeIf(Pred&& pred)
@@ -82,7 +99,9 @@ public:
         refresh();
     }
 
-    void refresh() { Q_EMIT notifier_->changed(); }
+    // Announces a change made in place; it counts as a reset.
+    void refresh() { notify_({}); }
+    const ListEdit& lastEdit() const { return lastEdit_; }
 
     Subscription listen(std::function<void()> callback) const
     {
@@ -92,6 +111,13 @@ public:
     ObsNotifier* notifier() const { return notifier_.get(); }
 
 private:
+    void notify_(ListEdit edit)
+    {
+        lastEdit_ = edit;
+        Q_EMIT notifier_->changed();
+    }
+
     QList<T> items_;
+    ListEdit lastEdit_;
     std::unique_ptr<ObsNotifier> notifier_;
 };

@@ -69,26 +69,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QList<int>>("expected");
         QTest::addColumn<int>("notifications");
-        QTest::newRow("append") << "append" << QList<int>{1, 2, 3, 4} << 1;
-        QTest::newRow("appendAll") << "appendAll" << QList<int>{1, 2, 3, 7, 8} << 1;
-        QTest::newRow("appendAll nothing") << "appendNone" << QList<int>{1, 2, 3} << 0;
-        QTest::newRow("insert") << "insert" << QList<int>{0, 1, 2, 3} << 1;
-        QTest::newRow("replace") << "replace" << QList<int>{1, 9, 3} << 1;
-        QTest::newRow("removeAt") << "removeAt" << QList<int>{1, 3} << 1;
-        QTest::newRow("removeIf hit") << "removeIf" << QList<int>{1, 3} << 1;
-        QTest::newRow("removeIf miss") << "removeIfMiss" << QList<int>{1, 2, 3} << 0;
-        QTest::newRow("assign") << "assign" << QList<int>{5} << 1;
-        QTest::newRow("clear") << "clear" << QList<int>{} << 1;
-        QTest::newRow("update") << "update" << QList<int>{3, 2, 1} << 1;
+        // What the listener reads as the change: kind, first index, count ("" for a reset).
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("append") << "append" << QList<int>{1, 2, 3, 4} << 1 << "append 3 1";
+        QTest::newRow("appendAll") << "appendAll" << QList<int>{1, 2, 3, 7, 8} << 1 << "append 3 2";
+        QTest::newRow("appendAll nothing") << "appendNone" << QList<int>{1, 2, 3} << 0 << "";
+        QTest::newRow("insert") << "insert" << QList<int>{0, 1, 2, 3} << 1 << "";
+        QTest::newRow("replace") << "replace" << QList<int>{1, 9, 3} << 1 << "replace 1 1";
+        QTest::newRow("removeAt") << "removeAt" << QList<int>{1, 3} << 1 << "remove 1 1";
+        QTest::newRow("removeIf hit") << "removeIf" << QList<int>{1, 3} << 1 << "";
+        QTest::newRow("removeIf miss") << "removeIfMiss" << QList<int>{1, 2, 3} << 0 << "";
+        QTest::newRow("assign") << "assign" << QList<int>{5} << 1 << "";
+        QTest::newRow("clear") << "clear" << QList<int>{} << 1 << "";
+        QTest::newRow("update") << "update" << QList<int>{3, 2, 1} << 1 << "";
     }
     void listNotifiesOncePerChange()
     {
         QFETCH(QString, op);
         QFETCH(QList<int>, expected);
         QFETCH(int, notifications);
+        QFETCH(QString, edit);
         ObsList<int> list{QList<int>{1, 2, 3}};
         int calls = 0;
-        Subscription sub = list.listen([&] { ++calls; });
+        QString seen;
+        Subscription sub = list.listen([&] {
+            ++calls;
+            const ListEdit& e = list.lastEdit();
+            const char* kinds[] = {"", "append", "replace", "remove"};
+            seen = e.kind == ListEdit::Kind::Reset
+                       ? QString()
+                       : QStringLiteral("%1 %2 %3").arg(QLatin1String(kinds[int(e.kind)])).arg(e.first).arg(e.count);
+        });
         if (op == "append")
             list.append(4);
         else if (op == "appendAll")
@@ -113,6 +124,7 @@ private Q_SLOTS:
             list.update([](QList<int>& l) { std::reverse(l.begin(), l.end()); });
         QCOMPARE(list.items(), expected);
         QCOMPARE(calls, notifications);
+        QCOMPARE(seen, edit);
     }
 
     void contextConnectionEndsWithItsReceiver()

@@ -52,6 +52,7 @@ SearchField::SearchField(Obs<QString>& controller, QWidget* parent)
 
     retranslate_();
     connect(clear_, &QAbstractButton::clicked, this, &SearchField::cleared);
+    connect(edit_, &QLineEdit::returnPressed, this, [this] { Q_EMIT submitted(edit_->text()); });
     clear_->hide();
 }
 

@@ -36,6 +36,8 @@ Q_SIGNALS:
     void changed(const QString& text);
     // The clear button; what clearing means is the owner's choice.
     void cleared();
+    // Return or Enter in the box: search now.
+    void submitted(const QString& text);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -15,3 +15,8 @@ QSize PagedItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 {
     return QSize(option.rect.width(), tileHeight());
 }
+
+int PagedItemDelegate::partAt(const QStyleOptionViewItem&, const QVariant&, const QPoint&) const
+{
+    return 0;
+}

@@ -20,6 +20,9 @@ public:
                            int row) const = 0;
     // The height of a tile in list mode; grid cells take the grid's size.
     virtual int tileHeight() const = 0;
+    // Which target inside the tile lies under `point` (a tile may hold a second one, such as a
+    // status chip that takes its own click); 0 is the tile itself.
+    virtual int partAt(const QStyleOptionViewItem& option, const QVariant& prepared, const QPoint& point) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const final;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -1,11 +1,14 @@
 #include "ui/kit/lists/paged_items_view.h"
 
+#include "ui/kit/buttons/activation.h"
 #include "ui/kit/lists/paged_item_delegate.h"
+#include "ui/kit/lists/paged_list_model.h"
+#include "ui/kit/motion/enter.h"
 #include "ui/kit/paint/spinner_painter.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/motion.h"
 
-#include <QEasingCurve>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,12 +17,10 @@
 
 namespace {
 
-constexpr int kEnterStepMs = 20;
-constexpr int kEnterMaxSteps = 6;
-constexpr int kEnterMs = 200;
-constexpr qreal kEnterRise = 0.0266667;
 constexpr int kRefreshPull = 40;
 constexpr int kRefreshDisc = 36;
+// Parts of one row in the activation helper's numbering: row × kRowParts + the delegate's part.
+constexpr int kRowParts = 16;
 
 } // namespace
 
@@ -40,9 +41,68 @@ PagedItemsView::PagedItemsView(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground, false);
     verticalScrollBar()->setSingleStep(48);
     ticker_.setInterval(16);
+    clock_.start();
     connect(&ticker_, &QTimer::timeout, this, &PagedItemsView::tick_);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedItemsView::checkNearEnd_);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &PagedItemsView::checkNearEnd_);
+
+    activation_ = new Activation(viewport());
+    activation_->setHitTest([this](const QPoint& at) {
+        const auto [row, part] = partAt(at);
+        return row < 0 ? -1 : row * kRowParts + part;
+    });
+    activation_->setOnTap([this] {
+        const int row = activation_->part() / kRowParts;
+        if (!model() || row >= model()->rowCount())
+            return;
+        setFocus(Qt::MouseFocusReason);
+        setCurrentIndex(model()->index(row, 0, rootIndex()));
+        Q_EMIT rowTriggered(row, activation_->part() % kRowParts);
+    });
+    connect(activation_, &Activation::pressStarted, this, [this] {
+        pressRow_ = activation_->part() / kRowParts;
+        updateRow_(pressRow_);
+    });
+    connect(activation_, &Activation::pressEnded, this, [this] {
+        const int was = std::exchange(pressRow_, -1);
+        updateRow_(was);
+    });
+}
+
+std::pair<int, int> PagedItemsView::partAt(const QPoint& point) const
+{
+    const QModelIndex at = indexAt(point);
+    if (!at.isValid())
+        return {-1, -1};
+    int part = 0;
+    if (auto* d = qobject_cast<PagedItemDelegate*>(itemDelegate())) {
+        QStyleOptionViewItem opt;
+        initViewItemOption(&opt);
+        opt.direction = layoutDirection();
+        opt.rect = visualRect(at);
+        part = qBound(0, d->partAt(opt, at.data(PagedListModel::PreparedRole), point), kRowParts - 1);
+    }
+    return {at.row(), part};
+}
+
+void PagedItemsView::setLongPressEnabled(bool enabled)
+{
+    longPress_ = enabled;
+    if (!enabled) {
+        activation_->setOnLongPress({});
+        return;
+    }
+    activation_->setOnLongPress([this] {
+        const int row = activation_->part() / kRowParts;
+        if (model() && row < model()->rowCount())
+            Q_EMIT rowLongPressed(row);
+    });
+}
+
+void PagedItemsView::updateRow_(int row)
+{
+    if (row >= 0 && model() && row < model()->rowCount())
+        viewport()->update(visualRect(model()->index(row, 0, rootIndex())));
 }
 
 void PagedItemsView::setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAspectRatio)
@@ -97,25 +157,54 @@ void PagedItemsView::setRefreshing(bool on)
     viewport()->update();
 }
 
-void PagedItemsView::playEntrance()
+void PagedItemsView::playEntrance(const QList<int>& rows)
 {
-    if (!Motion::on()) {
-        entering_ = false;
+    if (!Motion::on())
         return;
+    const qint64 now = clock_.elapsed();
+    for (int row : rows) {
+        if (row >= 0 && row < kEnterRows)
+            entering_.insert(row, now);
     }
-    entering_ = true;
-    entranceClock_.start();
     updateTicker_();
     viewport()->update();
 }
 
 qreal PagedItemsView::entranceProgress(int row) const
 {
-    if (!entering_ || row >= kEnterRows)
+    const auto it = entering_.constFind(row);
+    if (it == entering_.constEnd())
         return 1.0;
-    const qint64 delay = qint64(kEnterStepMs) * qBound(0, row, kEnterMaxSteps);
-    const qreal t = qBound<qreal>(0, qreal(entranceClock_.elapsed() - delay) / kEnterMs, 1);
-    return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
+    return Enter::frameAt(clock_.elapsed() - it.value(), row).opacity;
+}
+
+qreal PagedItemsView::hoverAmount(int row) const
+{
+    const auto it = hovers_.constFind(row);
+    return it == hovers_.constEnd() ? 0.0 : it->value;
+}
+
+void PagedItemsView::setHover_(int row)
+{
+    if (row == hoverRow_)
+        return;
+    const bool motion = Motion::on();
+    for (auto it = hovers_.begin(); it != hovers_.end(); ++it) {
+        it->target = 0;
+        if (!motion)
+            it->value = 0;
+    }
+    updateRow_(hoverRow_);
+    hoverRow_ = row;
+    if (row >= 0) {
+        Hover& h = hovers_[row];
+        h.target = 1;
+        if (!motion)
+            h.value = 1;
+        updateRow_(row);
+    }
+    lastTick_ = clock_.elapsed();
+    updateTicker_();
 }
 
 int PagedItemsView::tileHeight() const
@@ -325,10 +414,27 @@ void PagedItemsView::rowsInserted(const QModelIndex& parent, int start, int end)
     viewport()->update();
 }
 
+void PagedItemsView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+    // The rows below move up: what ran for them by index would land on other rows.
+    entering_.clear();
+    hovers_.clear();
+    hoverRow_ = pressRow_ = -1;
+    activation_->cancel();
+    QTimer::singleShot(0, this, [this] {
+        updateGeometries();
+        viewport()->update();
+    });
+}
+
 void PagedItemsView::reset()
 {
     QAbstractItemView::reset();
     hoverRow_ = pressRow_ = -1;
+    entering_.clear();
+    hovers_.clear();
+    activation_->cancel();
     updateGeometries();
     viewport()->update();
 }
@@ -342,19 +448,28 @@ void PagedItemsView::checkNearEnd_()
 
 void PagedItemsView::updateTicker_()
 {
-    if (entering_ && !ticker_.isActive())
+    const bool busy = !entering_.isEmpty() || !hovers_.isEmpty();
+    if (busy && !ticker_.isActive())
         ticker_.start();
-    else if (!entering_)
+    else if (!busy)
         ticker_.stop();
 }
 
 void PagedItemsView::tick_()
 {
-    if (entering_ && entranceClock_.elapsed() > kEnterStepMs * kEnterMaxSteps + kEnterMs) {
-        entering_ = false;
-        viewport()->update();
-    } else if (entering_) {
-        viewport()->update();
+    const qint64 now = clock_.elapsed();
+    const qint64 enterLength = Enter::delayMs(Enter::kMaxIndex) + Enter::kDurationMs;
+    for (auto it = entering_.begin(); it != entering_.end();) {
+        updateRow_(it.key());
+        it = now - it.value() > enterLength ? entering_.erase(it) : std::next(it);
+    }
+    const qreal step = qreal(now - lastTick_) / kHoverMs;
+    lastTick_ = now;
+    for (auto it = hovers_.begin(); it != hovers_.end();) {
+        Hover& h = it.value();
+        h.value = h.target > h.value ? qMin(h.target, h.value + step) : qMax(h.target, h.value - step);
+        updateRow_(it.key());
+        it = h.value <= 0 && h.target <= 0 ? hovers_.erase(it) : std::next(it);
     }
     updateTicker_();
 }
@@ -364,42 +479,17 @@ void PagedItemsView::mouseMoveEvent(QMouseEvent* event)
     const QModelIndex at = indexAt(event->position().toPoint());
     const int row = at.isValid() ? at.row() : -1;
     if (row != hoverRow_) {
-        if (hoverRow_ >= 0 && model())
-            viewport()->update(visualRect(model()->index(hoverRow_, 0)));
-        hoverRow_ = row;
-        if (row >= 0)
-            viewport()->update(visualRect(at));
+        setHover_(row);
         viewport()->setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     QAbstractItemView::mouseMoveEvent(event);
-}
-
-void PagedItemsView::mousePressEvent(QMouseEvent* event)
-{
-    const QModelIndex at = indexAt(event->position().toPoint());
-    pressRow_ = at.isValid() ? at.row() : -1;
-    if (at.isValid())
-        viewport()->update(visualRect(at));
-    QAbstractItemView::mousePressEvent(event);
-}
-
-void PagedItemsView::mouseReleaseEvent(QMouseEvent* event)
-{
-    const int pressed = pressRow_;
-    if (pressRow_ >= 0 && model())
-        viewport()->update(visualRect(model()->index(pressRow_, 0)));
-    pressRow_ = -1;
-    QAbstractItemView::mouseReleaseEvent(event);
-    const QModelIndex at = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && pressed >= 0 && at.isValid() && at.row() == pressed)
-        Q_EMIT rowTriggered(pressed);
 }
 
 void PagedItemsView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && currentIndex().isValid()) {
-        Q_EMIT rowTriggered(currentIndex().row());
+        Q_EMIT rowTriggered(currentIndex().row(), 0);
         event->accept();
         return;
     }
@@ -408,10 +498,15 @@ void PagedItemsView::keyPressEvent(QKeyEvent* event)
 
 bool PagedItemsView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Leave && hoverRow_ >= 0) {
-        if (model())
-            viewport()->update(visualRect(model()->index(hoverRow_, 0)));
-        hoverRow_ = -1;
+    if (event->type() == QEvent::Leave && hoverRow_ >= 0)
+        setHover_(-1);
+    // A right click on a row is that row's long press; the menu stays for the space around rows.
+    if (event->type() == QEvent::ContextMenu && longPress_) {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (menu->reason() == QContextMenuEvent::Mouse && partAt(menu->pos()).first >= 0) {
+            menu->accept();
+            return true;
+        }
     }
     return QAbstractItemView::viewportEvent(event);
 }
@@ -427,27 +522,29 @@ void PagedItemsView::paintEvent(QPaintEvent* event)
         QStyleOptionViewItem base;
         initViewItemOption(&base);
         base.direction = layoutDirection();
-        const int rise = qRound(g.tileHeight * kEnterRise);
         const auto [from, to] = g.rowsIn(top, bottom);
         for (int i = from; i < to; ++i) {
             QStyleOptionViewItem opt = base;
             opt.rect = toViewport_(g.tile(i));
             opt.state &=
                 ~(QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_HasFocus | QStyle::State_Selected);
-            if (i == hoverRow_)
+            if (i == hoverRow_ || hoverAmount(i) > 0)
                 opt.state |= QStyle::State_MouseOver;
             if (i == pressRow_)
                 opt.state |= QStyle::State_Sunken;
             const QModelIndex index = model()->index(i, 0, rootIndex());
             if (hasFocus() && currentIndex() == index)
                 opt.state |= QStyle::State_HasFocus;
-            const qreal e = entranceProgress(i);
-            if (e < 1.0) {
-                if (e <= 0.0)
+            const auto entering = entering_.constFind(i);
+            const Enter::Frame e = entering == entering_.constEnd()
+                                       ? Enter::Frame{}
+                                       : Enter::frameAt(clock_.elapsed() - entering.value(), i);
+            if (e.opacity < 1.0) {
+                if (e.opacity <= 0.0)
                     continue;
                 p.save();
-                p.setOpacity(e);
-                p.translate(0, (1.0 - e) * (grid_ ? opt.rect.height() * kEnterRise : rise));
+                p.setOpacity(e.opacity);
+                p.translate(0, e.offset * (grid_ ? opt.rect.height() : g.tileHeight));
                 delegate->paint(&p, opt, index);
                 p.restore();
             } else {

@@ -1,7 +1,8 @@
 // The scrolling canvas of a paged list: the header, the rows (or grid cells) painted by the
 // page's delegate, the spinner row while more may come, the empty view when there are no
 // rows, and the refresh indicator. Rows are laid out in constant time each and only the
-// rows on screen are painted.
+// rows on screen are painted. Taps and long presses on rows come through the kit's
+// activation helper, one part per row and per target the delegate names inside a row.
 #pragma once
 
 #include "ui/kit/lists/paged_list_geometry.h"
@@ -9,14 +10,20 @@
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
+
+#include <utility>
+
+class Activation;
 
 class PagedItemsView : public QAbstractItemView {
     Q_OBJECT
 public:
     static constexpr int kLoadMoreDistance = 400;
     static constexpr int kEnterRows = 12;
+    static constexpr int kHoverMs = 160;
 
     explicit PagedItemsView(QWidget* parent = nullptr);
 
@@ -30,10 +37,19 @@ public:
     bool hasSpinner() const { return spinner_; }
     void setRefreshing(bool on);
     bool isRefreshing() const { return refreshing_; }
-    // The first rows arrive one after another (when decorative motion is on).
-    void playEntrance();
+    // Rows `rows` arrive one after another, each delayed by its position (when decorative
+    // motion is on); rows from position 12 on never play it.
+    void playEntrance(const QList<int>& rows);
     // How far row `row`'s entrance has run, 0 to 1 (1 when it plays no entrance).
     qreal entranceProgress(int row) const;
+    // How far the pointer's hover over row `row` has eased in, 0 to 1.
+    qreal hoverAmount(int row) const;
+    // A long press (held, or a right click) on a row is taken, not the context menu.
+    void setLongPressEnabled(bool enabled);
+    bool longPressEnabled() const { return longPress_; }
+    // The row under `point` (viewport coordinates) and the delegate's part of it; -1 for none.
+    std::pair<int, int> partAt(const QPoint& point) const;
+    Activation* activation() const { return activation_; }
 
     PagedListGeometry layoutGeometry() const;
     int tileHeight() const;
@@ -45,8 +61,11 @@ public:
 Q_SIGNALS:
     // The scroll position came within 400 px of the end.
     void nearEnd();
-    // A row was clicked (pressed and released on it) or chosen with Return, Enter or Space.
-    void rowTriggered(int row);
+    // A row was clicked (pressed and released on one part of it) or chosen with Return, Enter
+    // or Space (part 0).
+    void rowTriggered(int row, int part);
+    // A row was held, or clicked with the right button, while long presses are enabled.
+    void rowLongPressed(int row);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -60,11 +79,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void reset() override;
 
 private:
@@ -73,6 +91,8 @@ private:
     void checkNearEnd_();
     void tick_();
     void updateTicker_();
+    void setHover_(int row);
+    void updateRow_(int row);
     int headerHeight_() const;
 
     QPointer<QWidget> header_;
@@ -84,9 +104,20 @@ private:
     bool refreshing_ = false;
     int hoverRow_ = -1;
     int pressRow_ = -1;
-    bool entering_ = false;
-    QElapsedTimer entranceClock_;
-    // The entrance's frames; the spinner row and the refresh disc take theirs from the kit's clock.
+    Activation* activation_ = nullptr;
+    bool longPress_ = false;
+    // One clock for the entrances and the hover fades: each row entering holds the time its
+    // entrance began, each row fading its hover amount and where it heads.
+    QElapsedTimer clock_;
+    QHash<int, qint64> entering_;
+    struct Hover {
+        qreal value = 0;
+        qreal target = 0;
+    };
+    QHash<int, Hover> hovers_;
+    qint64 lastTick_ = 0;
+    // The entrance's and the hover's frames; the spinner row and the refresh disc take theirs
+    // from the kit's clock.
     QTimer ticker_;
     SpinnerClock rowSpin_;
     SpinnerClock refreshSpin_;

@@ -1,5 +1,6 @@
-// The rows of a PagedController as an item model. What a row's tile paints is prepared once
-// per row, when the row is first asked for, and kept until the row changes.
+// The rows of a row source as an item model. What a row's tile paints is prepared once per
+// row, when the row is first asked for, and kept until that row changes or the language does.
+// A row patched in place changes that row only; a further page inserts its rows at the end.
 #pragma once
 
 #include "core/utils/json.h"
@@ -11,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class PagedController;
+class RowSource;
 class Subscription;
 
 class PagedListModel : public QAbstractListModel {
@@ -22,30 +23,34 @@ public:
     };
     using Preparer = std::function<QVariant(const Json& row)>;
 
-    // The controller belongs to the page and must outlive the model.
-    explicit PagedListModel(PagedController& controller, QObject* parent = nullptr);
+    // The source belongs to the page and must outlive the model.
+    explicit PagedListModel(RowSource& source, QObject* parent = nullptr);
     ~PagedListModel() override;
 
     void setPreparer(Preparer preparer);
+    // Prepares every row again when next asked (the language changed).
+    void invalidatePrepared();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     const Json& row(int i) const;
-    PagedController& controller() const { return controller_; }
+    RowSource& source() const { return source_; }
 
 Q_SIGNALS:
     // The rows were replaced (not appended to): a new first page, a reload, a search.
     void replaced();
+    // Rows `first` to `first + count - 1` arrived: a new first page (replaced) or a further one.
+    void rowsArrived(int first, int count, bool replaced);
 
 private:
     void itemsChanged_();
+    void resetAll_();
 
-    PagedController& controller_;
+    RowSource& source_;
     std::unique_ptr<Subscription> sub_;
     Preparer preparer_;
     mutable std::vector<QVariant> prepared_;
     mutable std::vector<bool> ready_;
     int count_ = 0;
-    int lastPage_ = 1;
 };

@@ -1,6 +1,6 @@
 #include "ui/kit/lists/paged_list_view.h"
 
-#include "core/data/paged_controller.h"
+#include "core/data/row_source.h"
 #include "core/state/translation.h"
 #include "ui/kit/feedback/error_view.h"
 #include "ui/kit/feedback/skeleton_list.h"
@@ -14,11 +14,11 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-PagedListView::PagedListView(PagedController& controller, PagedItemDelegate* delegate, QWidget* empty,
-                             int skeletonHeight, QWidget* parent)
+PagedListView::PagedListView(RowSource& source, PagedItemDelegate* delegate, QWidget* empty, int skeletonHeight,
+                             QWidget* parent)
     : QWidget(parent),
-      controller_(controller),
-      model_(new PagedListModel(controller, this)),
+      source_(source),
+      model_(new PagedListModel(source, this)),
       view_(new PagedItemsView(this)),
       stack_(new QStackedLayout(this)),
       skeletonPage_(new QScrollArea(this)),
@@ -65,22 +65,23 @@ PagedListView::PagedListView(PagedController& controller, PagedItemDelegate* del
     view_->addAction(refreshAction_);
     view_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(view_, &PagedItemsView::nearEnd, this, [this] { controller_.loadMore(); });
-    connect(view_, &PagedItemsView::rowTriggered, this, [this](int row) {
+    connect(view_, &PagedItemsView::nearEnd, this, [this] { source_.loadMore(); });
+    connect(view_, &PagedItemsView::rowTriggered, this, [this](int row, int part) {
         if (row >= 0 && row < model_->rowCount())
-            Q_EMIT rowActivated(model_->row(row), row);
+            Q_EMIT rowActivated(model_->row(row), row, part);
     });
-    connect(model_, &PagedListModel::replaced, this, [this] {
-        // Only rows that arrive into an empty list play the entrance; later pages never do.
-        if (!hadRows_ && model_->rowCount() > 0)
-            view_->playEntrance();
+    connect(view_, &PagedItemsView::rowLongPressed, this, [this](int row) {
+        if (row >= 0 && row < model_->rowCount())
+            Q_EMIT rowLongPressed(model_->row(row), row);
     });
+    connect(model_, &PagedListModel::rowsArrived, this,
+            [this](int first, int count, bool) { rowsArrived_(first, count); });
 
     const auto refreshState = [this] { update_(); };
-    subs_.push_back(controller_.loading.listen([refreshState](const bool&) { refreshState(); }));
-    subs_.push_back(controller_.loadingMore.listen([refreshState](const bool&) { refreshState(); }));
-    subs_.push_back(controller_.error.listen([refreshState](const std::optional<ApiException>&) { refreshState(); }));
-    subs_.push_back(controller_.items.listen(refreshState));
+    subs_.push_back(source_.listLoading().listen([refreshState](const bool&) { refreshState(); }));
+    subs_.push_back(source_.listLoadingMore().listen([refreshState](const bool&) { refreshState(); }));
+    subs_.push_back(source_.listError().listen([refreshState](const std::optional<ApiException>&) { refreshState(); }));
+    subs_.push_back(source_.listRows().listen(refreshState));
     update_();
 }
 
@@ -93,10 +94,33 @@ ErrorView* PagedListView::errorView() const
 
 void PagedListView::setHeader(QWidget* header)
 {
-    if (header_ && header_ != header)
+    if (header_ && header_ != header) {
+        view_->setHeader(nullptr);
         header_->deleteLater();
+    }
     header_ = header;
     show_(shown_);
+}
+
+void PagedListView::setLongPressEnabled(bool enabled)
+{
+    view_->setLongPressEnabled(enabled);
+}
+
+void PagedListView::rowsArrived_(int first, int count)
+{
+    // A row plays its entrance the first time this view shows its record near the top; a
+    // reload bringing the same records back, or a further page, plays nothing.
+    QList<int> play;
+    for (int i = first; i < first + count && i < PagedItemsView::kEnterRows; ++i) {
+        const QString key = source_.rowKey(model_->row(i));
+        if (!entered_.contains(key)) {
+            entered_.insert(key);
+            play << i;
+        }
+    }
+    if (!play.isEmpty())
+        view_->playEntrance(play);
 }
 
 void PagedListView::setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAspectRatio)
@@ -106,18 +130,18 @@ void PagedListView::setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAspe
 
 void PagedListView::update_()
 {
-    const bool rows = !controller_.items.isEmpty();
+    const bool rows = !source_.listRows().isEmpty();
     Shown next = Shown::list;
-    if (controller_.loading.get() && !rows)
+    if (source_.listLoading().get() && !rows)
         next = Shown::skeleton;
-    else if (controller_.error.get() && !rows)
+    else if (source_.listError().get() && !rows)
         next = Shown::error;
-    view_->setSpinner(rows && (controller_.page() < controller_.pages() || controller_.loadingMore.get()));
+    view_->setSpinner(rows && (source_.hasMorePages() || source_.listLoadingMore().get()));
     if (next == Shown::error && (shown_ != Shown::error || !errorView_)) {
         delete errorView_.data();
-        const ApiException error = *controller_.error.get();
+        const ApiException error = *source_.listError().get();
         errorView_ = new ErrorView(
-            error, [this] { controller_.load(); }, errorPage_);
+            error, [this] { source_.load(); }, errorPage_);
         errorPage_->layout()->addWidget(errorView_);
     }
     if (next != shown_ || (next != Shown::error && errorView_)) {
@@ -125,7 +149,6 @@ void PagedListView::update_()
             errorView_->deleteLater();
         show_(next);
     }
-    hadRows_ = rows;
 }
 
 void PagedListView::show_(Shown shown)
@@ -167,7 +190,7 @@ QCoro::Task<> PagedListView::refresh_()
     const int mine = ++refreshSeq_;
     QPointer<PagedListView> self(this);
     view_->setRefreshing(true);
-    QCoro::Task<> load = controller_.load();
+    QCoro::Task<> load = source_.load();
     co_await load;
     if (self && refreshSeq_ == mine)
         view_->setRefreshing(false);

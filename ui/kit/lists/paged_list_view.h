@@ -1,14 +1,17 @@
-// The scrolling list (or grid) over a PagedController. It shows one of three things: the
+// The scrolling list (or grid) over a row source (a PagedController, or a list controller of
+// its own). It shows one of three things: the
 // header over placeholder cards during the first load, the error view when the first load
 // failed with no rows, else the rows (header first, the empty view when there are none, a
 // spinner row while more may come). Scrolling within 400 px of the end asks for the next
 // page; the refresh action (F5, or the context menu) reloads while the rows stay on screen.
+// The first rows play their entrance once per row key for the life of the view.
 #pragma once
 
 #include "core/state/obs_notifier.h"
 #include "core/utils/json.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -16,7 +19,6 @@
 #include <qcoro/qcorotask.h>
 
 class ErrorView;
-class PagedController;
 class PagedItemDelegate;
 class PagedItemsView;
 class PagedListModel;
@@ -24,6 +26,7 @@ class QAction;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
+class RowSource;
 class SkeletonList;
 
 class PagedListView : public QWidget {
@@ -37,10 +40,10 @@ public:
         list
     };
 
-    // `controller` belongs to the page (usually to the account scope) and must outlive the
-    // view; the view takes `delegate` and `empty`. `skeletonHeight` is the height of each
+    // `source` belongs to the page (usually to the account scope) and must outlive the view;
+    // the view takes `delegate` and `empty`. `skeletonHeight` is the height of each
     // placeholder card during the first load.
-    PagedListView(PagedController& controller, PagedItemDelegate* delegate, QWidget* empty, int skeletonHeight,
+    PagedListView(RowSource& source, PagedItemDelegate* delegate, QWidget* empty, int skeletonHeight,
                   QWidget* parent = nullptr);
     ~PagedListView() override;
 
@@ -49,7 +52,7 @@ public:
     void setGrid(bool grid, qreal maxCrossAxisExtent = 260, qreal childAspectRatio = 0.78);
 
     Shown shown() const { return shown_; }
-    PagedController& controller() const { return controller_; }
+    RowSource& source() const { return source_; }
     PagedListModel* model() const { return model_; }
     PagedItemsView* itemsView() const { return view_; }
     SkeletonList* skeleton() const { return skeleton_; }
@@ -60,17 +63,22 @@ public:
 
     // The refresh gesture: reloads page 1; the indicator turns until that load has ended.
     void refresh();
+    // Rows take a long press (held, or a right click, in place of the context menu there).
+    void setLongPressEnabled(bool enabled);
 
 Q_SIGNALS:
-    // A row was clicked or activated with the keyboard.
-    void rowActivated(const Json& row, int index);
+    // A row was clicked or activated with the keyboard; `part` is the delegate's target inside
+    // the row (0 for the row itself, and for keys).
+    void rowActivated(const Json& row, int index, int part);
+    void rowLongPressed(const Json& row, int index);
 
 private:
     void update_();
     void show_(Shown shown);
     QCoro::Task<> refresh_();
+    void rowsArrived_(int first, int count);
 
-    PagedController& controller_;
+    RowSource& source_;
     PagedListModel* model_;
     PagedItemsView* view_;
     QStackedLayout* stack_;
@@ -84,6 +92,7 @@ private:
     QAction* refreshAction_;
     std::vector<Subscription> subs_;
     Shown shown_ = Shown::list;
-    bool hadRows_ = false;
+    // The keys of the rows that played their entrance.
+    QSet<QString> entered_;
     int refreshSeq_ = 0;
 };
