@@ -4,21 +4,7 @@
 #include "core/api/data_sync.h"
 #include "core/utils/json_read.h"
 
-#include <QPointer>
-#include <QSet>
-
-PagedController::PagedController(QObject* parent) : Controller(parent)
-{
-    searchTimer_.setSingleShot(true);
-    searchTimer_.setInterval(kSearchDebounceMs);
-    connect(&searchTimer_, &QTimer::timeout, this, [this] {
-        const QString text = searchCtrl.get().trimmed();
-        if (text == search.get())
-            return;
-        search = text;
-        load();
-    });
-}
+PagedController::PagedController(QObject* parent) : Controller(parent) {}
 
 PagedController::~PagedController() = default;
 
@@ -31,7 +17,7 @@ void PagedController::onInit()
 void PagedController::onClose()
 {
     changeSub_.cancel();
-    searchTimer_.stop();
+    searchDebounce_.stop();
     searchCtrl = QString();
 }
 
@@ -59,75 +45,33 @@ Json PagedController::requestQuery_(int page) const
 
 QCoro::Task<> PagedController::load()
 {
-    const int mine = ++seq_;
-    loading = items.isEmpty();
-    error = std::nullopt;
-    QPointer<PagedController> self(this);
-    const QString ep = endpoint();
-    try {
-        const Json answer = co_await ApiClient::I().get(ep, requestQuery_(1));
-        if (self && seq_ == mine)
-            apply_(answer, true);
-    } catch (const std::exception& e) {
-        if (self && seq_ == mine)
-            error = ApiException::from(e);
-    }
-    if (self && seq_ == mine)
-        loading = false;
+    return loads_.load(
+        endpoint(), [this](int page) { return requestQuery_(page); }, !items.isEmpty(),
+        [this](const Json& answer, bool replace) { apply_(answer, replace); });
 }
 
 QCoro::Task<> PagedController::loadMore()
 {
-    if (page_ >= pages_ || loadingMore.get() || loading.get())
-        co_return;
-    loadingMore = true;
-    const int mine = seq_;
-    QPointer<PagedController> self(this);
-    try {
-        const Json answer = co_await ApiClient::I().get(endpoint(), requestQuery_(page_ + 1));
-        if (self && seq_ == mine)
-            apply_(answer, false);
-    } catch (const std::exception&) {
-        // The view may ask again on the next scroll.
-    }
-    if (self)
-        loadingMore = false;
+    return loads_.loadMore(
+        endpoint(), [this](int page) { return requestQuery_(page); },
+        [this](const Json& answer, bool replace) { apply_(answer, replace); });
 }
 
 PagedController::PageData PagedController::decodePage(const Json& answer)
 {
-    const Json pagination = JsonRead::mapv(answer, "pagination");
-    const int p = int(JsonRead::intv(pagination, "page"));
-    const int ps = int(JsonRead::intv(pagination, "pages"));
-    PageData out;
-    out.page = p == 0 ? 1 : p;
-    out.pages = ps == 0 ? 1 : ps;
-    out.total = int(JsonRead::intv(pagination, "total"));
-    out.rows = JsonRead::listv(answer, "data");
-    return out;
+    const PagedLoads::Paging paging = PagedLoads::Paging::of(answer);
+    return PageData{paging.page, paging.pages, paging.total, JsonRead::listv(answer, "data")};
 }
 
 QList<Json> PagedController::unseenRows(const QList<Json>& shown, const QList<Json>& rows, const std::string& idKey)
 {
-    QSet<QString> seen;
-    for (const Json& row : shown) {
-        if (row.contains(idKey) && !row.at(idKey).is_null())
-            seen.insert(JsonRead::str(row, idKey));
-    }
-    QList<Json> fresh;
-    for (const Json& row : rows) {
-        if (row.contains(idKey) && !row.at(idKey).is_null() && seen.contains(JsonRead::str(row, idKey)))
-            continue;
-        fresh << row;
-    }
-    return fresh;
+    return PagedLoads::unseen(shown, rows, idKey);
 }
 
 void PagedController::apply_(const Json& answer, bool replace)
 {
     PageData data = decodePage(answer);
-    page_ = data.page;
-    pages_ = data.pages;
+    loads_.setPaging(PagedLoads::Paging{data.page, data.pages, data.total});
     total = data.total;
     if (replace)
         items.assign(std::move(data.rows));
@@ -139,16 +83,10 @@ void PagedController::apply_(const Json& answer, bool replace)
 
 void PagedController::onSearchChanged(const QString& text)
 {
-    searchCtrl = text;
-    searchTimer_.start();
+    searchDebounce_.changed(text);
 }
 
 void PagedController::clearSearch()
 {
-    searchTimer_.stop();
-    searchCtrl = QString();
-    if (search.get().isEmpty())
-        return;
-    search = QString();
-    load();
+    searchDebounce_.clear();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/api/api_exception.h"
+#include "core/data/paged_loads.h"
 #include "core/data/row_source.h"
 #include "core/state/controller.h"
 #include "core/state/obs.h"
@@ -19,7 +20,7 @@
 class PagedController : public Controller, public RowSource {
     Q_OBJECT
 public:
-    static constexpr int kSearchDebounceMs = 380;
+    static constexpr int kSearchDebounceMs = SearchDebounce::kDebounceMs;
 
     explicit PagedController(QObject* parent = nullptr);
     ~PagedController() override;
@@ -46,8 +47,8 @@ public:
     // The rows not already shown, told apart by `idKey`; a row without an id is always new.
     static QList<Json> unseenRows(const QList<Json>& shown, const QList<Json>& rows, const std::string& idKey);
 
-    int page() const { return page_; }
-    int pages() const { return pages_; }
+    int page() const { return loads_.page(); }
+    int pages() const { return loads_.pages(); }
 
     // Page 1, replacing the rows; the newest load wins over any older one still running.
     QCoro::Task<> load() override;
@@ -60,7 +61,7 @@ public:
     const Obs<bool>& listLoading() const override { return loading; }
     const Obs<bool>& listLoadingMore() const override { return loadingMore; }
     const Obs<std::optional<ApiException>>& listError() const override { return error; }
-    bool hasMorePages() const override { return page_ < pages_; }
+    bool hasMorePages() const override { return loads_.hasMore(); }
     QString rowKey(const Json& row) const override;
 
 protected:
@@ -78,9 +79,7 @@ private:
     Json requestQuery_(int page) const;
     void apply_(const Json& answer, bool replace);
 
-    int page_ = 1;
-    int pages_ = 1;
-    int seq_ = 0;
-    QTimer searchTimer_;
+    PagedLoads loads_{this, loading, loadingMore, error};
+    SearchDebounce searchDebounce_{searchCtrl, search, [this] { load(); }};
     Subscription changeSub_;
 };

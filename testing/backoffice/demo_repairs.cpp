@@ -1,4 +1,5 @@
-// repairs_list and repairs_detail over the seeded tickets of the session's branch.
+// repairs_list and repairs_detail over the seeded tickets of the session's branch, and the
+// repair form's lookups (devices with their PNG icons, fault types, accessories, technicians).
 #include "testing/backoffice/demo_repairs.h"
 
 #include <QDateTime>
@@ -456,10 +457,43 @@ HttpResponse repairDetail(const DemoShop& shop, const HttpRequest& r, const Demo
     return Envelope::ok(TicketView(shop, r, s).detail(stored));
 }
 
+// What the repair form offers: the seed's catalogue, the store's technicians and field settings.
+HttpResponse repairForm(const DemoShop& shop, const DemoSession& s)
+{
+    const Json& data = shop.data();
+    const Json& seed = objectOf(data, "repair_form");
+    const Json& store = objectOf(data, "store");
+    // A store registered here has its own staff; the demo store's staff carry no s_code.
+    const int demoStore = DemoShop::intOf(store, "s_code");
+    const int storeCode = shop.branch(s.sCode).is_null() ? s.sCode : demoStore;
+    Json technicians = Json::array();
+    for (const Json& u : listOf(data, "users")) {
+        if (DemoShop::textOf(u, "role") != QLatin1String("technician"))
+            continue;
+        if (DemoShop::intOf(u, "s_code", demoStore) != storeCode)
+            continue;
+        technicians.push_back(
+            {{"u_id", DemoShop::intOf(u, "id")}, {"u_name", DemoShop::textOf(u, "name").toStdString()}});
+    }
+    const int hours = DemoShop::intOf(seed, "due_hours", 24);
+    const QString due = QDateTime::currentDateTime().addSecs(qint64(hours) * 3600).toString(kDateTimeFormat);
+    return Envelope::ok({{"devices", listOf(seed, "devices")},
+                         {"fault_types", listOf(seed, "fault_types")},
+                         {"accessories", listOf(seed, "accessories")},
+                         {"technicians", technicians},
+                         {"field_show", objectOf(data, "field_show")},
+                         {"fault_presets_enabled", seed.value("fault_presets_enabled", false)},
+                         {"default_due_at", due.toStdString()},
+                         {"calling_code", DemoShop::textOf(store, "calling_code").toStdString()},
+                         {"currency", DemoShop::textOf(store, "currency").toStdString()}});
+}
+
 } // namespace
 
 void installDemoRepairs(DemoShop& shop)
 {
+    shop.get(QStringLiteral("lookup_repair_form"), {},
+             [&shop](const HttpRequest&, const DemoSession& s) { return repairForm(shop, s); });
     shop.get(QStringLiteral("repairs_list"), {},
              [&shop](const HttpRequest& r, const DemoSession& s) { return repairList(shop, r, s); });
     shop.get(QStringLiteral("repairs_detail"), {},
