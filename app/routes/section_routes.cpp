@@ -4,6 +4,7 @@
 #include "core/state/route_args.h"
 #include "features/common/common.h"
 #include "features/guide/guide_routes.h"
+#include "features/repairs/repairs_routes.h"
 #include "features/shell/shell_routes.h"
 #include "ui/nav/nav_lookup.h"
 #include "ui/nav/route_table.h"
@@ -81,8 +82,8 @@ const QList<SectionRoute>& rows()
         QList<SectionRoute> t{soon("/dashboard", Arg::None)};
         t << shell;
         t << GuideRoutes::sectionRoutes();
+        t << RepairsRoutes::sectionRoutes();
         t << QList<SectionRoute>{
-            soon("/repairs", Arg::Unchanged),
             soon("/repairs/detail", Arg::Id),
             soon("/customers", Arg::None),
             soon("/customers/detail", Arg::Id),

@@ -11,22 +11,15 @@
 #include "core/state/controller.h"
 #include "core/state/obs.h"
 #include "core/state/obs_list.h"
+#include "core/utils/date_range.h"
 #include "core/utils/json.h"
 
-#include <QDate>
 #include <QMap>
 #include <QString>
 
 #include <optional>
 
 #include <qcoro/qcorotask.h>
-
-// A period of whole calendar days, both ends included.
-struct DateRange {
-    QDate start;
-    QDate end;
-    bool operator==(const DateRange&) const = default;
-};
 
 class RepairsController : public Controller, public RowSource {
     Q_OBJECT

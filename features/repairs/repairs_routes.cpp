@@ -1,6 +1,7 @@
 #include "features/repairs/repairs_routes.h"
 
 #include "features/repairs/print/repair_print_page.h"
+#include "features/repairs/repairs_page.h"
 #include "ui/nav/route_table.h"
 
 QList<RouteDef> RepairsRoutes::routes()
@@ -8,4 +9,10 @@ QList<RouteDef> RepairsRoutes::routes()
     return {RouteDef{QString::fromLatin1(kPrint),
                      [](const Json& args) -> QWidget* { return new RepairPrintPage(args); },
                      RouteTransition::SharedAxisX, kPageTransition, kPageTransition}};
+}
+
+QList<SectionRoute> RepairsRoutes::sectionRoutes()
+{
+    return {SectionRoute{QString::fromLatin1(kList), [](const Json& a) { return a; },
+                         [](const Json& a) -> QWidget* { return new RepairsPage(a); }}};
 }

@@ -1,17 +1,22 @@
-// The repairs area's routes: the full-screen print page, and the intake form's name (its page is
-// still to come).
+// The repairs area's routes: the list section with the detail's name (its page is still to
+// come), the full-screen print page, and the intake form's name (its page is still to come).
 #pragma once
 
 #include <QList>
 
 struct RouteDef;
+struct SectionRoute;
 
 class RepairsRoutes {
 public:
     RepairsRoutes() = delete;
 
+    static constexpr const char* kList = "/repairs";
+    static constexpr const char* kDetail = "/repairs/detail";
     static constexpr const char* kPrint = "/repairs/print";
     static constexpr const char* kAdd = "/repairs/add";
 
     static QList<RouteDef> routes();
+    // "/repairs", its argument handed on as it came.
+    static QList<SectionRoute> sectionRoutes();
 };

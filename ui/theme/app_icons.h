@@ -25,6 +25,7 @@ public:
     static constexpr TvIcon bookmarksSimple = TvIcon::regular(0xE5F0);
     static constexpr TvIcon buildings = TvIcon::regular(0xE102);
     static constexpr TvIcon camera = TvIcon::regular(0xE10E);
+    static constexpr TvIcon calendarBlank = TvIcon::regular(0xE10A);
     static constexpr TvIcon caretDown = TvIcon::regular(0xE136);
     static constexpr TvIcon caretRight = TvIcon::regular(0xE13A);
     static constexpr TvIcon chartLine = TvIcon::regular(0xE154);
@@ -45,6 +46,7 @@ public:
     static constexpr TvIcon eyeSlash = TvIcon::regular(0xE224);
     static constexpr TvIcon fileText = TvIcon::regular(0xE23A);
     static constexpr TvIcon firstAidKit = TvIcon::regular(0xE570);
+    static constexpr TvIcon funnel = TvIcon::regular(0xE266);
     static constexpr TvIcon gameController = TvIcon::regular(0xE26E);
     static constexpr TvIcon gauge = TvIcon::regular(0xE628);
     static constexpr TvIcon gear = TvIcon::regular(0xE270);

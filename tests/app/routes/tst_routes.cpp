@@ -200,16 +200,16 @@ private Q_SLOTS:
     void sectionsTakeTheirLabelAndFade()
     {
         NavLookup::set([](const QString& route) -> std::optional<NavEntry> {
-            if (route == QLatin1String("/repairs"))
-                return NavEntry{route, QStringLiteral("nav.repairs"), TvIcon::regular(0xE5D4)};
+            if (route == QLatin1String("/customers"))
+                return NavEntry{route, QStringLiteral("nav.customers"), TvIcon::regular(0xE4D6)};
             return std::nullopt;
         });
-        PageRoute section = SectionRoutes::onSheetRoute({QStringLiteral("/repairs"), nullptr});
+        PageRoute section = SectionRoutes::onSheetRoute({QStringLiteral("/customers"), nullptr});
         QCOMPARE(section.transition, RouteTransition::FadeThrough);
         auto* page = qobject_cast<ComingSoonPage*>(section.page);
         QVERIFY(page);
-        QCOMPARE(ComingSoonPage::titleFor(QStringLiteral("/repairs")), QStringLiteral("Repairs"));
-        QCOMPARE(page->stateView()->spec().icon, TvIcon::regular(0xE5D4));
+        QCOMPARE(ComingSoonPage::titleFor(QStringLiteral("/customers")), QStringLiteral("Customers"));
+        QCOMPARE(page->stateView()->spec().icon, TvIcon::regular(0xE4D6));
         QCOMPARE(page->stateView()->spec().title.text(), QStringLiteral("Coming in the next update"));
         QCOMPARE(page->stateView()->spec().text.value_or(UiText()).text(),
                  QStringLiteral("This screen is being rebuilt with the new design."));

@@ -25,13 +25,12 @@ PagedListView::PagedListView(RowSource& source, PagedItemDelegate* delegate, QWi
       skeleton_(new SkeletonList(kSkeletonCards, skeletonHeight)),
       errorPage_(new QWidget(this)),
       empty_(empty),
-      refreshAction_(new QAction(tx(QStringLiteral("common.refresh")), this))
+      refreshAction_(new QAction(tx(QStringLiteral("common.refresh")), this)),
+      skeletonHeight_(skeletonHeight)
 {
     onLanguageChange(this, [action = refreshAction_] { action->setText(tx(QStringLiteral("common.refresh"))); });
-    delegate->setParent(this);
-    model_->setPreparer([delegate](const Json& row) { return delegate->prepare(row); });
-    view_->setItemDelegate(delegate);
     view_->setModel(model_);
+    setDelegate(delegate);
     if (empty_)
         view_->setEmpty(empty_);
 
@@ -100,6 +99,29 @@ void PagedListView::setHeader(QWidget* header)
     }
     header_ = header;
     show_(shown_);
+}
+
+void PagedListView::setDelegate(PagedItemDelegate* delegate)
+{
+    if (delegate == delegate_)
+        return;
+    PagedItemDelegate* old = delegate_;
+    delegate_ = delegate;
+    delegate->setParent(this);
+    view_->setItemDelegate(delegate);
+    model_->setPreparer([delegate](const Json& row) { return delegate->prepare(row); });
+    if (old)
+        old->deleteLater();
+}
+
+void PagedListView::setSkeletonCount(int count)
+{
+    if (count == skeleton_->count())
+        return;
+    auto* next = new SkeletonList(count, skeletonHeight_);
+    skeletonColumn_->replaceWidget(skeleton_, next);
+    skeleton_->deleteLater();
+    skeleton_ = next;
 }
 
 void PagedListView::setLongPressEnabled(bool enabled)

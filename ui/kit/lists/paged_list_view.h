@@ -50,6 +50,12 @@ public:
     // Shown above the rows and above the placeholders, not over the error view. Owned.
     void setHeader(QWidget* header);
     void setGrid(bool grid, qreal maxCrossAxisExtent = 260, qreal childAspectRatio = 0.78);
+    // Another painting of the same rows (a table row in place of a card); the view takes it and
+    // every row is prepared again.
+    void setDelegate(PagedItemDelegate* delegate);
+    // How many placeholder cards the first load shows (6 unless set).
+    void setSkeletonCount(int count);
+    PagedItemDelegate* delegate() const { return delegate_; }
 
     Shown shown() const { return shown_; }
     RowSource& source() const { return source_; }
@@ -79,6 +85,7 @@ private:
     void rowsArrived_(int first, int count);
 
     RowSource& source_;
+    PagedItemDelegate* delegate_ = nullptr;
     PagedListModel* model_;
     PagedItemsView* view_;
     QStackedLayout* stack_;
@@ -90,6 +97,7 @@ private:
     QPointer<QWidget> header_;
     QWidget* empty_;
     QAction* refreshAction_;
+    int skeletonHeight_ = 0;
     std::vector<Subscription> subs_;
     Shown shown_ = Shown::list;
     // The keys of the rows that played their entrance.

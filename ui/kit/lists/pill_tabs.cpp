@@ -208,6 +208,8 @@ private:
 PillTabsBase::PillTabsBase(QWidget* parent) : QScrollArea(parent), strip_(new PillStrip(this))
 {
     setWidget(strip_);
+    // The scroll area fills what it holds with the window colour; the pills sit on whatever is under them.
+    strip_->setAutoFillBackground(false);
     setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

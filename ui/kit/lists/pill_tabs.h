@@ -85,6 +85,13 @@ public:
         selected_ = std::move(selected);
         rebuild();
     }
+    // Other pills (one shows or hides with its count); the selection stays.
+    void setValues(QList<T> values)
+    {
+        values_ = std::move(values);
+        rebuild();
+    }
+    const QList<T>& values() const { return values_; }
     // Counts, colours or labels changed.
     void rebuild()
     {

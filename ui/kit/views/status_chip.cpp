@@ -131,11 +131,7 @@ QColor StatusChip::outlineColor() const
 
 QSize StatusChip::sizeHint() const
 {
-    const Metrics m = metricsFor(small_);
-    const QFontMetricsF fm(AppTextStyles::font(m.text));
-    const double w = 2 * m.padH + m.icon + kIconGap + fm.horizontalAdvance(text());
-    const double h = 2 * m.padV + std::max<double>(m.icon, fm.height());
-    return QSize(int(std::ceil(w)), int(std::ceil(h)));
+    return sizeFor(text(), small_);
 }
 
 QSize StatusChip::minimumSizeHint() const
@@ -154,31 +150,58 @@ void StatusChip::changeEvent(QEvent* event)
 void StatusChip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const Metrics m = metricsFor(small_);
     const Look look = shown_();
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    paintPill_(p, QRectF(rect()), status_, color(), look.color, look.padH, look.padV, small_, text(),
+               layoutDirection());
+}
+
+QSize StatusChip::sizeFor(const QString& text, bool small)
+{
+    const Metrics m = metricsFor(small);
+    const QFontMetricsF fm(AppTextStyles::font(m.text));
+    const double w = 2 * m.padH + m.icon + kIconGap + fm.horizontalAdvance(text);
+    const double h = 2 * m.padV + std::max<double>(m.icon, fm.height());
+    return QSize(int(std::ceil(w)), int(std::ceil(h)));
+}
+
+void StatusChip::paint(QPainter& p, const QRectF& box, const QString& status, const QString& text, bool small,
+                       Qt::LayoutDirection direction)
+{
+    const Metrics m = metricsFor(small);
+    const QColor c = AppColors::status(status).color();
+    p.save();
+    p.translate(box.topLeft());
+    paintPill_(p, QRectF(0, 0, box.width(), box.height()), status, c, c, m.padH, m.padV, small, text, direction);
+    p.restore();
+}
+
+void StatusChip::paintPill_(QPainter& p, const QRectF& area, const QString& status, const QColor& color,
+                            const QColor& pill, double padH, double padV, bool small, const QString& text,
+                            Qt::LayoutDirection dir)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const Metrics m = metricsFor(small);
+    const QRectF box = area.adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = box.height() / 2;
-    p.setPen(QPen(outlineColor(), 1));
-    p.setBrush(fillColor());
+    p.setPen(QPen(withAlpha(pill, 0.25), 1));
+    p.setBrush(withAlpha(pill, 0.10));
     p.drawRoundedRect(box, radius, radius);
 
     // The icon and the text take the status colour at once; only the pill moves.
-    const QColor c = color();
     const QFont font = AppTextStyles::font(m.text);
     const QFontMetricsF fm(font);
-    const QRectF inner = QRectF(rect()).adjusted(look.padH, look.padV, -look.padH, -look.padV);
+    const QRectF inner = area.adjusted(padH, padV, -padH, -padV);
     const QRectF iconBox(inner.left(), inner.top(), m.icon, inner.height());
     const double textLeft = iconBox.right() + kIconGap;
     const QRectF textBox(textLeft, inner.top(), std::max(0.0, inner.right() - textLeft), inner.height());
-    const Qt::LayoutDirection dir = layoutDirection();
     auto visual = [&](const QRectF& r) {
-        return dir == Qt::RightToLeft ? QRectF(width() - r.right(), r.top(), r.width(), r.height()) : r;
+        return dir == Qt::RightToLeft ? QRectF(area.left() + area.right() - r.right(), r.top(), r.width(), r.height())
+                                      : r;
     };
-    AppIcons::status(status_).paint(p, visual(iconBox), m.icon, c, dir);
+    AppIcons::status(status).paint(p, visual(iconBox), m.icon, color, dir);
     p.setFont(font);
-    p.setPen(c);
+    p.setPen(color);
     p.setLayoutDirection(dir);
     p.drawText(visual(textBox), Qt::AlignVCenter | Qt::AlignLeading,
-               fm.elidedText(text(), Qt::ElideRight, textBox.width()));
+               fm.elidedText(text, Qt::ElideRight, textBox.width()));
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class KitTween;
+class QPainter;
 
 class StatusChip : public QWidget {
     Q_OBJECT
@@ -35,6 +36,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The chip as a list row paints it (still): its size for `text`, and the pill in `box`.
+    static QSize sizeFor(const QString& text, bool small);
+    static void paint(QPainter& painter, const QRectF& box, const QString& status, const QString& text, bool small,
+                      Qt::LayoutDirection direction);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -45,6 +51,9 @@ private:
         double padH = 12;
         double padV = 5;
     };
+    static void paintPill_(QPainter& p, const QRectF& area, const QString& status, const QColor& color,
+                           const QColor& pill, double padH, double padV, bool small, const QString& text,
+                           Qt::LayoutDirection dir);
     Look target_() const;
     Look shown_() const;
     void restyle_(const Look& before);

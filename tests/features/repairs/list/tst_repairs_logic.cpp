@@ -9,6 +9,7 @@
 #include "features/repairs/repair_lookups.h"
 #include "features/repairs/repair_statuses.h"
 #include "features/repairs/repairs_controller.h"
+#include "testing/backoffice/backoffice_server.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
@@ -21,6 +22,18 @@ class TstRepairsLogic : public QObject {
     SignedInFixture f_;
     BackofficeFixture& bo_ = f_.bo();
 
+    qsizetype answered_ = 0;
+    QMetaObject::Connection answers_;
+
+    // Every request answered and its answer taken: none may reach the next test's back office.
+    void settle()
+    {
+        const bool done = QTest::qWaitFor(
+            [this] { return answered_ >= bo_.log().all().size() && bo_.server().pendingCount() == 0; }, 5000);
+        QVERIFY(done);
+        QTest::qWait(30);
+    }
+
     qsizetype lists() const { return bo_.log().count(QStringLiteral("repairs_list")); }
     QString lastQuery() const { return QString::fromLatin1(bo_.log().last(QStringLiteral("repairs_list")).rawQuery); }
 
@@ -32,10 +45,18 @@ class TstRepairsLogic : public QObject {
             return nullptr;
         return c;
     }
-    static bool waitIdle(RepairsController* c)
+    // No load of `c` running, and the back office has answered all it was asked.
+    bool waitIdle(RepairsController* c)
     {
         QTest::qWait(20);
-        return QTest::qWaitFor([c] { return !c->loading.get() && !c->loadingMore.get(); }, 5000);
+        const bool idle = QTest::qWaitFor(
+            [this, c] {
+                return !c->loading.get() && !c->loadingMore.get() && answered_ >= bo_.log().all().size()
+                       && bo_.server().pendingCount() == 0;
+            },
+            5000);
+        QTest::qWait(20);
+        return idle;
     }
     // An answer of repairs_list made by the test: rows with these ids, on page `page` of `pages`.
     static Json answer(const QList<Json>& ids, int page = 1, int pages = 1, Json counts = Json::object())
@@ -62,8 +83,15 @@ private Q_SLOTS:
         f_.setUp();
         QVERIFY(f_.signIn(QStringLiteral("admin")));
         bo_.server().log().clear();
+        answered_ = 0;
+        answers_ = connect(&bo_.server(), &BackofficeServer::answered, this, [this] { ++answered_; });
     }
-    void cleanup() { f_.tearDown(); }
+    void cleanup()
+    {
+        settle();
+        disconnect(answers_);
+        f_.tearDown();
+    }
 
     void queriesFollowTheFilters_data()
     {

@@ -1,4 +1,4 @@
-#include "features/repairs/repair_row.h"
+#include "features/repairs/widgets/repair_row.h"
 
 #include "core/utils/json_read.h"
 

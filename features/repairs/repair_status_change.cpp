@@ -1,0 +1,3 @@
+#include "features/repairs/repair_status_change.h"
+
+void changeRepairStatus(const Json&) {}

@@ -1,0 +1,474 @@
+// The repairs page in the signed-in shell against the test back office: the status tabs and
+// their counts, cards below 992 pixels and the table with its header from there, the tap, the
+// long press and the status chip, the context menu, the next page, the change tick, a patched
+// row, the filter sheet and its badge, the empty views, and the pictures for the gallery.
+#include "core/api/data_sync.h"
+#include "core/data/scoped.h"
+#include "core/session/session_service.h"
+#include "core/state/translation.h"
+#include "features/repairs/repair_filter_sheet.h"
+#include "features/repairs/repair_lookups.h"
+#include "features/repairs/repair_statuses.h"
+#include "features/repairs/repairs_controller.h"
+#include "features/repairs/repairs_page.h"
+#include "features/repairs/widgets/repair_tile.h"
+#include "features/shell/shell_controller.h"
+#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/signed_in_fixture.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/kit/buttons/activation.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/buttons/circle_btn.h"
+#include "ui/kit/buttons/text_button.h"
+#include "ui/kit/fields/date_range_picker.h"
+#include "ui/kit/lists/paged_items_view.h"
+#include "ui/kit/lists/paged_list_model.h"
+#include "ui/kit/lists/paged_list_view.h"
+#include "ui/kit/lists/pill_tabs.h"
+#include "ui/nav/app_nav.h"
+#include "ui/nav/navigator.h"
+#include "ui/nav/route_table.h"
+#include "ui/theme/theme_service.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+class TstRepairsPage : public QObject {
+    Q_OBJECT
+
+    SignedInFixture f_;
+    BackofficeFixture& bo_ = f_.bo();
+    std::unique_ptr<Navigator> root_;
+    QList<Json> statusCalls_;
+    qsizetype answered_ = 0;
+    QMetaObject::Connection answers_;
+
+    qsizetype lists() const { return bo_.log().count(QStringLiteral("repairs_list")); }
+
+    RepairsPage* open(int width, std::optional<Json> args = std::nullopt, bool rows = true)
+    {
+        root_ = shell_test::openShell(width, 800);
+        if (!root_)
+            return nullptr;
+        Scoped::find<ShellController>()->go(QStringLiteral("/repairs"), args);
+        QTest::qWait(30);
+        auto* page = qobject_cast<RepairsPage*>(AppNav::shell()->currentPage());
+        if (!page)
+            return nullptr;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                return !page->controller().loading.get() && page->list()->shown() == PagedListView::Shown::list
+                       && (!rows || page->list()->model()->rowCount() > 0);
+            },
+            5000);
+        QTest::qWait(30);
+        return settled ? page : nullptr;
+    }
+    static PagedItemsView* items(RepairsPage* p) { return p->list()->itemsView(); }
+    static QRect rowRect(RepairsPage* p, int row) { return items(p)->visualRect(p->list()->model()->index(row)); }
+    // A point of row `row` on the delegate's part `part`.
+    static QPoint pointOnPart(RepairsPage* p, int row, int part)
+    {
+        const QRect r = rowRect(p, row);
+        for (int x = r.left() + 1; x < r.right(); x += 2) {
+            const QPoint at(x, r.center().y());
+            if (items(p)->partAt(at) == std::make_pair(row, part))
+                return at;
+        }
+        return {};
+    }
+    Navigator* content() const { return AppNav::shell(); }
+    // What the window sends after a right click (offscreen test clicks bring no such event).
+    static void menuRequest(QWidget* w, const QPoint& at)
+    {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &e);
+    }
+    RepairFilterSheet* openSheet(RepairsPage* page)
+    {
+        page_test::click(page->filterButton());
+        QTest::qWait(50);
+        return root_->currentPage() ? root_->currentPage()->findChild<RepairFilterSheet*>() : nullptr;
+    }
+    static void tapPill(PillTabsBase* tabs, int index)
+    {
+        QTest::mouseClick(tabs->strip(), Qt::LeftButton, Qt::NoModifier, tabs->pillRect(index).center());
+    }
+    static Json canned(int rows, Json counts)
+    {
+        Json data = Json::array();
+        for (int i = 0; i < rows; ++i)
+            data.push_back({{"r_id", 900 + i},
+                            {"track", "T-" + std::to_string(i)},
+                            {"status", "pending"},
+                            {"client", {{"name", "Client " + std::to_string(i)}, {"phone", "0555"}}},
+                            {"device_title", "Phone"},
+                            {"total", 100},
+                            {"currency", "TRY"}});
+        return {{"success", true},
+                {"data", data},
+                {"pagination", {{"page", 1}, {"pages", 1}, {"total", rows}}},
+                {"counts", counts}};
+    }
+
+private Q_SLOTS:
+    void initTestCase() { page_test::setUpLook(false); }
+
+    void init()
+    {
+        f_.setUp();
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        statusCalls_.clear();
+        bo_.server().log().clear();
+        answered_ = 0;
+        answers_ = connect(&bo_.server(), &BackofficeServer::answered, this, [this] { ++answered_; });
+        RepairsPage::statusHandler() = [this](const Json& row) { statusCalls_ << row; };
+    }
+
+    void cleanup()
+    {
+        // Every request answered and its answer taken: none may reach the next test's back office.
+        QVERIFY(QTest::qWaitFor(
+            [this] { return answered_ >= bo_.log().all().size() && bo_.server().pendingCount() == 0; }, 5000));
+        QTest::qWait(30);
+        disconnect(answers_);
+        root_.reset();
+        f_.tearDown();
+        RepairsPage::statusHandler() = [](const Json&) {};
+    }
+
+    void theOverdueTabShowsWithACountOrWhenChosen()
+    {
+        bo_.server().answerJson(QStringLiteral("repairs_list"), 200, canned(2, {{"all", 12}, {"overdue", 0}}));
+        RepairsPage* page = open(800);
+        QVERIFY(page);
+        QStringList values = page->tabs()->values();
+        QCOMPARE(values.first(), QString());
+        QVERIFY(!values.contains(QStringLiteral("overdue")));
+        QCOMPARE(values.mid(1), repairStatuses());
+        QCOMPARE(page->tabs()->pillLabel(0), QStringLiteral("All"));
+
+        root_.reset();
+        page = open(800, Json{{"overdue", true}});
+        QVERIFY(page);
+        QCOMPARE(page->tabs()->values().at(1), QStringLiteral("overdue"));
+        QCOMPARE(page->tabs()->selectedIndex(), 1);
+        QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("repairs_list")).rawQuery),
+                 QStringLiteral("page=1&limit=25&overdue=1"));
+    }
+
+    void aTabAsksForItsRows()
+    {
+        RepairsPage* page = open(800);
+        QVERIFY(page);
+        const int ready = page->tabs()->values().indexOf(QStringLiteral("ready"));
+        QVERIFY(ready > 0);
+        QCOMPARE(page->tabs()->selectedIndex(), 0);
+        tapPill(page->tabs(), ready);
+        QTRY_COMPARE(page->controller().status.get(), QStringLiteral("ready"));
+        QTRY_COMPARE_WITH_TIMEOUT(page->list()->model()->rowCount(),
+                                  page->controller().counts.get().value(QStringLiteral("ready")), 3000);
+        QCOMPARE(page->tabs()->selectedIndex(), ready);
+    }
+
+    void cardsBelow992AndTheTableFromThere_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("991") << 991 << false;
+        QTest::newRow("992") << 992 << true;
+    }
+    void cardsBelow992AndTheTableFromThere()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        RepairsPage* page = open(width);
+        QVERIFY(page);
+        QCOMPARE(page->isWide(), wide);
+        QCOMPARE(qobject_cast<RepairTileDelegate*>(page->list()->delegate()) != nullptr, !wide);
+        QCOMPARE(items(page)->longPressEnabled(), !wide);
+        QCOMPARE(page->addButton()->isVisible(), wide);
+        QCOMPARE(page->list()->header() != nullptr, wide);
+        if (wide) {
+            // The column header is the first thing of the list, the rows under it.
+            QCOMPARE(page->list()->header()->parentWidget(), items(page)->viewport());
+            QVERIFY2(rowRect(page, 0).top() >= page->list()->header()->geometry().bottom(),
+                     "the first row under the header");
+            QCOMPARE(rowRect(page, 0).height(), 66);
+        } else {
+            QCOMPARE(rowRect(page, 0).height(), RepairTileDelegate::kHeight);
+        }
+        // More pages exist: the spinner closes the list.
+        QVERIFY(items(page)->hasSpinner());
+    }
+
+    void theChipChangesTheStatusAndTheRowOpensTheRepair()
+    {
+        RepairsPage* page = open(1280);
+        QVERIFY(page);
+        const QPoint chip = pointOnPart(page, 0, 1);
+        QVERIFY(!chip.isNull());
+        QTest::mouseClick(items(page)->viewport(), Qt::LeftButton, Qt::NoModifier, chip);
+        QCOMPARE(statusCalls_.size(), 1);
+        QVERIFY(statusCalls_.first() == page->list()->model()->row(0));
+        QCOMPARE(content()->routeNames(), QStringList{"/repairs"});
+
+        const QPoint elsewhere = pointOnPart(page, 1, 0);
+        const qint64 id = page->list()->model()->row(1).value("r_id", qint64(0));
+        QTest::mouseClick(items(page)->viewport(), Qt::LeftButton, Qt::NoModifier, elsewhere);
+        QTRY_COMPARE(content()->routeNames(), (QStringList{"/repairs", "/repairs/detail"}));
+        QVERIFY(content()->currentRoute()->arguments == Json(id));
+        QCOMPARE(statusCalls_.size(), 1);
+    }
+
+    void aHeldOrRightClickedCardChangesTheStatus()
+    {
+        RepairsPage* page = open(800);
+        QVERIFY(page);
+        QWidget* vp = items(page)->viewport();
+        const QPoint card = rowRect(page, 0).center();
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, card);
+        QTest::qWait(Activation::kLongPressMs + 100);
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, card);
+        QCOMPARE(statusCalls_.size(), 1);
+        QCOMPARE(content()->routeNames(), QStringList{"/repairs"});
+
+        // A right click is the same long press, and no menu opens over a card.
+        bool menu = false;
+        QTimer::singleShot(100, [&] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menu = true;
+                m->close();
+            }
+        });
+        QTest::mouseClick(vp, Qt::RightButton, Qt::NoModifier, rowRect(page, 1).center());
+        menuRequest(vp, rowRect(page, 1).center());
+        QTest::qWait(200);
+        QVERIFY(!menu);
+        QCOMPARE(statusCalls_.size(), 2);
+        QVERIFY(statusCalls_.last() == page->list()->model()->row(1));
+    }
+
+    void emptySpaceOffersRefresh()
+    {
+        bo_.server().answerJson(QStringLiteral("repairs_list"), 200, canned(2, {{"all", 2}}));
+        RepairsPage* page = open(800);
+        QVERIFY(page);
+        QWidget* vp = items(page)->viewport();
+        const QPoint below(vp->width() / 2, rowRect(page, 1).bottom() + 60);
+        QVERIFY(!items(page)->indexAt(below).isValid());
+        const qsizetype before = lists();
+        QString offered;
+        QTimer::singleShot(100, [&] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : m->actions())
+                    offered += a->text();
+                m->close();
+            }
+        });
+        menuRequest(vp, below);
+        QTRY_COMPARE(offered, tx(QStringLiteral("common.refresh")));
+        QVERIFY(statusCalls_.isEmpty());
+        page->list()->refreshAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
+        QTRY_VERIFY(!items(page)->isRefreshing());
+    }
+
+    void nearTheEndAsksForPageTwoOnce()
+    {
+        RepairsPage* page = open(800);
+        QVERIFY(page);
+        QScrollBar* bar = items(page)->verticalScrollBar();
+        QVERIFY(bar->maximum() > 400);
+        const qsizetype before = lists();
+        bar->setValue(bar->maximum() - 400);
+        QTest::qWait(50);
+        QCOMPARE(lists(), before);
+        bo_.server().delay(QStringLiteral("repairs_list"), 200, 1);
+        bar->setValue(bar->maximum() - 399);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE_WITH_TIMEOUT(page->list()->model()->rowCount(), 33, 3000);
+        QCOMPARE(lists(), before + 1);
+        QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("repairs_list")).rawQuery),
+                 QStringLiteral("page=2&limit=25"));
+        QVERIFY(!items(page)->hasSpinner());
+    }
+
+    void aChangeTickKeepsTheRowsOnScreenAndAPatchChangesOneRow()
+    {
+        RepairsPage* page = open(800);
+        QVERIFY(page);
+        PagedListModel* model = page->list()->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        bool placeholders = false;
+        Subscription watch = page->controller().loading.listen([&](const bool& on) { placeholders |= on; });
+        const qsizetype before = lists();
+        DataSync::changed(QStringLiteral("repairs_update_status"));
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
+        QTRY_VERIFY(!page->controller().loading.get());
+        QVERIFY(!placeholders);
+        QCOMPARE(page->list()->shown(), PagedListView::Shown::list);
+        QCOMPARE(resets.size(), 0);
+
+        changed.clear();
+        const qint64 id = model->row(2).value("r_id", qint64(0));
+        page->controller().patch(id, Json{{"status", "ready"}, {"status_label", "Ready to collect"}});
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 2);
+        const auto look = model->index(2).data(PagedListModel::PreparedRole).value<RepairTileLook>();
+        QCOMPARE(look.statusText, QStringLiteral("Ready to collect"));
+        QCOMPARE(look.row.status, QStringLiteral("ready"));
+    }
+
+    void theFilterSheetCountsAndResets()
+    {
+        RepairsPage* page = open(800);
+        QVERIFY(page);
+        QVERIFY(!page->filterBadge()->isVisible());
+        RepairFilterSheet* sheet = openSheet(page);
+        QVERIFY(sheet);
+        QVERIFY(sheet->hasTechSection());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->techChips(), 3000);
+        QCOMPARE(bo_.log().count(QStringLiteral("lookup_repair_form")), 1);
+        QCOMPARE(sheet->techChips()->pillCount(), 3); // all, and the two technicians
+        QCOMPARE(sheet->techChips()->pillLabel(2), QStringLiteral("Kerem Doğan"));
+        tapPill(sheet->sortChips(), 2);
+        tapPill(sheet->techChips(), 2);
+        QVERIFY(!sheet->clearDates()->isVisible());
+
+        // The period: two days picked in the dialog, within the days it offers.
+        page_test::click(sheet->datesButton());
+        QTest::qWait(50);
+        auto* picker = root_->currentPage()->findChild<DateRangePicker*>();
+        QVERIFY(picker);
+        const int year = QDate::currentDate().year();
+        QCOMPARE(picker->calendar()->minimumDate(), QDate(year - 5, 1, 1));
+        QCOMPARE(picker->calendar()->maximumDate(), QDate(year + 1, 1, 1));
+        picker->pick(QDate(year, 3, 9));
+        picker->pick(QDate(year, 3, 7)); // earlier: starts over
+        QVERIFY(!picker->range());
+        picker->pick(QDate(year, 3, 9));
+        page_test::click(picker->okButton());
+        QTRY_VERIFY(sheet->dates().has_value());
+        QCOMPARE(*sheet->dates(), (DateRange{QDate(year, 3, 7), QDate(year, 3, 9)}));
+        QVERIFY(sheet->clearDates()->isVisible());
+
+        const qsizetype before = lists();
+        page_test::click(sheet->applyButton());
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
+        QCOMPARE(page->controller().activeFilters(), 3);
+        QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("repairs_list")).rawQuery),
+                 QStringLiteral("page=1&limit=25&sort=due&technician=4&from=%1-03-07&to=%1-03-09").arg(year));
+        QTRY_VERIFY(page->filterBadge()->isVisible());
+        QCOMPARE(page->filterBadge()->count(), 3);
+
+        // A sheet opened again shows the filters in force; closed without a choice it changes nothing.
+        sheet = openSheet(page);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->sort(), QStringLiteral("due"));
+        tapPill(sheet->sortChips(), 0);
+        AppNav::close();
+        QTest::qWait(100);
+        QCOMPARE(page->controller().sort.get(), QStringLiteral("due"));
+        QCOMPARE(lists(), before + 1);
+
+        sheet = openSheet(page);
+        QVERIFY(sheet);
+        page_test::click(sheet->resetButton());
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 2, 2000);
+        QTest::qWait(100);
+        QCOMPARE(lists(), before + 2);
+        QCOMPARE(page->controller().activeFilters(), 0);
+        QVERIFY(!page->filterBadge()->isVisible());
+        // The lookups were asked once for the account.
+        QCOMPARE(bo_.log().count(QStringLiteral("lookup_repair_form")), 1);
+    }
+
+    void aTechniciansSheetAsksNothing()
+    {
+        root_.reset();
+        f_.tearDown();
+        f_.setUp();
+        answered_ = 0;
+        QVERIFY(f_.signIn(QStringLiteral("technician")));
+        RepairsPage* page = open(800);
+        QVERIFY(page);
+        RepairFilterSheet* sheet = openSheet(page);
+        QVERIFY(sheet);
+        QVERIFY(!sheet->hasTechSection());
+        QTest::qWait(100);
+        QCOMPARE(bo_.log().count(QStringLiteral("lookup_repair_form")), 0);
+    }
+
+    void theEmptyViewsAndClearFilters()
+    {
+        bo_.server().answerJson(QStringLiteral("repairs_list"), 200, canned(0, {{"all", 0}}));
+        RepairsPage* page = open(800, std::nullopt, false);
+        QVERIFY(page);
+        QVERIFY(page->list()->emptyView()->isVisible());
+        // Nothing asked for: the first-repair view, without an action.
+        QVERIFY(page->currentEmpty()->isVisible());
+        QVERIFY(!page->currentEmpty()->findChild<AppButton*>());
+
+        page->controller().setFilters(QStringLiteral("oldest"));
+        QTRY_VERIFY(!page->controller().loading.get());
+        QWidget* filtered = page->currentEmpty();
+        QVERIFY(filtered->isVisible());
+        auto* action = filtered->findChild<AppButton*>();
+        QVERIFY(action && action->isVisible());
+        const qsizetype before = lists();
+        page_test::click(action);
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
+        QTest::qWait(100);
+        QCOMPARE(lists(), before + 1);
+        QCOMPARE(page->controller().sort.get(), QStringLiteral("newest"));
+        QVERIFY(!page->currentEmpty()->findChild<AppButton*>());
+    }
+
+    void pictures()
+    {
+        for (const char* mode : {"light", "dark"}) {
+            ThemeService::I().setMode(QLatin1String(mode));
+            for (int width : {1280, 800}) {
+                const QString name = QStringLiteral("repairs_%1_%2").arg(width == 1280 ? "wide" : "phone", mode);
+                page_test::renderGallery(
+                    name,
+                    [&]() -> std::unique_ptr<Navigator> {
+                        root_.reset();
+                        Scoped::clear();
+                        RepairsPage* page = open(width);
+                        if (!page)
+                            return nullptr;
+                        return std::move(root_);
+                    },
+                    80);
+            }
+            page_test::renderGallery(
+                QStringLiteral("repairs_filters_%1").arg(QLatin1String(mode)),
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    Scoped::clear();
+                    RepairsPage* page = open(800);
+                    if (!page || !openSheet(page))
+                        return nullptr;
+                    if (!QTest::qWaitFor([] { return RepairLookups::I()->form.get().has_value(); }, 3000))
+                        return nullptr;
+                    return std::move(root_);
+                },
+                350);
+        }
+        ThemeService::I().setMode(QStringLiteral("light"));
+    }
+};
+
+QTEST_MAIN(TstRepairsPage)
+#include "tst_repairs_page.moc"
