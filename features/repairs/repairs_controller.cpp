@@ -1,6 +1,7 @@
 #include "features/repairs/repairs_controller.h"
 
 #include "core/api/api_client.h"
+#include "core/state/translation.h"
 #include "core/utils/json_read.h"
 
 #include <cmath>
@@ -78,19 +79,21 @@ Json RepairsController::query_(int page) const
 
 QCoro::Task<> RepairsController::load()
 {
+    // The service words the rows (status names) in the language of the request.
+    const QString language = Translation::instance().language();
     return loads_.load(
         QStringLiteral("repairs_list"), [this](int page) { return query_(page); }, !rows.isEmpty(),
-        [this](const Json& answer, bool replace) { apply_(answer, replace); });
+        [this, language](const Json& answer, bool replace) { apply_(answer, replace, language); });
 }
 
 QCoro::Task<> RepairsController::loadMore()
 {
     return loads_.loadMore(
         QStringLiteral("repairs_list"), [this](int page) { return query_(page); },
-        [this](const Json& answer, bool replace) { apply_(answer, replace); });
+        [this](const Json& answer, bool replace) { apply_(answer, replace, wordedIn_); });
 }
 
-void RepairsController::apply_(const Json& answer, bool replace)
+void RepairsController::apply_(const Json& answer, bool replace, const QString& language)
 {
     // Everything is read before anything is set: a malformed answer changes nothing.
     const PagedLoads::Paging paging = PagedLoads::Paging::of(answer);
@@ -112,6 +115,7 @@ void RepairsController::apply_(const Json& answer, bool replace)
     if (!newCounts.isEmpty())
         counts = newCounts;
     if (replace) {
+        wordedIn_ = language;
         rows.assign(data);
         return;
     }

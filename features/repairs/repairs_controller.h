@@ -47,6 +47,8 @@ public:
     Obs<std::optional<ApiException>> error;
     Obs<int> total{0};
 
+    // The language the rows on screen were asked in.
+    const QString& wordedIn() const { return wordedIn_; }
     int page() const { return loads_.page(); }
     int pages() const { return loads_.pages(); }
 
@@ -92,10 +94,11 @@ protected:
 private:
     // The request values of one page, in the order the service reads them.
     Json query_(int page) const;
-    void apply_(const Json& answer, bool replace);
+    void apply_(const Json& answer, bool replace, const QString& language);
     qsizetype indexOf_(qint64 id) const;
 
     PagedLoads loads_{this, loading, loadingMore, error};
     SearchDebounce debounce_{searchCtrl, search, [this] { load(); }};
     Subscription sync_;
+    QString wordedIn_;
 };

@@ -98,12 +98,13 @@ struct WideRowLook {
     QString total;
     QString remaining;
 
-    static WideRowLook from(const Json& json)
+    static WideRowLook from(const Json& json, bool serviceLabel)
     {
         WideRowLook l;
         l.row = RepairRow::from(json);
         l.device = l.row.hasDeviceTitle ? l.row.deviceTitle : QStringLiteral("—");
-        l.statusText = l.row.statusLabel ? *l.row.statusLabel : tx(QStringLiteral("status.") + l.row.status);
+        l.statusText =
+            l.row.statusLabel && serviceLabel ? *l.row.statusLabel : tx(QStringLiteral("status.") + l.row.status);
         l.due = Fmt::dateTime(l.row.dueAt);
         l.total = Fmt::money(l.row.total, l.row.currency);
         if (l.row.remaining > 0)
@@ -129,9 +130,12 @@ class WideRowDelegate : public PagedItemDelegate {
 public:
     static constexpr int kHeight = 66;
 
-    using PagedItemDelegate::PagedItemDelegate;
+    explicit WideRowDelegate(std::function<bool()> serviceLabels) : serviceLabels_(std::move(serviceLabels)) {}
 
-    QVariant prepare(const Json& row) const override { return QVariant::fromValue(WideRowLook::from(row)); }
+    QVariant prepare(const Json& row) const override
+    {
+        return QVariant::fromValue(WideRowLook::from(row, serviceLabels_()));
+    }
     int tileHeight() const override { return kHeight; }
 
     int partAt(const QStyleOptionViewItem& option, const QVariant& prepared, const QPoint& point) const override
@@ -206,6 +210,8 @@ public:
 
 private:
     static QRectF inner(const QRect& rect) { return QRectF(rect).adjusted(kRowPad, 0, -kRowPad, 0); }
+
+    std::function<bool()> serviceLabels_;
 };
 
 // The table's column names, above its first row.
@@ -366,7 +372,7 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
     emptyStack_->addWidget(noResults_);
     emptyStack_->addWidget(noRepairs_);
 
-    list_ = new PagedListView(c, new RepairTileDelegate, emptyHost_, kSkeletonHeight, body);
+    list_ = new PagedListView(c, new RepairTileDelegate(serviceLabels_()), emptyHost_, kSkeletonHeight, body);
     list_->setSkeletonCount(7);
     column->addWidget(list_, 1);
     scaffold_->setBody(body);
@@ -393,7 +399,16 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
     subs_.push_back(c.sort.listen([filtersChanged](const QString&) { filtersChanged(); }));
     subs_.push_back(c.tech.listen([filtersChanged](const std::optional<Json>&) { filtersChanged(); }));
     subs_.push_back(c.dates.listen([filtersChanged](const std::optional<DateRange>&) { filtersChanged(); }));
-    onLanguageChange(this, [this] { list_->model()->invalidatePrepared(); });
+    // The rows are worded in the language they were asked in: after a switch the status chips
+    // show the statuses' own names until the reload brings the service's new wording.
+    onLanguageChange(this, [this] {
+        list_->model()->invalidatePrepared();
+        const QString language = Translation::instance().language();
+        if (controller_->wordedIn() != language && reloadedFor_ != language) {
+            reloadedFor_ = language;
+            controller_->load();
+        }
+    });
 
     refreshTabs_();
     refreshEmpty_();
@@ -411,6 +426,11 @@ CircleBtn* RepairsPage::filterButton() const
 QWidget* RepairsPage::currentEmpty() const
 {
     return emptyStack_->currentWidget();
+}
+
+std::function<bool()> RepairsPage::serviceLabels_() const
+{
+    return [this] { return controller_->wordedIn() == Translation::instance().language(); };
 }
 
 void RepairsPage::refreshTabs_()
@@ -479,10 +499,10 @@ void RepairsPage::layoutFor_(bool wide)
     laidOut_ = true;
     wide_ = wide;
     if (wide) {
-        list_->setDelegate(new WideRowDelegate);
+        list_->setDelegate(new WideRowDelegate(serviceLabels_()));
         list_->setHeader(new WideHeader);
     } else {
-        list_->setDelegate(new RepairTileDelegate);
+        list_->setDelegate(new RepairTileDelegate(serviceLabels_()));
         list_->setHeader(nullptr);
     }
     list_->setLongPressEnabled(!wide);

@@ -58,6 +58,7 @@ private:
     void refreshTabs_();
     void refreshEmpty_();
     void open_(const Json& row);
+    std::function<bool()> serviceLabels_() const;
 
     RepairsController* controller_;
     PageScaffold* scaffold_;
@@ -74,6 +75,8 @@ private:
     QWidget* noRepairs_;
     bool wide_ = false;
     bool laidOut_ = false;
+    // The language a reload was asked for, so that one switch asks once.
+    QString reloadedFor_;
     std::vector<Subscription> subs_;
 };
 

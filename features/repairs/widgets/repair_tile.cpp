@@ -46,7 +46,7 @@ void text(QPainter& p, const QRectF& box, const QString& s, const QFont& font, c
 
 } // namespace
 
-RepairTileLook RepairTileLook::from(const Json& json)
+RepairTileLook RepairTileLook::from(const Json& json, bool serviceLabel)
 {
     RepairTileLook l;
     l.row = RepairRow::from(json);
@@ -54,7 +54,7 @@ RepairTileLook RepairTileLook::from(const Json& json)
     l.name = r.clientName;
     l.total = Fmt::money(r.total, r.currency);
     l.device = r.deviceTitle.isEmpty() ? QStringLiteral("—") : r.deviceTitle;
-    l.statusText = r.statusLabel ? *r.statusLabel : tx(QStringLiteral("status.") + r.status);
+    l.statusText = r.statusLabel && serviceLabel ? *r.statusLabel : tx(QStringLiteral("status.") + r.status);
     l.overdueText = tx(QStringLiteral("status.overdue"));
     l.due = Fmt::date(r.dueAt);
     if (r.remaining > 0)
@@ -126,9 +126,13 @@ void RepairTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection d
     p.restore();
 }
 
+RepairTileDelegate::RepairTileDelegate(std::function<bool()> serviceLabels, QObject* parent)
+    : PagedItemDelegate(parent), serviceLabels_(std::move(serviceLabels))
+{}
+
 QVariant RepairTileDelegate::prepare(const Json& row) const
 {
-    return QVariant::fromValue(RepairTileLook::from(row));
+    return QVariant::fromValue(RepairTileLook::from(row, !serviceLabels_ || serviceLabels_()));
 }
 
 void RepairTileDelegate::paintTile(QPainter& p, const QStyleOptionViewItem& option, const QVariant& prepared, int) const

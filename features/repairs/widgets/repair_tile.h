@@ -30,7 +30,9 @@ struct RepairTileLook {
     // "Remaining: …", empty when nothing is owed.
     QString remaining;
 
-    static RepairTileLook from(const Json& row);
+    // `serviceLabel` false: the status's own name in place of the service's wording (worded
+    // for another language).
+    static RepairTileLook from(const Json& row, bool serviceLabel = true);
     // `pressed` and `hovered` as the card shows them; `rect` is the card.
     void paint(QPainter& painter, const QRect& rect, Qt::LayoutDirection direction, bool hovered, bool pressed) const;
 };
@@ -41,12 +43,16 @@ class RepairTileDelegate : public PagedItemDelegate {
 public:
     static constexpr int kHeight = 124;
 
-    using PagedItemDelegate::PagedItemDelegate;
+    // `serviceLabels` tells whether the rows' status wording is in the language shown.
+    explicit RepairTileDelegate(std::function<bool()> serviceLabels = {}, QObject* parent = nullptr);
 
     QVariant prepare(const Json& row) const override;
     void paintTile(QPainter& painter, const QStyleOptionViewItem& option, const QVariant& prepared,
                    int row) const override;
     int tileHeight() const override { return kHeight; }
+
+private:
+    std::function<bool()> serviceLabels_;
 };
 
 class RepairTile : public QWidget {

@@ -329,6 +329,31 @@ private Q_SLOTS:
         QCOMPARE(look.row.status, QStringLiteral("ready"));
     }
 
+    void aLanguageSwitchWordsTheStatusesAgain()
+    {
+        RepairsPage* page = open(800);
+        QVERIFY(page);
+        PagedListModel* model = page->list()->model();
+        const auto chip = [model] {
+            return model->index(0).data(PagedListModel::PreparedRole).value<RepairTileLook>().statusText;
+        };
+        QCOMPARE(chip(), QStringLiteral("Pending"));
+        // The shop words the status its own way in Arabic.
+        bo_.shop().data()["status_labels"]["ar"]["pending"] = "بانتظار الفحص";
+        const qsizetype before = lists();
+        bo_.server().delay(QStringLiteral("repairs_list"), 300, 1);
+        Translation::instance().setLanguage(QStringLiteral("ar"));
+        QTest::qWait(30);
+        // The service's English wording goes at once; its Arabic wording comes with the reload.
+        QCOMPARE(chip(), tx(QStringLiteral("status.pending")));
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
+        QCOMPARE(bo_.log().last(QStringLiteral("repairs_list")).header("X-Lang").value_or(QByteArray()),
+                 QByteArray("ar"));
+        QTRY_COMPARE_WITH_TIMEOUT(chip(), QStringLiteral("بانتظار الفحص"), 3000);
+        QCOMPARE(page->list()->shown(), PagedListView::Shown::list);
+        Translation::instance().setLanguage(QStringLiteral("en"));
+    }
+
     void theFilterSheetCountsAndResets()
     {
         RepairsPage* page = open(800);
