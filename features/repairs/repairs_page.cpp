@@ -361,6 +361,7 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
                                    },
                                    [](const QString& key) { return key.isEmpty() ? TvIcon{} : AppIcons::status(key); }},
         body);
+    tabs_->setObjectName(QStringLiteral("repairsTabs"));
     column->addWidget(tabs_);
 
     emptyHost_ = new QWidget;
@@ -373,6 +374,7 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
     emptyStack_->addWidget(noRepairs_);
 
     list_ = new PagedListView(c, new RepairTileDelegate(serviceLabels_()), emptyHost_, kSkeletonHeight, body);
+    list_->setObjectName(QStringLiteral("repairsList"));
     list_->setSkeletonCount(7);
     column->addWidget(list_, 1);
     scaffold_->setBody(body);

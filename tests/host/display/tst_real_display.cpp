@@ -3,7 +3,8 @@
 // header and sidebar, the lime active entry, the light content sheet; not one flat colour), a
 // language is chosen with real clicks and the pixels, the direction and the texts are checked
 // again, the fault guide is opened from the sidebar with the demo shop's faults and one fault's
-// sheet, and the application exits 0 when its window is closed as a window manager closes it.
+// sheet, the repairs are opened from the sidebar with the demo shop's tickets and filtered by a
+// status tab, and the application exits 0 when its window is closed as a window manager closes it.
 // Skipped only where no X server can be started.
 
 #include "core/state/text_tables.h"
@@ -542,6 +543,70 @@ private Q_SLOTS:
                                                                                   : QString();
             },
             kStepMs);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+
+        // The repairs: the section from the sidebar shows the demo shop's tickets in its table
+        // (the newest wait, so the pending colour is among the status chips), and the "Ready" tab
+        // leaves only ready tickets.
+        QRect repairsEntry, tabs, list;
+        why = settled({{"cmd", "find"}, {"name", "/repairs"}}, &repairsEntry);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY(click(repairsEntry.center()));
+        why = settled({{"cmd", "find"}, {"name", "repairsList"}}, &list);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        why = settled({{"cmd", "find"}, {"name", "repairsTabs"}}, &tabs);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        const QColor pendingColor = AppColors::status(QStringLiteral("pending")).color();
+        const QColor readyColor = AppColors::status(QStringLiteral("ready")).color();
+        const auto chipPixels = [&](const QImage& image, const QColor& c) { return shareNear(image, list, c, c, 10); };
+        why = waitFor(
+            [&] {
+                const QImage image = x_->grab(window_, size_);
+                if (shareNear(image, list, AppColors::card.color(), AppColors::card.color(), 6) < 0.3)
+                    return QStringLiteral("no rows in the list");
+                return chipPixels(image, pendingColor) > 0 ? QString() : QStringLiteral("no pending repair is shown");
+            },
+            kStepMs);
+        saveShot(QStringLiteral("repairs-en.png"));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+
+        // The pills from the pixels: runs of the card colour (or the chosen pill's primary) along
+        // a line above their labels; all, overdue, then the statuses in their order.
+        const int line = tabs.center().y() - 9;
+        const auto pills = [&](const QImage& image) {
+            QList<std::pair<int, int>> runs;
+            int start = -1;
+            for (int x = tabs.left(); x <= tabs.right() + 1; ++x) {
+                const bool inPill = x <= tabs.right()
+                                    && (distance(image.pixelColor(x, line), AppColors::card.color()) <= 10
+                                        || distance(image.pixelColor(x, line), AppColors::primary.color()) <= 30
+                                        || distance(image.pixelColor(x, line), readyColor) <= 30);
+                if (inPill && start < 0)
+                    start = x;
+                if (!inPill && start >= 0) {
+                    if (x - start >= 30)
+                        runs.append({start, x - 1});
+                    start = -1;
+                }
+            }
+            return runs;
+        };
+        const QList<std::pair<int, int>> found = pills(x_->grab(window_, size_));
+        QVERIFY2(found.size() >= 6, qPrintable(failure(QStringLiteral("%1 pills seen").arg(found.size()))));
+        const std::pair<int, int> ready = found.at(5);
+        QVERIFY(click(QPoint((ready.first + ready.second) / 2, tabs.center().y())));
+        why = waitFor(
+            [&] {
+                const QImage image = x_->grab(window_, size_);
+                const QColor pill = image.pixelColor((ready.first + ready.second) / 2, line);
+                if (distance(pill, readyColor) > 30)
+                    return QStringLiteral("the Ready tab is not chosen");
+                if (chipPixels(image, pendingColor) > 0)
+                    return QStringLiteral("pending repairs are still listed");
+                return chipPixels(image, readyColor) > 0 ? QString() : QStringLiteral("no ready repair is shown");
+            },
+            kStepMs);
+        saveShot(QStringLiteral("repairs-ready-en.png"));
         QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
 
         // Closed as a window manager closes a window: a clean exit.
