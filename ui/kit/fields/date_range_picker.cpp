@@ -12,6 +12,8 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -37,7 +39,16 @@ DateRangePicker::DateRangePicker(const UiText& title, QDate first, QDate last, s
     calendar_->setGridVisible(false);
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setSelectionMode(QCalendarWidget::SingleSelection);
-    calendar_->setMinimumSize(300, 250);
+    // The dialog is at most 560 wide: the month's seven columns share what it gives rather than
+    // asking for the calendar's own (wider) size and losing the weekend past the edge.
+    calendar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    calendar_->setMinimumSize(280, 250);
+    if (auto* days = calendar_->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        days->horizontalHeader()->setMinimumSectionSize(24);
+        days->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        days->verticalHeader()->setMinimumSectionSize(24);
+        days->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    }
     column->addWidget(calendar_, 1);
 
     auto* actions = new QHBoxLayout;
