@@ -2,6 +2,7 @@
 
 #include "core/format/fmt.h"
 #include "core/state/translation.h"
+#include "core/utils/bidi.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/views/status_chip.h"
