@@ -198,6 +198,21 @@ class TstLanguageWalk : public QObject {
 
     SignedInFixture f_;
     std::unique_ptr<Navigator> root_;
+    qsizetype answered_ = 0;
+
+    // Until every request the page asked, and any it asks on an answer, has been answered and taken
+    // in: the state kept across the switch is the loaded page's, not a loading step's.
+    void settle()
+    {
+        for (int round = 0; round < 20; ++round) {
+            const qsizetype asked = f_.bo().log().size();
+            QVERIFY2(QTest::qWaitFor([&] { return answered_ >= asked; }, 10000), "a request was not answered");
+            QTest::qWait(100);
+            if (f_.bo().log().size() == asked)
+                return;
+        }
+        QFAIL("the page kept asking");
+    }
 
     // Switches from the current language to `to` and checks what the window shows then.
     void switchAndLook(const QString& where, const QString& to)
@@ -243,9 +258,7 @@ class TstLanguageWalk : public QObject {
         root_->start(route, argumentFor(route));
         root_->show();
         QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
-        // The pages that ask the back office show their answer.
-        const bool asks = route == QLatin1String("/repairs/print") || route == QLatin1String("/connection-check");
-        QTest::qWait(asks ? 300 : 30);
+        settle();
     }
 
 private Q_SLOTS:
@@ -253,11 +266,13 @@ private Q_SLOTS:
     {
         page_test::setUpLook(false);
         AppTranslations::start();
+        connect(&f_.bo().server(), &BackofficeServer::answered, this, [this] { ++answered_; });
     }
 
     void init()
     {
         f_.setUp();
+        answered_ = 0;
         QVERIFY(f_.signIn(QStringLiteral("admin")));
         switchTo(QStringLiteral("en"));
     }
@@ -296,7 +311,7 @@ private Q_SLOTS:
         QVERIFY(shell);
         for (const QString& name : SectionRoutes::names()) {
             AppNav::section(name);
-            QTest::qWait(50);
+            settle();
             QVERIFY(AppNav::shell() && AppNav::shell()->currentRoute());
             QCOMPARE(AppNav::shell()->currentRoute()->name, name);
             bothWays(name);
