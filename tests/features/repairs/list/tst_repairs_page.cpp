@@ -57,9 +57,15 @@ class TstRepairsPage : public QObject {
         if (!root_)
             return nullptr;
         Scoped::find<ShellController>()->go(QStringLiteral("/repairs"), args);
-        QTest::qWait(30);
-        auto* page = qobject_cast<RepairsPage*>(AppNav::shell()->currentPage());
-        if (!page)
+        RepairsPage* page = nullptr;
+        // The page change runs in the event loop; on a busy machine it takes more than a moment.
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                page = qobject_cast<RepairsPage*>(AppNav::shell()->currentPage());
+                return page != nullptr;
+            },
+            5000);
+        if (!shown)
             return nullptr;
         const bool settled = QTest::qWaitFor(
             [&] {
@@ -351,7 +357,10 @@ private Q_SLOTS:
                  QByteArray("ar"));
         QTRY_COMPARE_WITH_TIMEOUT(chip(), QStringLiteral("بانتظار الفحص"), 3000);
         QCOMPARE(page->list()->shown(), PagedListView::Shown::list);
+        const qsizetype asked = lists();
         Translation::instance().setLanguage(QStringLiteral("en"));
+        // The reload in English is asked and answered here, not in the next test's back office.
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), asked + 1, 2000);
     }
 
     void theFilterSheetCountsAndResets()
