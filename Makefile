@@ -1,13 +1,16 @@
 # make run: set up, build, start the local test back office with its demo shop and open tolvaren on it.
 # make test: set up, build and run every test.
 # make fuzz: set up, build the libFuzzer targets with clang and run them side by side.
+# make bench: set up, build the benchmarks in Release and print their table (on DISPLAY, else under xvfb-run).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+BENCH_BUILD ?= build-bench
+BENCH_PAIRS ?= 7
 
-.PHONY: setup configure build run test fuzz clean
+.PHONY: setup configure build run test fuzz bench clean
 
 setup:
 	@bash tools/setup
@@ -29,5 +32,11 @@ fuzz: setup
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tv_fuzz
 	@bash tools/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+bench: setup
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target tv_bench
+	@if [ -n "$$DISPLAY" ]; then python3 bench/run_bench.py $(BENCH_BUILD) --pairs $(BENCH_PAIRS); \
+	else xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/run_bench.py $(BENCH_BUILD) --pairs $(BENCH_PAIRS); fi
+
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -1,6 +1,7 @@
-// How long a PagedListView of 10,000 rows takes from the rows' arrival to its first painted
-// screen (1280 × 720), with a tile that prepares and paints like a list page's. Target: under
-// 50 ms in a release build. Prints every run and the median; exits 1 when the median misses.
+// The kit's list (PagedListView of 10,000 rows, 1280 × 720) against a QListView over a plain model that
+// prepares and paints the same tile: the first screen from the rows' arrival, and one-screen scroll steps,
+// alternating.
+#include "bench/bench_rows.h"
 #include "core/data/paged_controller.h"
 #include "core/format/fmt.h"
 #include "core/utils/json_read.h"
@@ -13,20 +14,23 @@
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/app_theme.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr int kRows = 10000;
-constexpr int kRuns = 15;
-constexpr double kTargetMs = 50.0;
+constexpr int kTileHeight = 74;
+constexpr int kScrollSteps = 12;
 
 class BenchList : public PagedController {
 protected:
@@ -47,49 +51,137 @@ Q_DECLARE_METATYPE(Tile)
 
 namespace {
 
+QFont nameFont()
+{
+    static const QFont f = AppTextStyles::font(TextRole::tileTitle, QFont::DemiBold);
+    return f;
+}
+
+QFont subFont()
+{
+    static const QFont f = AppTextStyles::font(TextRole::detail);
+    return f;
+}
+
+QVariant prepareTile(const Json& row)
+{
+    Tile t;
+    t.name = JsonRead::str(row, "c_name");
+    t.phone = JsonRead::str(row, "c_phone");
+    const double remaining = JsonRead::dbl(row, "remaining");
+    t.owes = remaining > 0;
+    t.amount = Fmt::money(remaining, QStringLiteral("TRY"));
+    return QVariant::fromValue(t);
+}
+
+void paintTile(QPainter& p, const QRect& r, const QVariant& prepared)
+{
+    const Tile t = prepared.value<Tile>();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppColors::border.color(), 1));
+    p.setBrush(AppColors::card.color());
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppColors::primary.withOpacity(0.1));
+    p.drawRoundedRect(QRect(r.left() + 14, r.top() + 15, 44, 44), 12, 12);
+    p.setFont(nameFont());
+    p.setPen(AppColors::ink.color());
+    p.drawText(QRect(r.left() + 70, r.top() + 15, r.width() - 200, 22), Qt::AlignVCenter | Qt::AlignLeft, t.name);
+    p.setFont(subFont());
+    p.setPen(AppColors::muted.color());
+    p.drawText(QRect(r.left() + 70, r.top() + 39, r.width() - 200, 18), Qt::AlignVCenter | Qt::AlignLeft, t.phone);
+    const TvColor tone = t.owes ? AppColors::danger : AppColors::success;
+    const QRect chip(r.right() - 124, r.top() + 24, 110, 26);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tone.withOpacity(0.1));
+    p.drawRoundedRect(chip, 13, 13);
+    p.setPen(tone.color());
+    p.drawText(chip, Qt::AlignCenter, t.amount);
+}
+
 class BenchTile : public PagedItemDelegate {
 public:
-    QVariant prepare(const Json& row) const override
-    {
-        Tile t;
-        t.name = JsonRead::str(row, "c_name");
-        t.phone = JsonRead::str(row, "c_phone");
-        const double remaining = JsonRead::dbl(row, "remaining");
-        t.owes = remaining > 0;
-        t.amount = Fmt::money(remaining, QStringLiteral("TRY"));
-        return QVariant::fromValue(t);
-    }
+    QVariant prepare(const Json& row) const override { return prepareTile(row); }
     void paintTile(QPainter& p, const QStyleOptionViewItem& option, const QVariant& prepared, int) const override
     {
-        const Tile t = prepared.value<Tile>();
-        const QRect r = option.rect;
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(AppColors::border.color(), 1));
-        p.setBrush(AppColors::card.color());
-        p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::primary.withOpacity(0.1));
-        p.drawRoundedRect(QRect(r.left() + 14, r.top() + 15, 44, 44), 12, 12);
-        p.setFont(nameFont_);
-        p.setPen(AppColors::ink.color());
-        p.drawText(QRect(r.left() + 70, r.top() + 15, r.width() - 200, 22), Qt::AlignVCenter | Qt::AlignLeft, t.name);
-        p.setFont(subFont_);
-        p.setPen(AppColors::muted.color());
-        p.drawText(QRect(r.left() + 70, r.top() + 39, r.width() - 200, 18), Qt::AlignVCenter | Qt::AlignLeft, t.phone);
-        const TvColor tone = t.owes ? AppColors::danger : AppColors::success;
-        const QRect chip(r.right() - 124, r.top() + 24, 110, 26);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tone.withOpacity(0.1));
-        p.drawRoundedRect(chip, 13, 13);
-        p.setPen(tone.color());
-        p.drawText(chip, Qt::AlignCenter, t.amount);
+        ::paintTile(p, option.rect, prepared);
     }
-    int tileHeight() const override { return 74; }
+    int tileHeight() const override { return kTileHeight; }
+};
+
+// The baseline: the rows, each tile prepared when first shown, as the kit's model does.
+class BareModel : public QAbstractListModel {
+public:
+    void assign(const QList<Json>& rows)
+    {
+        beginResetModel();
+        rows_ = rows;
+        prepared_.assign(rows_.size(), QVariant());
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::UserRole || !index.isValid())
+            return {};
+        QVariant& v = prepared_[index.row()];
+        if (!v.isValid())
+            v = prepareTile(rows_[index.row()]);
+        return v;
+    }
 
 private:
-    QFont nameFont_ = AppTextStyles::font(TextRole::tileTitle, QFont::DemiBold);
-    QFont subFont_ = AppTextStyles::font(TextRole::detail);
+    QList<Json> rows_;
+    mutable std::vector<QVariant> prepared_;
 };
+
+class BareDelegate : public QStyledItemDelegate {
+public:
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        p->save();
+        paintTile(*p, option.rect.adjusted(16, 6, -16, -6), index.data(Qt::UserRole));
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {1280, kTileHeight}; }
+};
+
+struct BareList {
+    BareModel model;
+    BareDelegate delegate;
+    QListView view;
+    BareList()
+    {
+        view.setUniformItemSizes(true);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view.setItemDelegate(&delegate);
+        view.setModel(&model);
+        view.resize(1280, 720);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+struct KitList {
+    BenchList list;
+    PagedListView view{list, new BenchTile, new EmptyView(QStringLiteral("Empty"), TvIcon::regular(0xE4D6)),
+                       kTileHeight};
+    KitList()
+    {
+        view.resize(1280, 720);
+        view.show();
+        QCoreApplication::processEvents(); // on screen with its placeholders, as while the first page loads
+    }
+};
+
+// One screen further down, painted now.
+void scrollStep(QAbstractScrollArea* area)
+{
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(bar->value() + area->viewport()->height());
+    area->viewport()->repaint();
+}
 
 QList<Json> rows()
 {
@@ -114,32 +206,53 @@ int main(int argc, char** argv)
     AppTheme::apply(app);
     const QList<Json> data = rows();
 
-    std::vector<double> runs;
-    for (int run = 0; run < kRuns; ++run) {
-        BenchList list;
-        PagedListView view(list, new BenchTile, new EmptyView(QStringLiteral("Empty"), TvIcon::regular(0xE4D6)), 74);
-        view.resize(1280, 720);
-        view.show();
-        QCoreApplication::processEvents(); // on screen with its placeholders, as while the first page loads
-
-        QElapsedTimer clock;
-        clock.start();
-        list.items.assign(data);
-        list.loading = false;
-        QWidget* canvas = view.itemsView()->viewport();
-        canvas->repaint(); // the first screen of rows, painted now
-        const double ms = clock.nsecsElapsed() / 1e6;
-        runs.push_back(ms);
-        if (view.model()->rowCount() != kRows || view.shown() != PagedListView::Shown::list) {
-            std::fprintf(stderr, "the list did not show its rows\n");
-            return 2;
+    bool shown = true;
+    std::vector<double> kitFirst, bareFirst;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        KitList kit;
+        const double kitMs = bench::msOf([&] {
+            kit.list.items.assign(data);
+            kit.list.loading = false;
+            kit.view.itemsView()->viewport()->repaint(); // the first screen of rows, painted now
+        });
+        shown = shown && kit.view.model()->rowCount() == kRows && kit.view.shown() == PagedListView::Shown::list;
+        BareList bare;
+        const double bareMs = bench::msOf([&] {
+            bare.model.assign(data);
+            bare.view.viewport()->repaint();
+        });
+        if (run > 0) { // the first pair warms up
+            kitFirst.push_back(kitMs);
+            bareFirst.push_back(bareMs);
         }
-        std::printf("run %2d: %.2f ms\n", run + 1, ms);
     }
-    std::vector<double> sorted = runs;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    std::printf("%d rows, first screen at 1280x720: median %.2f ms, best %.2f ms, worst %.2f ms (target < %.0f ms)\n",
-                kRows, median, sorted.front(), sorted.back(), kTargetMs);
-    return median < kTargetMs ? 0 : 1;
+    if (!shown) {
+        std::fprintf(stderr, "the list did not show its rows\n");
+        return 2;
+    }
+    bench::row("kit list, 10,000 rows: first screen vs a QListView drawing the same tile", bench::median(kitFirst),
+               bench::median(bareFirst), {1.5, {}});
+
+    KitList kit;
+    kit.list.items.assign(data);
+    kit.list.loading = false;
+    BareList bare;
+    bare.model.assign(data);
+    std::vector<double> kitScroll, bareScroll;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        kit.view.itemsView()->verticalScrollBar()->setValue(0);
+        bare.view.verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        for (int step = 0; step < kScrollSteps; ++step) {
+            const double kitMs = bench::msOf([&] { scrollStep(kit.view.itemsView()); });
+            const double bareMs = bench::msOf([&] { scrollStep(&bare.view); });
+            if (run > 0) {
+                kitScroll.push_back(kitMs);
+                bareScroll.push_back(bareMs);
+            }
+        }
+    }
+    bench::row("kit list: one-screen scroll step vs the same", bench::median(kitScroll), bench::median(bareScroll),
+               {1.1, 8.0});
+    return 0;
 }

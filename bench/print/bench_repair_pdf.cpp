@@ -1,24 +1,20 @@
 // How much the document builder costs over the plainest PDF Qt can write: the regular 80 mm ticket
 // (every block on, QR and Code 128 included) against one QPdfWriter page that draws the same texts in the
-// same fonts line by line, both 100 times in this process. Target: at most twice the bare page.
+// same fonts line by line, interleaved in this process.
+#include "bench/bench_rows.h"
 #include "core/print/pdf_text.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/print/repair_pdf.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStringList>
 
-#include <cstdio>
-
 #include <qcoro/qcorotask.h>
 
 namespace {
-
-constexpr int kRounds = 100;
 
 Json ticket()
 {
@@ -118,27 +114,10 @@ int main(int argc, char** argv)
     const PdfTheme theme = PdfText::theme();
     const QStringList lines = linesOf(payload);
 
-    // One of each first, so font loading and caches are not counted against either side.
-    barePage(lines, theme);
-    QCoro::waitFor(RepairPdf::build(payload, QStringLiteral("regular")));
-
-    QElapsedTimer clock;
-    clock.start();
-    qint64 bareBytes = 0;
-    for (int i = 0; i < kRounds; ++i)
-        bareBytes += barePage(lines, theme).size();
-    const double bareMs = clock.nsecsElapsed() / 1e6;
-
-    clock.restart();
-    qint64 ticketBytes = 0;
-    for (int i = 0; i < kRounds; ++i)
-        ticketBytes += QCoro::waitFor(RepairPdf::build(payload, QStringLiteral("regular"))).size();
-    const double ticketMs = clock.nsecsElapsed() / 1e6;
-
-    std::printf("bare QPdfWriter page: %d in %.1f ms (%.2f ms each, %lld bytes each)\n", kRounds, bareMs,
-                bareMs / kRounds, static_cast<long long>(bareBytes / kRounds));
-    std::printf("regular ticket:       %d in %.1f ms (%.2f ms each, %lld bytes each)\n", kRounds, ticketMs,
-                ticketMs / kRounds, static_cast<long long>(ticketBytes / kRounds));
-    std::printf("ratio: %.2fx (target <= 2x)\n", ticketMs / bareMs);
-    return 0;
+    qint64 bytes = 0;
+    const bench::Pair p =
+        bench::paired([&] { bytes += QCoro::waitFor(RepairPdf::build(payload, QStringLiteral("regular"))).size(); },
+                      [&] { bytes += barePage(lines, theme).size(); });
+    bench::row("repair ticket PDF vs a bare QPdfWriter page (interleaved)", p.ours, p.baseline, {1.5, {}});
+    return bytes > 0 ? 0 : 1;
 }

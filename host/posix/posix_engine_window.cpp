@@ -2,6 +2,7 @@
 
 #include "host/engine/plugin_registrant.h"
 #include "host/posix/desktop_settings.h"
+#include "host/posix/first_frame_exit.h"
 
 #include <QSize>
 #include <QWidget>
@@ -35,7 +36,13 @@ bool PosixEngineWindow::AfterCreate()
     }
     AttachContent(static_cast<QWidget*>(TvViewGetNativeWindow(controller_->view())));
     TvEngineSetNextFrameCallback(
-        controller_->engine(), [](void* self) { static_cast<PosixEngineWindow*>(self)->ShowMainWindow(); }, this);
+        controller_->engine(),
+        [](void* self) {
+            auto* window = static_cast<PosixEngineWindow*>(self);
+            QuitAfterFirstFrameIfAsked(window->GetHandle());
+            window->ShowMainWindow();
+        },
+        this);
     controller_->ForceRedraw();
     return true;
 }

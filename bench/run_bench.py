@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""make bench: runs every benchmark of bench/ from a Release build and prints one table.
+
+Usage: run_bench.py BUILD_DIR [--pairs N]
+
+Each figure comes from paired runs that alternate ours and the baseline, after a warm-up, and is
+the median of each side. The process figures (start, memory, idle CPU) run the real tolvaren
+against the local test back office on the X server in DISPLAY; the in-process benchmarks print
+their rows as `ROW {json}` lines.
+"""
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+SETTLE_S = 4.0  # splash to the sign-in page, then quiet
+IDLE_CPU_S = 5.0
+
+
+def clock_ticks():
+    return os.sysconf("SC_CLK_TCK")
+
+
+def cpu_ms(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000.0 / clock_ticks()
+
+
+def rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return float("nan")
+
+
+class Backoffice:
+    def __init__(self, build):
+        self.proc = subprocess.Popen([os.path.join(build, "tolvaren-backoffice"), "--port", "0"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.base = None
+        for line in self.proc.stdout:
+            m = re.match(r"listening on (\S+)", line)
+            if m:
+                self.base = m.group(1)
+                break
+        if not self.base:
+            raise SystemExit("bench: the test back office did not start")
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def environment(home, base=None, quit_after_first_frame=False):
+    env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)
+    env["HOME"] = home
+    for name, sub in (("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
+                      ("XDG_CACHE_HOME", ".cache"), ("XDG_DOCUMENTS_DIR", "Documents")):
+        env[name] = os.path.join(home, sub)
+    if base:
+        env["TOLVAREN_API_BASE"] = base
+    if quit_after_first_frame:
+        env["TOLVAREN_QUIT_AFTER_FIRST_FRAME"] = "1"
+    else:
+        env.pop("TOLVAREN_QUIT_AFTER_FIRST_FRAME", None)
+    return env
+
+
+def start_ms(cmd, env):
+    t0 = time.perf_counter()
+    p = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    ms = (time.perf_counter() - t0) * 1000.0
+    if p.returncode != 0:
+        raise SystemExit(f"bench: {cmd[0]} exited with {p.returncode}")
+    return ms
+
+
+def idle(cmd, env):
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(SETTLE_S)
+        if p.poll() is not None:
+            raise SystemExit(f"bench: {cmd[0]} stopped early")
+        rss = rss_mib(p.pid)
+        before = cpu_ms(p.pid)
+        time.sleep(IDLE_CPU_S)
+        used = cpu_ms(p.pid) - before
+    finally:
+        p.terminate()
+        p.wait()
+    return rss, used
+
+
+def paired(pairs, ours, baseline):
+    ours(), baseline()  # warm-up: disk caches, fonts, the X server
+    a, b = [], []
+    for _ in range(pairs):
+        a.append(ours())
+        b.append(baseline())
+    return a, b
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def process_rows(build, pairs):
+    tolvaren = [os.path.join(build, "tolvaren")]
+    bare = [os.path.join(build, "bench", "bench_bare_window")]
+    backoffice = Backoffice(build)
+    home = tempfile.mkdtemp(prefix="tolvaren-bench-")
+    rows = []
+    try:
+        ours_env = environment(home, backoffice.base, True)
+        bare_env = environment(home, None, True)
+        a, b = paired(pairs, lambda: start_ms(tolvaren, ours_env), lambda: start_ms(bare, bare_env))
+        rows.append({"figure": "start → first frame on screen (splash)", "ours": median(a), "baseline": median(b),
+                     "unit": "ms", "goal_ratio": 2.0})
+        ours_env = environment(home, backoffice.base)
+        bare_env = environment(home)
+        a, b = paired(pairs, lambda: idle(tolvaren, ours_env), lambda: idle(bare, bare_env))
+        rows.append({"figure": "idle resident memory, sign-in page", "ours": median(x[0] for x in a),
+                     "baseline": median(x[0] for x in b), "unit": "MiB", "goal_ratio": 1.8})
+        rows.append({"figure": f"idle CPU over {IDLE_CPU_S:.0f} s, sign-in page, animations on",
+                     "ours": median(x[1] for x in a), "baseline": median(x[1] for x in b), "unit": "ms",
+                     "goal_max": 50.0})
+    finally:
+        backoffice.stop()
+        shutil.rmtree(home, ignore_errors=True)
+    return rows
+
+
+def program_rows(build, name, pairs):
+    exe = os.path.join(build, "bench", name)
+    env = dict(os.environ)
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    env["TOLVAREN_BENCH_PAIRS"] = str(pairs)
+    home = tempfile.mkdtemp(prefix="tolvaren-bench-")
+    env["HOME"] = home
+    env["XDG_DOCUMENTS_DIR"] = os.path.join(home, "Documents")
+    try:
+        out = subprocess.run([exe], env=env, capture_output=True, text=True, timeout=900)
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+    if out.returncode != 0:
+        sys.stderr.write(out.stderr)
+        raise SystemExit(f"bench: {name} exited with {out.returncode}")
+    return [json.loads(line[4:]) for line in out.stdout.splitlines() if line.startswith("ROW ")]
+
+
+def fmt(value, unit):
+    if value is None:
+        return "—"
+    return f"{value:.2f} {unit}" if value < 10 else f"{value:.1f} {unit}"
+
+
+def table(rows):
+    print("| figure | ours | baseline | ratio | goal | met |")
+    print("|---|---|---|---|---|---|")
+    for r in rows:
+        ours, base, unit = r["ours"], r.get("baseline"), r["unit"]
+        ratio = ours / base if base else None
+        goals, met = [], True
+        if "goal_ratio" in r:
+            goals.append(f"≤ {r['goal_ratio']:g}×")
+            met = met and ratio is not None and ratio <= r["goal_ratio"]
+        if "goal_max" in r:
+            goals.append(f"≤ {r['goal_max']:g} {unit}")
+            met = met and ours <= r["goal_max"]
+        print(f"| {r['figure']} | {fmt(ours, unit)} | {fmt(base, unit)} | "
+              f"{'—' if ratio is None else f'{ratio:.2f}×'} | {', '.join(goals)} | {'yes' if met else 'no'} |")
+
+
+def main():
+    if len(sys.argv) < 2:
+        raise SystemExit(__doc__)
+    build = sys.argv[1]
+    pairs = int(sys.argv[sys.argv.index("--pairs") + 1]) if "--pairs" in sys.argv else 7
+    rows = process_rows(build, pairs)
+    for name in ("bench_decode", "bench_cache", "tolvaren_bench_list", "bench_repair_pdf"):
+        rows += program_rows(build, name, pairs)
+    print(f"{os.cpu_count()} cores, {pairs} pairs after a warm-up, medians")
+    table(rows)
+
+
+if __name__ == "__main__":
+    main()
