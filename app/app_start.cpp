@@ -74,7 +74,9 @@ QList<AppStart::Step> AppStart::steps(QWidget* view)
              if (const std::optional<QString> problem = ApiClient::baseProblem(ApiClient::I().apiBase()))
                  throw std::runtime_error(problem->toStdString());
          }},
-        {QStringLiteral("trusted roots"), [] { TrustedRoots::install(); }},
+        // The system's roots are read on another thread (a fifth of a second): the first frame does not
+        // wait for them, the first TLS request does.
+        {QStringLiteral("trusted roots"), [] { TrustedRoots::installSoon(); }},
         {QStringLiteral("store"), [] { AppStorage::init(); }},
         {QStringLiteral("theme"),
          [] {

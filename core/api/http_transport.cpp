@@ -1,5 +1,7 @@
 #include "core/api/http_transport.h"
 
+#include "core/net/trusted_roots.h"
+
 #include <QDeadlineTimer>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -329,6 +331,8 @@ QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, Tra
                                            deadlineMessage(req.timeouts.totalMs)};
             co_return out;
         }
+        if (url.scheme() == QLatin1String("https"))
+            TrustedRoots::ensureComplete();
         QNetworkRequest r(url);
         r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         for (const auto& [name, value] : req.headers) {

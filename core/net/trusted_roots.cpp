@@ -1,25 +1,72 @@
 #include "core/net/trusted_roots.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QThread>
+
+#include <future>
 
 namespace {
 
-QSslConfiguration& built()
+// Debian lists every system root twice (the bundle and the hashed folder): keep each once.
+void appendNew(QList<QSslCertificate>& to, QSet<QSslCertificate>& seen, const QList<QSslCertificate>& from)
 {
-    static QSslConfiguration conf = [] {
-        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
-        // Setting the list turns off Qt's on-demand loading of system roots, so the system's
-        // roots are read explicitly and kept first.
-        QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
-        for (const QSslCertificate& cert : TrustedRoots::embedded()) {
-            if (!roots.contains(cert))
-                roots.append(cert);
+    for (const QSslCertificate& cert : from) {
+        if (!cert.isNull() && !seen.contains(cert)) {
+            seen.insert(cert);
+            to.append(cert);
         }
-        c.setCaCertificates(roots);
-        return c;
+    }
+}
+
+struct Trust {
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> roots;
+    QSet<QSslCertificate> seen;
+    // The system's roots, read off the GUI thread; applied once, on first need or when read.
+    std::shared_future<QList<QSslCertificate>> system;
+    bool complete = false;
+
+    void startReading()
+    {
+        if (!system.valid())
+            system = std::async(std::launch::async, [] {
+                         QList<QSslCertificate> out = QSslConfiguration::systemCaCertificates();
+                         if (QCoreApplication* app = QCoreApplication::instance())
+                             QMetaObject::invokeMethod(
+                                 app, [] { TrustedRoots::ensureComplete(); }, Qt::QueuedConnection);
+                         return out;
+                     }).share();
+    }
+
+    // Setting the list turns off Qt's on-demand loading of system roots, so the system's roots
+    // are read explicitly and kept first.
+    void complete_()
+    {
+        if (complete)
+            return;
+        startReading();
+        QList<QSslCertificate> all;
+        QSet<QSslCertificate> allSeen;
+        appendNew(all, allSeen, system.get());
+        appendNew(all, allSeen, roots);
+        roots = std::move(all);
+        seen = std::move(allSeen);
+        complete = true;
+        conf.setCaCertificates(roots);
+    }
+};
+
+Trust& trust()
+{
+    static Trust t = [] {
+        Trust s;
+        appendNew(s.roots, s.seen, TrustedRoots::embedded());
+        return s;
     }();
-    return conf;
+    return t;
 }
 
 } // namespace
@@ -42,22 +89,46 @@ QList<QSslCertificate> TrustedRoots::embedded()
 
 QSslConfiguration TrustedRoots::context()
 {
-    return built();
+    Trust& t = trust();
+    t.complete_();
+    return t.conf;
 }
 
 void TrustedRoots::install()
 {
-    QSslConfiguration::setDefaultConfiguration(built());
+    Trust& t = trust();
+    t.complete_();
+    QSslConfiguration::setDefaultConfiguration(t.conf);
+}
+
+void TrustedRoots::installSoon()
+{
+    Trust& t = trust();
+    if (t.complete) {
+        QSslConfiguration::setDefaultConfiguration(t.conf);
+        return;
+    }
+    // Until the system's roots are read, the process trusts no more than the embedded roots.
+    QSslConfiguration early = t.conf;
+    early.setCaCertificates(t.roots);
+    QSslConfiguration::setDefaultConfiguration(early);
+    t.startReading();
+}
+
+void TrustedRoots::ensureComplete()
+{
+    Trust& t = trust();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (t.complete || !t.system.valid() || (app && QThread::currentThread() != app->thread()))
+        return;
+    install();
 }
 
 void TrustedRoots::add(const QList<QSslCertificate>& roots)
 {
-    QSslConfiguration& conf = built();
-    QList<QSslCertificate> all = conf.caCertificates();
-    for (const QSslCertificate& cert : roots) {
-        if (!cert.isNull() && !all.contains(cert))
-            all.append(cert);
-    }
-    conf.setCaCertificates(all);
-    QSslConfiguration::setDefaultConfiguration(conf);
+    Trust& t = trust();
+    t.complete_();
+    appendNew(t.roots, t.seen, roots);
+    t.conf.setCaCertificates(t.roots);
+    QSslConfiguration::setDefaultConfiguration(t.conf);
 }

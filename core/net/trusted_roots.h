@@ -11,6 +11,16 @@ public:
     // embedded ones; every QNetworkAccessManager and socket made later picks it up.
     static void install();
 
+    // As install(), without waiting for the system's roots: they are read on another thread and
+    // join the default configuration when read, or at the first ensureComplete(), whichever comes
+    // first. Until then the process trusts only the embedded roots, never more.
+    static void installSoon();
+
+    // Before a TLS request: the system's roots are in the default configuration once installSoon()
+    // has been called (waits for them if still reading). Nothing when installSoon() was not called.
+    // GUI thread only.
+    static void ensureComplete();
+
     // The system's roots plus the embedded ones, built once.
     static QSslConfiguration context();
 

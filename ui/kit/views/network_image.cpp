@@ -1,5 +1,7 @@
 #include "ui/kit/views/network_image.h"
 
+#include "core/net/trusted_roots.h"
+
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -47,6 +49,7 @@ void NetworkImage::load(const QUrl& url, QObject* context, std::function<void(co
         done(*image);
         return;
     }
+    TrustedRoots::ensureComplete(); // an http address may redirect to https
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
