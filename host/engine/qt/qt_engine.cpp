@@ -57,7 +57,7 @@ std::unique_ptr<QtEngine> QtEngine::create(const TvEngineProperties& properties)
     const QString path = QDir(QCoreApplication::applicationDirPath())
                              .absoluteFilePath(QDir::fromNativeSeparators(fromUtf16(properties.app_library_path)));
     engine->library_.setFileName(path);
-    engine->library_.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    // Functions bind when first called, not all at load: start-up resolves only what it runs.
     if (!engine->library_.load()) {
         std::cerr << "tolvaren: cannot load the application library " << path.toStdString() << ": "
                   << engine->library_.errorString().toStdString() << std::endl;
@@ -175,8 +175,10 @@ void QtEngine::scheduleFrame()
 }
 
 // Qt paints no widget of a hidden window, so a frame here is the root view rendered
-// once offscreen at its size: rendering a hidden widget first polishes it and
-// activates its layouts, so the frame is what the window will show when mapped.
+// offscreen for a single pixel: rendering a hidden widget first polishes it, activates its
+// layouts and sends its pending resizes, so the frame is what the window will show when
+// mapped, without painting the whole view into an image nobody reads (the window paints
+// it again on expose anyway).
 // Until the entry routine has built the root view there is no frame at all.
 void QtEngine::presentFrame()
 {
@@ -185,10 +187,10 @@ void QtEngine::presentFrame()
         return;
 
     const qreal ratio = view_->devicePixelRatioF();
-    QImage frame(view_->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage frame(QSize(1, 1) * ratio, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(ratio);
     frame.fill(Qt::transparent);
-    view_->render(&frame);
+    view_->render(&frame, QPoint(), QRegion(0, 0, 1, 1));
 
     const TvNextFrameCallback callback = std::exchange(nextFrame_, nullptr);
     void* data = std::exchange(nextFrameData_, nullptr);
