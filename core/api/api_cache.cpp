@@ -20,7 +20,14 @@ QString accountTag()
 {
     const QString token = AppStorage::token().value_or(QString());
     const QString account = token.section(QLatin1Char(':'), 0, 0);
-    return QString::fromLatin1(QCryptographicHash::hash(account.toUtf8(), QCryptographicHash::Sha256).toHex());
+    // Hashed once per account, not once per request.
+    static QString lastAccount;
+    static QString lastTag;
+    if (lastTag.isEmpty() || account != lastAccount) {
+        lastAccount = account;
+        lastTag = QString::fromLatin1(QCryptographicHash::hash(account.toUtf8(), QCryptographicHash::Sha256).toHex());
+    }
+    return lastTag;
 }
 
 } // namespace

@@ -18,6 +18,9 @@
 #include <QMimeDatabase>
 #include <QtDebug>
 
+#include <string_view>
+#include <utility>
+
 namespace {
 
 const QString kApiPath = QStringLiteral("/app/api_mobile/");
@@ -202,20 +205,19 @@ Json ApiClient::classify(const QByteArray& method, const TransportAnswer& a)
                                + QStringLiteral(" · answer larger than %1 bytes").arg(kMaxAnswerBytes);
         throw ApiException(ApiException::kInvalidResponse, a.status, std::nullopt, detail);
     }
-    const QString body = QString::fromUtf8(a.body);
-    const std::optional<Json> json = decodeJson(body);
-    const auto success = json ? json->find("success") : Json::const_iterator{};
-    const bool refused = json && success != json->end() && success->is_boolean() && !success->get<bool>();
+    std::optional<Json> json = decodeJson(a.body);
+    const auto success = json ? std::as_const(*json).find("success") : Json::const_iterator{};
+    const bool refused = json && success != json->cend() && success->is_boolean() && !success->get<bool>();
     if (json && a.status < 400 && !refused)
-        return *json;
+        return std::move(*json);
 
-    const auto message = json ? json->find("message") : Json::const_iterator{};
-    if (json && message != json->end() && !message->is_null()) {
+    const auto message = json ? std::as_const(*json).find("message") : Json::const_iterator{};
+    if (json && message != json->cend() && !message->is_null()) {
         const QString code = JsonRead::str(*json, "message");
         QString detail = QString::fromLatin1(method) + QLatin1Char(' ') + a.url.toString() + QStringLiteral(" → ")
                          + QString::number(a.status) + QStringLiteral(" · ") + code;
-        const auto error = json->find("error");
-        if (error != json->end() && !error->is_null())
+        const auto error = std::as_const(*json).find("error");
+        if (error != json->cend() && !error->is_null())
             detail += QLatin1Char('\n') + JsonRead::str(*json, "error");
         throw ApiException(code, a.status, *json, detail);
     }
@@ -231,7 +233,8 @@ Json ApiClient::classify(const QByteArray& method, const TransportAnswer& a)
         code = ApiException::kServerError;
     const QString detail = QString::fromLatin1(method) + QLatin1Char(' ') + a.url.toString()
                            + QStringLiteral(" → HTTP ") + QString::number(a.status) + QStringLiteral(" · ")
-                           + a.contentType.value_or(QStringLiteral("-")) + QLatin1Char('\n') + snippet_(body);
+                           + a.contentType.value_or(QStringLiteral("-")) + QLatin1Char('\n')
+                           + snippet_(QString::fromUtf8(a.body));
     throw ApiException(code, a.status, std::nullopt, detail);
 }
 
@@ -391,7 +394,7 @@ QCoro::Task<QByteArray> ApiClient::download(Json query)
         net_(true);
         co_return a.body;
     }
-    const std::optional<Json> json = decodeJson(QString::fromUtf8(a.body));
+    const std::optional<Json> json = decodeJson(a.body);
     QString code = ApiException::kGeneric;
     if (json && json->contains("message"))
         code = JsonRead::str(*json, "message");
@@ -422,7 +425,7 @@ QCoro::Task<RawResult> ApiClient::probe(QString endpoint, QString method, Json d
             r.status = a.status;
             r.contentType = a.contentType;
             r.body = QString::fromUtf8(a.body);
-            r.json = decodeJson(r.body);
+            r.json = decodeJson(a.body);
             r.redirected = a.redirected;
             if (a.tooLarge)
                 r.error = QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes);
@@ -434,6 +437,32 @@ QCoro::Task<RawResult> ApiClient::probe(QString endpoint, QString method, Json d
         r.error = QString::fromUtf8(e.what());
     }
     co_return r;
+}
+
+std::optional<Json> ApiClient::decodeJson(const QByteArray& bytes)
+{
+    // JSON's own blanks and the other ASCII ones QString::trimmed takes away.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::string_view t(bytes.constData(), size_t(bytes.size()));
+    const auto trim = [&] {
+        while (!t.empty() && blank(t.front()))
+            t.remove_prefix(1);
+        while (!t.empty() && blank(t.back()))
+            t.remove_suffix(1);
+    };
+    trim();
+    if (t.substr(0, 3) == "\xEF\xBB\xBF") {
+        t.remove_prefix(3);
+        trim();
+    }
+    // A whole parse that succeeds has met only valid UTF-8 and JSON's blanks around it, so the
+    // text overload would give the same; anything else (stray text, other blanks, bad bytes) goes
+    // the text's way.
+    if (!t.empty()) {
+        if (std::optional<Json> whole = JsonLimits::parse(t))
+            return whole->is_object() ? std::move(whole) : std::nullopt;
+    }
+    return decodeJson(QString::fromUtf8(bytes));
 }
 
 std::optional<Json> ApiClient::decodeJson(const QString& text)

@@ -58,6 +58,9 @@ public:
     QCoro::Task<RawResult> probe(QString endpoint, QString method = QStringLiteral("GET"), Json data = nullptr);
 
     static std::optional<Json> decodeJson(const QString& text);
+    // The same for an answer's bytes as they came, parsed where they lie when they are plain JSON
+    // (as good as every answer); bytes that are not valid UTF-8 read as the text above would.
+    static std::optional<Json> decodeJson(const QByteArray& bytes);
 
     // The envelope rules without their side effects: the answer's JSON object, or the ApiException
     // it stands for (thrown). A failure carries the body only when it is the service's own.

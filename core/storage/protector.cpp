@@ -1,5 +1,20 @@
 #include "core/storage/protector.h"
 
+#include <QHash>
+
+namespace {
+
+// The token and the owner's token, and a few replaced ones: far more would mean something is wrong.
+constexpr qsizetype kMaxUnsealedTexts = 8;
+
+QHash<QString, QString>& unsealedTexts()
+{
+    static QHash<QString, QString> memo;
+    return memo;
+}
+
+} // namespace
+
 #ifdef _WIN32
 #include <wincrypt.h>
 #include <windows.h>
@@ -125,6 +140,7 @@ QString Protector::keyFilePath()
 
 void Protector::forgetKey()
 {
+    unsealedTexts().clear(); // what the old key opened is not known to open with the next
     KeyState& state = keyState();
     if (!state.key.isEmpty())
         sodium_memzero(state.key.data(), size_t(state.key.size()));
@@ -175,11 +191,17 @@ std::optional<QString> Protector::protectText(const QString& plain)
 
 std::optional<QString> Protector::unprotectText(const QString& stored)
 {
+    // The token goes with every request: each stored text is unsealed once, not once per request.
+    QHash<QString, QString>& memo = unsealedTexts();
+    if (const auto it = memo.constFind(stored); it != memo.constEnd())
+        return *it;
     const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     const auto plain = unprotect(*decoded);
     if (!plain)
         return std::nullopt;
-    return QString::fromUtf8(*plain);
+    if (memo.size() >= kMaxUnsealedTexts)
+        memo.clear();
+    return *memo.insert(stored, QString::fromUtf8(*plain));
 }
