@@ -5,6 +5,7 @@
 #include "ui/theme/motion.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -56,13 +57,40 @@ bool RepairPulse::isRunning() const
 void RepairPulse::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (QWidget* top = window(); top != watched_) {
+        if (watched_)
+            watched_->removeEventFilter(this);
+        watched_ = top;
+        if (top != this)
+            top->installEventFilter(this);
+    }
     syncMotion_();
+}
+
+void RepairPulse::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    syncMotion_();
+}
+
+bool RepairPulse::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watched_ && event->type() == QEvent::WindowStateChange)
+        QMetaObject::invokeMethod(
+            this, [this] { syncMotion_(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool RepairPulse::seen_() const
+{
+    return isVisible() && !(window()->windowState() & Qt::WindowMinimized);
 }
 
 void RepairPulse::syncMotion_()
 {
-    if (!Motion::on()) {
-        if (controller_)
+    // Nobody sees a hidden or minimised drawing: it waits where it stands, and goes on when seen.
+    if (!Motion::on() || !seen_()) {
+        if (controller_ && controller_->state() == QAbstractAnimation::Running)
             controller_->pause();
         return;
     }
@@ -94,18 +122,49 @@ qreal RepairPulse::scanShare(qreal t)
 
 void RepairPulse::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QSizeF area(size_ * 1.25, size_);
-    p.translate((width() - area.width()) / 2, (height() - area.height()) / 2);
-    paintPulse(p, area, progress_);
+    const QPointF offset((width() - area.width()) / 2, (height() - area.height()) / 2);
+    // The still layers are painted once into a picture of the whole widget, at the same offset,
+    // so that only the scan line and the dots are drawn per frame.
+    const qreal ratio = devicePixelRatioF();
+    const QRgb ready = AppColors::status(QStringLiteral("ready")).argb();
+    if (still_.isNull() || still_.devicePixelRatio() != ratio || still_.size() != size() * ratio
+        || stillReady_ != ready) {
+        still_ = QPixmap(size() * ratio);
+        still_.setDevicePixelRatio(ratio);
+        still_.fill(Qt::transparent);
+        QPainter s(&still_);
+        s.setRenderHint(QPainter::Antialiasing);
+        s.translate(offset);
+        paintStill_(s, area);
+        stillReady_ = ready;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, still_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(offset);
+    paintMoving_(p, area, progress_);
 }
+
+namespace {
+
+QRectF ticketIn(const QSizeF& area)
+{
+    return QRectF(area.width() * 0.19, area.height() * 0.05, area.width() * 0.62, area.height() * 0.9);
+}
+
+} // namespace
 
 void RepairPulse::paintPulse(QPainter& p, const QSizeF& area, qreal t)
 {
-    const qreal W = area.width();
-    const qreal H = area.height();
-    const QRectF ticket(W * 0.19, H * 0.05, W * 0.62, H * 0.9);
+    paintStill_(p, area);
+    paintMoving_(p, area, t);
+}
+
+// Everything but the scan line and the dots: the same on every frame.
+void RepairPulse::paintStill_(QPainter& p, const QSizeF& area)
+{
+    const QRectF ticket = ticketIn(area);
 
     p.save();
     p.setPen(Qt::NoPen);
@@ -150,7 +209,17 @@ void RepairPulse::paintPulse(QPainter& p, const QSizeF& area, qreal t)
     p.drawRoundedRect(QRectF(ticket.center().x() - 34, pillTop, 68, 16), 8, 8);
     p.setBrush(ready);
     p.drawEllipse(QPointF(ticket.center().x() - 22, pillTop + 8), 3.5, 3.5);
+    p.restore();
+}
 
+void RepairPulse::paintMoving_(QPainter& p, const QSizeF& area, qreal t)
+{
+    const qreal W = area.width();
+    const qreal H = area.height();
+    const QRectF ticket = ticketIn(area);
+
+    p.save();
+    p.setPen(Qt::NoPen);
     // The scan line, clipped to the ticket.
     const QColor lime = AppColors::lime;
     const qreal y = ticket.top() + ticket.height() * scanShare(t);

@@ -1,8 +1,9 @@
 // The brand panel's drawing: a repair ticket with a code, a scan line going down and back up
 // and three dots orbiting it, one period every 2.6 s. It moves only while decorative motion is
-// on; stopped, it keeps its last picture.
+// on and it is seen (shown, its window not minimised); stopped, it keeps its last picture.
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QSizeF>
 #include <QWidget>
@@ -34,12 +35,20 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static void paintStill_(QPainter& p, const QSizeF& area);
+    static void paintMoving_(QPainter& p, const QSizeF& area, qreal progress);
+    bool seen_() const;
     void syncMotion_();
 
     qreal size_;
     qreal progress_ = 0;
     QPointer<QVariantAnimation> controller_;
+    QPointer<QWidget> watched_; // the window whose minimising stops the drawing
+    QPixmap still_;
+    QRgb stillReady_ = 0;
     Subscription motionSub_;
 };

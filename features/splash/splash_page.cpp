@@ -59,12 +59,16 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const qreal ratio = devicePixelRatioF();
-        QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        AppLogo logo(SplashPage::kMarkSize, false, true, Qt::white);
-        logo.resize(size());
-        logo.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The mark itself never changes: drawn once per size and pixel ratio, not once per frame.
+        if (logo_.isNull() || logo_.devicePixelRatio() != ratio || logo_.size() != size() * ratio) {
+            logo_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            logo_.setDevicePixelRatio(ratio);
+            logo_.fill(Qt::transparent);
+            AppLogo logo(SplashPage::kMarkSize, false, true, Qt::white);
+            logo.resize(size());
+            logo.render(&logo_, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        QImage image = logo_; // shared until the shimmer paints over its copy
         if (shimmer_ >= 0) {
             QPainter band(&image);
             band.setCompositionMode(QPainter::CompositionMode_SourceAtop);
@@ -93,6 +97,7 @@ private:
     qreal scale_ = 1;
     qreal opacity_ = 1;
     qreal shimmer_ = -1;
+    QImage logo_;
 };
 
 // The word mark, rising into place from 40 % of its height below while it fades in.
