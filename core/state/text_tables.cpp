@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <future>
+#include <vector>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcI18n, "tolvaren.i18n")
@@ -42,9 +45,14 @@ const QStringList& TextTables::languages()
 
 Translation::Tables TextTables::load(const QString& folder)
 {
-    Translation::Tables tables;
+    // Five independent files: read side by side, so start-up waits for the largest, not the sum.
+    std::vector<std::future<QHash<QString, QString>>> reads;
     for (const QString& code : languages())
-        tables.insert(code, readLanguage(folder + QLatin1Char('/') + code + QStringLiteral(".json")));
+        reads.push_back(
+            std::async(std::launch::async, readLanguage, folder + QLatin1Char('/') + code + QStringLiteral(".json")));
+    Translation::Tables tables;
+    for (qsizetype i = 0; i < languages().size(); ++i)
+        tables.insert(languages().at(i), reads[size_t(i)].get());
     return tables;
 }
 

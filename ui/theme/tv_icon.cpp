@@ -1,6 +1,7 @@
 #include "ui/theme/tv_icon.h"
 
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/pixmap_key.h"
 
 #include <QPainter>
 #include <QPixmapCache>
@@ -23,13 +24,8 @@ QPixmap TvIcon::pixmap(int pixelSize, const QColor& color, Qt::LayoutDirection d
     const bool mirrored = direction == Qt::RightToLeft;
     // Drawn once into an image and flipped as a bitmap: the mirrored icon is then pixel for
     // pixel the mirror of the upright one, which a flipped painter does not guarantee.
-    const QString key = QStringLiteral("tvicon:%1:%2:%3:%4:%5:%6")
-                            .arg(uint(codePoint_), 0, 16)
-                            .arg(int(bold_))
-                            .arg(pixelSize)
-                            .arg(color.rgba(), 0, 16)
-                            .arg(devicePixelRatio)
-                            .arg(int(mirrored));
+    const QString key = pixmapKey(u'I', quint32(codePoint_), qint32(pixelSize), quint32(color.rgba()), devicePixelRatio,
+                                  quint8(bold_), quint8(mirrored));
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;

@@ -76,7 +76,8 @@ void PlainTextFormatting::changed_()
     }
     const int cursor = edit_->textCursor().position();
     const TextEditValue out = applyFormatters(formatters_, last_, TextEditValue{text, cursor, cursor});
-    if (out.text != text) {
+    const bool changed = out.text != text;
+    if (changed) {
         applying_ = true;
         // Through the cursor, so the change stays one step of the undo history.
         QTextCursor c(edit_->document());
@@ -87,6 +88,8 @@ void PlainTextFormatting::changed_()
         edit_->setTextCursor(at);
         applying_ = false;
     }
-    last_ = TextEditValue{edit_->toPlainText(), edit_->textCursor().position(), edit_->textCursor().position()};
+    // The document is read again only when the formatters changed it.
+    const int position = edit_->textCursor().position();
+    last_ = TextEditValue{changed ? edit_->toPlainText() : text, position, position};
     Q_EMIT edited(last_.text);
 }

@@ -1,6 +1,9 @@
 #include "ui/kit/fields/text_input_formatter.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <memory>
 
 TextInputFormatter latinDigitsInput()
 {
@@ -11,14 +14,22 @@ TextInputFormatter latinDigitsInput()
 
 TextInputFormatter allowCharacters(const QRegularExpression& allowed)
 {
-    return [allowed](const TextEditValue&, const TextEditValue& next) {
+    // Whether a character is allowed never changes: each is matched once, not on every keystroke.
+    auto known = std::make_shared<QHash<char16_t, bool>>();
+    const auto isAllowed = [allowed, known](QChar c) {
+        const auto it = known->constFind(c.unicode());
+        if (it != known->constEnd())
+            return *it;
+        return *known->insert(c.unicode(), allowed.match(QString(c)).hasMatch());
+    };
+    return [isAllowed](const TextEditValue&, const TextEditValue& next) {
         TextEditValue out;
         out.text.reserve(next.text.size());
         out.selectionStart = next.selectionStart;
         out.selectionEnd = next.selectionEnd;
         for (qsizetype i = 0; i < next.text.size(); ++i) {
             const QChar c = next.text.at(i);
-            if (allowed.match(QString(c)).hasMatch()) {
+            if (isAllowed(c)) {
                 out.text += c;
                 continue;
             }

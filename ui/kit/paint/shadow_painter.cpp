@@ -1,5 +1,7 @@
 #include "ui/kit/paint/shadow_painter.h"
 
+#include "ui/theme/pixmap_key.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -67,14 +69,8 @@ QPixmap shadowPixmap(const QSizeF& box, qreal radius, const BoxShadow& s, qreal 
     const qreal sigma = ShadowPainter::sigmaFor(s.blurRadius);
     const int pad = int(std::ceil(3.0 * sigma + std::max<qreal>(0, s.spreadRadius))) + 1;
     *origin = QPoint(-pad, -pad);
-    const QString key = QStringLiteral("tvshadow:%1x%2:%3:%4:%5:%6:%7")
-                            .arg(box.width())
-                            .arg(box.height())
-                            .arg(radius)
-                            .arg(s.blurRadius)
-                            .arg(s.spreadRadius)
-                            .arg(s.color.rgba(), 0, 16)
-                            .arg(dpr);
+    const QString key = pixmapKey(u'S', qreal(box.width()), qreal(box.height()), radius, qreal(s.blurRadius),
+                                  qreal(s.spreadRadius), dpr, quint32(s.color.rgba()));
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
