@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QVariantAnimation>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -28,6 +29,23 @@ QColor withAlpha(QColor c, qreal share)
 
 // The blur radius whose Gaussian deviation is 18 (sigma = 0.57735 × radius + 0.5).
 constexpr qreal kShadowBlur = (18 - 0.5) / 0.57735;
+
+QRectF ticketIn(const QSizeF& area)
+{
+    return QRectF(area.width() * 0.19, area.height() * 0.05, area.width() * 0.62, area.height() * 0.9);
+}
+
+// The three dots orbiting the ticket at `t`.
+std::array<QPointF, 3> dotCentres(const QSizeF& area, qreal t)
+{
+    std::array<QPointF, 3> out;
+    for (int i = 0; i < 3; ++i) {
+        const qreal angle = (i / 3.0 + t) * 2 * M_PI;
+        out[size_t(i)] = QPointF(area.width() / 2 + std::cos(angle) * 0.48 * area.width(),
+                                 area.height() / 2 + std::sin(angle) * 0.44 * area.height());
+    }
+    return out;
+}
 
 } // namespace
 
@@ -104,14 +122,35 @@ void RepairPulse::syncMotion_()
             const qreal next = v.toReal();
             if (next == progress_)
                 return;
+            // Only where the scan line and the dots were and are now: the rest stands still.
+            const QRegion before = movingRegion_(progress_);
             progress_ = next;
-            update();
+            update(before | movingRegion_(progress_));
         });
     }
     if (controller_->state() == QAbstractAnimation::Paused)
         controller_->resume();
     else if (controller_->state() == QAbstractAnimation::Stopped)
         controller_->start();
+}
+
+QPointF RepairPulse::offset_() const
+{
+    return QPointF((width() - size_ * 1.25) / 2, (height() - size_) / 2);
+}
+
+QRegion RepairPulse::movingRegion_(qreal t) const
+{
+    const QSizeF area(size_ * 1.25, size_);
+    const QRectF ticket = ticketIn(area);
+    const QPointF at = offset_();
+    const qreal y = ticket.top() + ticket.height() * scanShare(t);
+    // A pixel around each shape for antialiasing.
+    QRegion out(
+        QRectF(ticket.left(), y - 26, ticket.width(), 27.5).translated(at).adjusted(-1, -1, 1, 1).toAlignedRect());
+    for (const QPointF& c : dotCentres(area, t))
+        out += QRectF(c.x() - 12, c.y() - 12, 24, 24).translated(at).adjusted(-1, -1, 1, 1).toAlignedRect();
+    return out;
 }
 
 qreal RepairPulse::scanShare(qreal t)
@@ -123,7 +162,7 @@ qreal RepairPulse::scanShare(qreal t)
 void RepairPulse::paintEvent(QPaintEvent*)
 {
     const QSizeF area(size_ * 1.25, size_);
-    const QPointF offset((width() - area.width()) / 2, (height() - area.height()) / 2);
+    const QPointF offset = offset_();
     // The still layers are painted once into a picture of the whole widget, at the same offset,
     // so that only the scan line and the dots are drawn per frame.
     const qreal ratio = devicePixelRatioF();
@@ -145,15 +184,6 @@ void RepairPulse::paintEvent(QPaintEvent*)
     p.translate(offset);
     paintMoving_(p, area, progress_);
 }
-
-namespace {
-
-QRectF ticketIn(const QSizeF& area)
-{
-    return QRectF(area.width() * 0.19, area.height() * 0.05, area.width() * 0.62, area.height() * 0.9);
-}
-
-} // namespace
 
 void RepairPulse::paintPulse(QPainter& p, const QSizeF& area, qreal t)
 {
@@ -214,8 +244,6 @@ void RepairPulse::paintStill_(QPainter& p, const QSizeF& area)
 
 void RepairPulse::paintMoving_(QPainter& p, const QSizeF& area, qreal t)
 {
-    const qreal W = area.width();
-    const qreal H = area.height();
     const QRectF ticket = ticketIn(area);
 
     p.save();
@@ -236,9 +264,7 @@ void RepairPulse::paintMoving_(QPainter& p, const QSizeF& area, qreal t)
     p.drawRect(QRectF(ticket.left(), y - 1.5, ticket.width(), 3));
     p.restore();
 
-    for (int i = 0; i < 3; ++i) {
-        const qreal angle = (i / 3.0 + t) * 2 * M_PI;
-        const QPointF c(W / 2 + std::cos(angle) * 0.48 * W, H / 2 + std::sin(angle) * 0.44 * H);
+    for (const QPointF& c : dotCentres(area, t)) {
         p.setBrush(withAlpha(lime, 0.9));
         p.drawEllipse(c, 4, 4);
         p.setBrush(withAlpha(lime, 0.12));

@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QSizeF>
 #include <QWidget>
 
@@ -42,6 +43,8 @@ private:
     static void paintStill_(QPainter& p, const QSizeF& area);
     static void paintMoving_(QPainter& p, const QSizeF& area, qreal progress);
     bool seen_() const;
+    QPointF offset_() const;
+    QRegion movingRegion_(qreal progress) const;
     void syncMotion_();
 
     qreal size_;
