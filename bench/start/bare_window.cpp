@@ -8,13 +8,15 @@
 
 namespace {
 
+// As tolvaren's: the first paint of any widget, then quit once the frame is flushed.
 class FirstFrameQuit : public QObject {
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Queued, so the paint finishes and the frame is flushed first.
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            qApp->removeEventFilter(this);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
         return false;
     }
 };
@@ -30,7 +32,7 @@ int main(int argc, char** argv)
     layout->addWidget(new QLabel(QStringLiteral("Hello"), &window), 0, Qt::AlignCenter);
     FirstFrameQuit quit;
     if (qEnvironmentVariableIsSet("TOLVAREN_QUIT_AFTER_FIRST_FRAME"))
-        window.installEventFilter(&quit);
+        app.installEventFilter(&quit);
     window.show();
     return app.exec();
 }

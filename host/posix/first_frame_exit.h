@@ -12,16 +12,24 @@ inline void QuitAfterFirstFrameIfAsked(QWidget* window)
         return;
     class Watcher : public QObject {
     public:
-        using QObject::QObject;
+        explicit Watcher(QWidget* window) : QObject(window), window_(window) {}
 
     protected:
-        bool eventFilter(QObject*, QEvent* event) override
+        // The first paint of any widget of the window: the window itself may be covered whole by
+        // its content and never be painted. Queued, so that the whole frame is painted and flushed
+        // to the screen first.
+        bool eventFilter(QObject* watched, QEvent* event) override
         {
-            // Queued, so the paint finishes and the frame is flushed to the screen first.
-            if (event->type() == QEvent::Paint)
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->window() == window_) {
+                QCoreApplication::instance()->removeEventFilter(this);
                 QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            }
             return false;
         }
+
+    private:
+        QWidget* window_;
     };
-    window->installEventFilter(new Watcher(window));
+    QCoreApplication::instance()->installEventFilter(new Watcher(window));
 }
