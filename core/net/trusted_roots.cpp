@@ -6,8 +6,6 @@
 #include <QSet>
 #include <QThread>
 
-#include <future>
-
 namespace {
 
 // Debian lists every system root twice (the bundle and the hashed folder): keep each once.
@@ -26,19 +24,25 @@ struct Trust {
     QList<QSslCertificate> roots;
     QSet<QSslCertificate> seen;
     // The system's roots, read off the GUI thread; applied once, on first need or when read.
-    std::shared_future<QList<QSslCertificate>> system;
+    QThread* reader = nullptr;
+    QList<QSslCertificate> system; // written by the reader, read after it has finished
     bool complete = false;
+
+    ~Trust()
+    {
+        if (reader)
+            reader->wait(); // never torn down under a running reader
+    }
 
     void startReading()
     {
-        if (!system.valid())
-            system = std::async(std::launch::async, [] {
-                         QList<QSslCertificate> out = QSslConfiguration::systemCaCertificates();
-                         if (QCoreApplication* app = QCoreApplication::instance())
-                             QMetaObject::invokeMethod(
-                                 app, [] { TrustedRoots::ensureComplete(); }, Qt::QueuedConnection);
-                         return out;
-                     }).share();
+        if (reader)
+            return;
+        reader = QThread::create([this] { system = QSslConfiguration::systemCaCertificates(); });
+        // Queued onto the GUI thread by the application, and dropped with it at exit.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(reader, &QThread::finished, app, [] { TrustedRoots::ensureComplete(); });
+        reader->start();
     }
 
     // Setting the list turns off Qt's on-demand loading of system roots, so the system's roots
@@ -50,7 +54,8 @@ struct Trust {
         startReading();
         QList<QSslCertificate> all;
         QSet<QSslCertificate> allSeen;
-        appendNew(all, allSeen, system.get());
+        reader->wait();
+        appendNew(all, allSeen, system);
         appendNew(all, allSeen, roots);
         roots = std::move(all);
         seen = std::move(allSeen);
@@ -119,7 +124,7 @@ void TrustedRoots::ensureComplete()
 {
     Trust& t = trust();
     QCoreApplication* app = QCoreApplication::instance();
-    if (t.complete || !t.system.valid() || (app && QThread::currentThread() != app->thread()))
+    if (t.complete || !t.reader || (app && QThread::currentThread() != app->thread()))
         return;
     install();
 }
