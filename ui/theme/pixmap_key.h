@@ -1,5 +1,5 @@
-// Keys of QPixmapCache for pictures painted on every frame: the fields' bytes as they are, with a
-// tag per kind of picture, instead of text formatted afresh on every paint.
+// Keys of cached pictures (QPixmapCache, a widget's kept picture), checked on every paint: the
+// fields' bytes as they are, with a tag per kind of picture, not text formatted afresh each time.
 #pragma once
 
 #include <QString>

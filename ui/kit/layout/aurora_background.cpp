@@ -1,6 +1,7 @@
 #include "ui/kit/layout/aurora_background.h"
 
 #include "ui/theme/app_colors.h"
+#include "ui/theme/pixmap_key.h"
 #include "ui/theme/theme_service.h"
 
 #include <QLinearGradient>
@@ -43,7 +44,7 @@ void AuroraBackground::paintEvent(QPaintEvent*)
 {
     // Gradients of a whole screen are drawn once per size and mode, then only blitted.
     const qreal dpr = devicePixelRatioF();
-    const QString key = QStringLiteral("%1x%2@%3:%4").arg(width()).arg(height()).arg(dpr).arg(ThemeService::isDark());
+    const QString key = pixmapKey(u'A', qint32(width()), qint32(height()), dpr, quint8(ThemeService::isDark()));
     if (key != cacheKey_) {
         QPixmap pm(size() * dpr);
         pm.setDevicePixelRatio(dpr);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/paint/shadow_painter.h"
 #include "ui/theme/app_colors.h"
+#include "ui/theme/pixmap_key.h"
 #include "ui/theme/theme_service.h"
 
 #include <QLinearGradient>
@@ -42,13 +43,9 @@ QImage Glass::takeBackdrop_() const
 void Glass::paintEvent(QPaintEvent*)
 {
     const QPoint at = mapTo(window(), QPoint(0, 0));
-    const QString key = QStringLiteral("%1,%2 %3x%4 %5 %6")
-                            .arg(at.x())
-                            .arg(at.y())
-                            .arg(width())
-                            .arg(height())
-                            .arg(window()->size().width() * 100000 + window()->size().height())
-                            .arg(ThemeService::isDark());
+    const QSize frame = window()->size();
+    const QString key = pixmapKey(u'G', qint32(at.x()), qint32(at.y()), qint32(width()), qint32(height()),
+                                  qint32(frame.width()), qint32(frame.height()), quint8(ThemeService::isDark()));
     if (key != backdropKey_) {
         backdrop_ = takeBackdrop_();
         backdrop_.setDevicePixelRatio(devicePixelRatioF());
