@@ -19,6 +19,9 @@ void appendNew(QList<QSslCertificate>& to, QSet<QSslCertificate>& seen, const QL
     }
 }
 
+struct Trust;
+Trust& trust();
+
 struct Trust {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> roots;
@@ -39,9 +42,12 @@ struct Trust {
         if (reader)
             return;
         reader = QThread::create([this] { system = QSslConfiguration::systemCaCertificates(); });
-        // Queued onto the GUI thread by the application, and dropped with it at exit.
-        if (QCoreApplication* app = QCoreApplication::instance())
+        // Queued onto the GUI thread by the application, and dropped with it at exit; the
+        // application waits for the reader before it goes, as Qt's TLS backend needs it.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
             QObject::connect(reader, &QThread::finished, app, [] { TrustedRoots::ensureComplete(); });
+            qAddPostRoutine([] { trust().reader->wait(); });
+        }
         reader->start();
     }
 
