@@ -81,12 +81,15 @@ inline QByteArray listAnswer(int rows = 4000)
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
     for (int i = 0; i < rows; ++i) {
         const std::string n = std::to_string(i + 1);
+        // Appended, not `"R" + …`: GCC 12 warns wrongly (-Wrestrict) on that at -O3.
+        std::string track = std::to_string(100000 + i);
+        track.insert(track.begin(), 'R');
         items.push_back({{"r_id", i + 1},
-                         {"track", "R" + std::to_string(100000 + i)},
+                         {"track", track},
                          {"status", i % 7},
                          {"status_label", "Waiting for the part"},
-                         {"client_name", "Customer number " + n + " Yılmaz"},
-                         {"client_phone", "+90 532 " + std::to_string(1000000 + i)},
+                         {"client_name", std::string("Customer number ").append(n).append(" Yılmaz")},
+                         {"client_phone", std::string("+90 532 ").append(std::to_string(1000000 + i))},
                          {"device", "Apple iPhone 13 Pro Max 256 GB Sierra Blue"},
                          {"serial", "35678910452" + n},
                          {"fault_type", "Screen, battery and back glass"},

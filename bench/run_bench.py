@@ -89,12 +89,30 @@ def start_ms(cmd, env):
     return ms
 
 
-def idle(cmd, env):
-    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def idle(cmd, env, attempts=3):
+    # A busy X server now and then refuses a connection: such a run is started again.
+    for attempt in range(attempts):
+        try:
+            return idle_once(cmd, env)
+        except EarlyStop as e:
+            if attempt == attempts - 1:
+                raise SystemExit(str(e))
+            sys.stderr.write(f"bench: note: {e}; started again\n")
+
+
+class EarlyStop(Exception):
+    pass
+
+
+def idle_once(cmd, env):
+    log = tempfile.TemporaryFile(mode="w+")
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=log)
     try:
         time.sleep(SETTLE_S)
         if p.poll() is not None:
-            raise SystemExit(f"bench: {cmd[0]} stopped early")
+            log.seek(0)
+            sys.stderr.write(log.read()[-2000:])
+            raise EarlyStop(f"{cmd[0]} stopped early (exit {p.returncode})")
         rss = rss_mib(p.pid)
         before = cpu_ms(p.pid)
         time.sleep(IDLE_CPU_S)
