@@ -63,9 +63,9 @@ PagedController::PageData PagedController::decodePage(const Json& answer)
     return PageData{paging.page, paging.pages, paging.total, JsonRead::listv(answer, "data")};
 }
 
-QList<Json> PagedController::unseenRows(const QList<Json>& shown, const QList<Json>& rows, const std::string& idKey)
+QList<Json> PagedController::unseenRows(const QList<Json>& shown, QList<Json> rows, const std::string& idKey)
 {
-    return PagedLoads::unseen(shown, rows, idKey);
+    return PagedLoads::unseen(shown, std::move(rows), idKey);
 }
 
 void PagedController::apply_(const Json& answer, bool replace)
@@ -77,7 +77,7 @@ void PagedController::apply_(const Json& answer, bool replace)
         items.assign(std::move(data.rows));
     else
         // Rows inserted on the service meanwhile shift the pages: skip what is already shown.
-        items.appendAll(unseenRows(items.items(), data.rows, idKey().toStdString()));
+        items.appendAll(unseenRows(items.items(), std::move(data.rows), idKey().toStdString()));
     onPayload(answer, replace);
 }
 

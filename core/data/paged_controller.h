@@ -45,7 +45,7 @@ public:
     };
     static PageData decodePage(const Json& answer);
     // The rows not already shown, told apart by `idKey`; a row without an id is always new.
-    static QList<Json> unseenRows(const QList<Json>& shown, const QList<Json>& rows, const std::string& idKey);
+    static QList<Json> unseenRows(const QList<Json>& shown, QList<Json> rows, const std::string& idKey);
 
     int page() const { return loads_.page(); }
     int pages() const { return loads_.pages(); }

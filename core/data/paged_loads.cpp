@@ -61,18 +61,20 @@ void PagedLoads::setPaging(const Paging& paging)
     pages_ = paging.pages;
 }
 
-QList<Json> PagedLoads::unseen(const QList<Json>& shown, const QList<Json>& rows, const std::string& idKey)
+QList<Json> PagedLoads::unseen(const QList<Json>& shown, QList<Json> rows, const std::string& idKey)
 {
     QSet<QString> seen;
+    seen.reserve(shown.size());
     for (const Json& row : shown) {
         if (row.contains(idKey) && !row.at(idKey).is_null())
             seen.insert(JsonRead::str(row, idKey));
     }
     QList<Json> fresh;
-    for (const Json& row : rows) {
+    fresh.reserve(rows.size());
+    for (Json& row : rows) {
         if (row.contains(idKey) && !row.at(idKey).is_null() && seen.contains(JsonRead::str(row, idKey)))
             continue;
-        fresh << row;
+        fresh.append(std::move(row));
     }
     return fresh;
 }

@@ -48,8 +48,9 @@ public:
     bool hasMore() const { return page_ < pages_; }
 
     // The rows of `rows` not among `shown` yet, told apart by `idKey` (a list that shifted on
-    // the service repeats rows across pages); a row without an id is always new.
-    static QList<Json> unseen(const QList<Json>& shown, const QList<Json>& rows, const std::string& idKey);
+    // the service repeats rows across pages); a row without an id is always new. The new rows
+    // are moved out of `rows`.
+    static QList<Json> unseen(const QList<Json>& shown, QList<Json> rows, const std::string& idKey);
 
 private:
     QPointer<QObject> owner_;

@@ -62,6 +62,16 @@ public:
         items_.append(items);
         notify_({ListEdit::Kind::Append, first, items.size()});
     }
+    // The rows are moved in, not copied.
+    void appendAll(QList<T>&& items)
+    {
+        if (items.isEmpty())
+            return;
+        const qsizetype first = items_.size();
+        const qsizetype count = items.size();
+        items_.append(std::move(items));
+        notify_({ListEdit::Kind::Append, first, count});
+    }
     void insert(qsizetype i, T item)
     {
         items_.insert(i, std::move(item));

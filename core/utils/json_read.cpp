@@ -107,6 +107,7 @@ QList<Json> JsonRead::listv(const Json& map, std::string_view key)
     const Json* v = find(map, key);
     if (!v || !v->is_array())
         return out;
+    out.reserve(qsizetype(v->size()));
     for (const Json& item : *v) {
         if (item.is_object())
             out.append(item);

@@ -108,7 +108,7 @@ void RepairsController::apply_(const Json& answer, bool replace, const QString& 
             throw ApiException(ApiException::kInvalidResponse, std::nullopt, answer,
                                QStringLiteral("count of %1 is not a number").arg(QString::fromStdString(key)));
     }
-    const QList<Json> data = JsonRead::listv(answer, "data");
+    QList<Json> data = JsonRead::listv(answer, "data");
 
     loads_.setPaging(paging);
     total = paging.total;
@@ -116,10 +116,10 @@ void RepairsController::apply_(const Json& answer, bool replace, const QString& 
         counts = newCounts;
     if (replace) {
         wordedIn_ = language;
-        rows.assign(data);
+        rows.assign(std::move(data));
         return;
     }
-    rows.appendAll(PagedLoads::unseen(rows.items(), data, "r_id"));
+    rows.appendAll(PagedLoads::unseen(rows.items(), std::move(data), "r_id"));
 }
 
 void RepairsController::applyArgs(const Json& args)

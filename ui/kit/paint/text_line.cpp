@@ -26,13 +26,22 @@ void TextLine::show_(const QString& text)
     if (text_ == text)
         return;
     text_ = text;
+    relayout_();
     updateGeometry();
     update();
+}
+
+void TextLine::relayout_()
+{
+    cached_ = false;
+    cachedLines_.clear();
 }
 
 void TextLine::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // A font, style or direction change may move the text; a cache kept across it would lie.
+    relayout_();
     if (event->type() == QEvent::LanguageChange && source_.isKeyed())
         show_(source_.text());
 }
@@ -40,6 +49,7 @@ void TextLine::changeEvent(QEvent* event)
 void TextLine::setFont(const QFont& font)
 {
     font_ = font;
+    relayout_();
     updateGeometry();
     update();
 }
@@ -56,6 +66,7 @@ void TextLine::setMaxLines(int lines)
     QSizePolicy sp = sizePolicy();
     sp.setHeightForWidth(maxLines_ > 1);
     setSizePolicy(sp);
+    relayout_();
     updateGeometry();
 }
 
@@ -74,6 +85,7 @@ void TextLine::setAlignment(Qt::Alignment alignment)
 void TextLine::setForceLtr(bool ltr)
 {
     forceLtr_ = ltr;
+    relayout_();
     update();
 }
 
@@ -110,12 +122,20 @@ QStringList wrapTextLines(const QString& text, const QFont& font, int width, int
 
 QStringList TextLine::linesFor(int width) const
 {
+    if (cached_ && cachedWidth_ == width)
+        return cachedLines_;
     const QFontMetricsF fm(font_);
-    if (maxLines_ == 1 || width <= 0)
-        return {fm.elidedText(text_, Qt::ElideRight, width > 0 ? width : fm.horizontalAdvance(text_) + 1)};
-    QStringList lines = wrapTextLines(text_, font_, width, maxLines_);
-    if (lines.isEmpty())
-        lines << QString();
+    QStringList lines;
+    if (maxLines_ == 1 || width <= 0) {
+        lines << fm.elidedText(text_, Qt::ElideRight, width > 0 ? width : fm.horizontalAdvance(text_) + 1);
+    } else {
+        lines = wrapTextLines(text_, font_, width, maxLines_);
+        if (lines.isEmpty())
+            lines << QString();
+    }
+    cachedWidth_ = width;
+    cachedLines_ = lines;
+    cached_ = true;
     return lines;
 }
 

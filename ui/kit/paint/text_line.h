@@ -57,6 +57,8 @@ protected:
 private:
     qreal lineStep_() const;
     void show_(const QString& text);
+    // Drops the cached lines; any change that can move the text calls it.
+    void relayout_();
 
     UiText source_;
     QString text_;
@@ -66,4 +68,9 @@ private:
     qreal lineHeight_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeading;
     bool forceLtr_ = false;
+    // Elision and wrapping are costly and asked for by every heightForWidth and paint: the lines
+    // for the last width are kept until the text, the font, the line count or the width changes.
+    mutable int cachedWidth_ = 0;
+    mutable bool cached_ = false;
+    mutable QStringList cachedLines_;
 };
