@@ -57,16 +57,6 @@ QString moneyText(double value, const QString& currency)
     return currency.isEmpty() ? number : number + QLatin1Char(' ') + currency;
 }
 
-QString digitsOf(const QString& text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            out += c;
-    }
-    return out;
-}
-
 bool isClosed(const QString& status)
 {
     return status == QLatin1String("delivered") || status == QLatin1String("cancelled");
@@ -83,7 +73,7 @@ public:
         language_ = QString::fromLatin1(request.header("X-Lang").value_or("en")).left(2).toLower();
         const Json store = objectOf(data_, "store");
         currency_ = DemoShop::textOf(store, "currency");
-        callingCode_ = digitsOf(DemoShop::textOf(store, "calling_code"));
+        callingCode_ = DemoRepairs::digitsOf(DemoShop::textOf(store, "calling_code"));
         publicPage_ = DemoShop::textOf(store, "public_page");
         storeName_ = DemoShop::textOf(store, "name");
         canEdit_ = shop.authAnswer(session)["permissions"].value("repairs_edit", Json()) == true;
@@ -249,7 +239,7 @@ public:
     QString whatsappPhone(const Json& stored) const
     {
         const QString phone = DemoShop::textOf(customer(stored), "c_phone").trimmed();
-        QString digits = digitsOf(phone);
+        QString digits = DemoRepairs::digitsOf(phone);
         if (phone.startsWith(QLatin1Char('+')) || digits.isEmpty())
             return digits;
         while (digits.startsWith(QLatin1Char('0')))
@@ -329,9 +319,10 @@ public:
                         [&search](const QString& f) { return f.contains(search, Qt::CaseInsensitive); }))
             return true;
         // A phone number is found however its digits are grouped.
-        const QString digits = digitsOf(search);
+        const QString digits = DemoRepairs::digitsOf(search);
         const bool numberOnly = std::none_of(search.cbegin(), search.cend(), [](QChar ch) { return ch.isLetter(); });
-        return numberOnly && digits.size() >= 3 && digitsOf(DemoShop::textOf(c, "c_phone")).contains(digits);
+        return numberOnly && digits.size() >= 3
+               && DemoRepairs::digitsOf(DemoShop::textOf(c, "c_phone")).contains(digits);
     }
 
     QDate createdDay(const Json& stored) const
@@ -513,4 +504,14 @@ Json DemoRepairs::ticket(const DemoShop& shop, const Json& stored, const HttpReq
                          const DemoSession& session)
 {
     return TicketView(shop, request, session).ticket(stored);
+}
+
+QString DemoRepairs::digitsOf(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            out += c;
+    }
+    return out;
 }

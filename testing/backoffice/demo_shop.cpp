@@ -33,6 +33,8 @@ DemoShop::DemoShop(BackofficeServer& server) : server_(server)
     installDemoRepairs(*this);
     void installDemoGuide(DemoShop&);
     installDemoGuide(*this);
+    void installDemoRepairForm(DemoShop&);
+    installDemoRepairForm(*this);
 }
 
 Json DemoShop::builtInSeed()

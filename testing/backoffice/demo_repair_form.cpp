@@ -1,0 +1,411 @@
+// What the repair intake form asks and writes: the brands of a device and the models of a brand,
+// fault presets, the customer search, quick adds to the catalogue and to the shop's lists, a new
+// or edited ticket, and the picked customer's repairs still under warranty.
+//
+// The catalogue lives in the seed's "repair_form": "devices", "brands" ({b_id, b_name, devices: [d_id]}),
+// "models" ({m_id, m_name, brand, device}), "fault_types", "accessories" and "presets" ({title, cost}).
+// A ticket is refused with the code of its first faulty field, as the service does.
+#include "testing/backoffice/demo_repairs.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const QString kStored = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr int kSearchLimit = 20;
+constexpr std::array<const char*, 8> kStatuses = {"pending",  "progress",     "awaiting",  "ready",
+                                                  "rejected", "unrepairable", "delivered", "cancelled"};
+
+Json& form(DemoShop& shop)
+{
+    Json& data = shop.data();
+    if (!data.contains("repair_form") || !data["repair_form"].is_object())
+        data["repair_form"] = Json::object();
+    return data["repair_form"];
+}
+
+Json& listIn(Json& object, const char* key)
+{
+    if (!object.contains(key) || !object[key].is_array())
+        object[key] = Json::array();
+    return object[key];
+}
+
+int nextId(const Json& list, const char* key, int floor)
+{
+    int top = floor;
+    for (const Json& item : list)
+        top = std::max(top, DemoShop::intOf(item, key));
+    return top + 1;
+}
+
+const Json* findBy(const Json& list, const char* key, int id)
+{
+    for (const Json& item : list) {
+        if (DemoShop::intOf(item, key) == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+bool brandOfDevice(const Json& brand, int deviceId)
+{
+    for (const Json& d : DemoShop::listOf(brand, "devices")) {
+        if (d.is_number() && d.get<int>() == deviceId)
+            return true;
+    }
+    return false;
+}
+
+// Seed dates are shown moved to today (see demo_repairs.h): a ticket written now is stored moved back.
+qint64 shiftDays(const DemoShop& shop)
+{
+    const QDate asOf = QDate::fromString(DemoShop::textOf(shop.data(), "repairs_dates_as_of").left(10), Qt::ISODate);
+    return asOf.isValid() ? asOf.daysTo(QDate::currentDate()) : 0;
+}
+
+QString storedTime(const DemoShop& shop, const QDateTime& shown)
+{
+    return shown.addDays(-shiftDays(shop)).toString(kStored);
+}
+
+double numberOf(const Json& body, const char* key)
+{
+    if (!body.contains(key))
+        return 0;
+    const Json& v = body[key];
+    if (v.is_number())
+        return v.get<double>();
+    return v.is_string() ? QString::fromStdString(v.get<std::string>()).toDouble() : 0;
+}
+
+bool isRole(const DemoShop& shop, const DemoSession& s, std::initializer_list<const char*> roles)
+{
+    const QString role = DemoShop::textOf(shop.user(s.userId), "role");
+    return std::any_of(roles.begin(), roles.end(), [&](const char* r) { return role == QLatin1String(r); });
+}
+
+int addCustomer(DemoShop& shop, const DemoSession& s, const Json& fields)
+{
+    Json& customers = listIn(shop.data(), "customers");
+    // A phone already on file is the same customer.
+    const QString digits = DemoRepairs::digitsOf(DemoShop::textOf(fields, "c_phone"));
+    for (const Json& c : customers) {
+        if (DemoShop::intOf(c, "s_code") == s.sCode && !digits.isEmpty()
+            && DemoRepairs::digitsOf(DemoShop::textOf(c, "c_phone")) == digits)
+            return DemoShop::intOf(c, "c_id");
+    }
+    const int id = nextId(customers, "c_id", 1000);
+    Json c = {{"c_id", id}, {"s_code", s.sCode}};
+    c.update(fields);
+    c["repairs_count"] = 0;
+    c["last_visit"] = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    c["remaining"] = 0;
+    customers.push_back(c);
+    return id;
+}
+
+// The ticket's checks in the service's order; the fields it stores on success.
+std::optional<HttpResponse> checkTicket(DemoShop& shop, const HttpRequest& r, const DemoSession& s, Json& ticket)
+{
+    const Json& b = r.body;
+    Json& data = shop.data();
+    const Json& catalogue = form(shop);
+    const int clientId = DemoShop::intOf(b, "client");
+    Json newClient;
+    if (b.contains("client_name") || b.contains("client_phone")) {
+        if (DemoShop::textOf(b, "client_name").trimmed().isEmpty()
+            || DemoShop::textOf(b, "client_phone").trimmed().isEmpty())
+            return Envelope::fail(422, QStringLiteral("client_required"));
+        newClient = {{"c_name", DemoShop::textOf(b, "client_name").trimmed().toStdString()},
+                     {"c_phone", DemoShop::textOf(b, "client_phone").trimmed().toStdString()},
+                     {"c_address", DemoShop::textOf(b, "client_address").trimmed().toStdString()}};
+    } else if (clientId <= 0) {
+        if (!b.contains("id"))
+            return Envelope::fail(422, QStringLiteral("client_required"));
+    } else {
+        const auto& customers = DemoShop::listOf(data, "customers");
+        const bool known = std::any_of(customers.begin(), customers.end(), [&](const Json& c) {
+            return DemoShop::intOf(c, "c_id") == clientId && DemoShop::intOf(c, "s_code") == s.sCode;
+        });
+        if (!known)
+            return Envelope::fail(404, QStringLiteral("client_not_found"));
+        ticket["c_id"] = clientId;
+    }
+
+    const int deviceId = DemoShop::intOf(b, "device");
+    const int brandId = DemoShop::intOf(b, "brand");
+    if (deviceId <= 0 || brandId <= 0)
+        return Envelope::fail(422, QStringLiteral("device_and_brand_required"));
+    const Json* device = findBy(DemoShop::listOf(catalogue, "devices"), "d_id", deviceId);
+    if (!device)
+        return Envelope::fail(404, QStringLiteral("device_not_found"));
+    const Json* brand = findBy(DemoShop::listOf(catalogue, "brands"), "b_id", brandId);
+    if (!brand || !brandOfDevice(*brand, deviceId))
+        return Envelope::fail(404, QStringLiteral("brand_not_found"));
+    const int modelId = DemoShop::intOf(b, "model");
+    const Json* model = modelId > 0 ? findBy(DemoShop::listOf(catalogue, "models"), "m_id", modelId) : nullptr;
+    if (modelId > 0 && (!model || DemoShop::intOf(*model, "brand") != brandId))
+        return Envelope::fail(404, QStringLiteral("model_not_found"));
+
+    const int technicianId = DemoShop::intOf(b, "technician");
+    if (technicianId > 0) {
+        const Json u = shop.user(technicianId);
+        if (!u.is_object() || DemoShop::textOf(u, "role") != QLatin1String("technician")
+            || u.value("disabled", false) == true)
+            return Envelope::fail(404, QStringLiteral("technician_not_found"));
+    }
+    const QDateTime due =
+        QDateTime::fromString(DemoShop::textOf(b, "due_at").trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!due.isValid())
+        return Envelope::fail(422, QStringLiteral("due_at_required"));
+    const std::string status = DemoShop::textOf(b, "status").toStdString();
+    if (std::none_of(kStatuses.begin(), kStatuses.end(), [&](const char* c) { return status == c; }))
+        return Envelope::fail(422, QStringLiteral("invalid_status"));
+
+    ticket["device_id"] = deviceId;
+    ticket["device"] = DemoShop::textOf(*device, "d_name").toStdString();
+    ticket["brand_id"] = brandId;
+    ticket["brand"] = DemoShop::textOf(*brand, "b_name").toStdString();
+    ticket["model_id"] = model ? Json(modelId) : Json();
+    ticket["model"] = model ? DemoShop::textOf(*model, "m_name").toStdString() : std::string();
+    for (const char* key : {"problem", "fault_type", "serial", "pass", "pattern", "notes", "plate", "vin"})
+        ticket[key] = DemoShop::textOf(b, key).trimmed().toStdString();
+    Json extras = Json::array();
+    for (const Json& e : DemoShop::listOf(b, "extras"))
+        extras.push_back(e.is_string() ? e : Json(e.dump()));
+    ticket["extras_list"] = extras;
+    bool mileageOk = false;
+    const double mileage = DemoShop::textOf(b, "mileage").trimmed().toDouble(&mileageOk);
+    ticket["mileage"] = mileageOk ? Json(mileage) : Json();
+    ticket["status"] = status;
+    ticket["technician_id"] = technicianId;
+    ticket["total"] = numberOf(b, "total");
+    ticket["paid"] = numberOf(b, "paid");
+    ticket["cost"] = numberOf(b, "cost");
+    ticket["pay_method"] = DemoShop::textOf(b, "pay_method").toStdString();
+    ticket["due_at"] = storedTime(shop, due).toStdString();
+    ticket["warranty_days"] = std::clamp(DemoShop::intOf(b, "warranty_days"), 0, 3650);
+    ticket["warranty_of"] = DemoShop::intOf(b, "warranty_of");
+    // A new customer is filed only with a ticket that goes through.
+    if (newClient.is_object())
+        ticket["c_id"] = addCustomer(shop, s, newClient);
+    return std::nullopt;
+}
+
+HttpResponse repairAdd(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    Json ticket = Json::object();
+    if (auto refused = checkTicket(shop, r, s, ticket))
+        return *refused;
+    Json& repairs = listIn(shop.data(), "repairs");
+    const int id = nextId(repairs, "r_id", 5000);
+    const QString track = QStringLiteral("KD-%1").arg(24000 + id - 5000);
+    const std::string now = storedTime(shop, QDateTime::currentDateTime()).toStdString();
+    Json stored = {{"r_id", id}, {"s_code", s.sCode}, {"track", track.toStdString()}};
+    stored.update(ticket);
+    stored["created"] = now;
+    stored["delivered_at"] = "";
+    stored["approval"] = "";
+    stored["approval_at"] = "";
+    stored["photo_url"] = "";
+    stored["status_log"] = Json::array({{{"status", stored["status"]}, {"at", now}}});
+    stored["parts"] = Json::array();
+    repairs.push_back(stored);
+    return Envelope::ok({{"r_id", id}, {"track", track.toStdString()}});
+}
+
+HttpResponse repairEdit(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    const int id = DemoShop::intOf(r.body, "id");
+    Json* stored = nullptr;
+    for (Json& t : listIn(shop.data(), "repairs")) {
+        if (DemoShop::intOf(t, "r_id") == id && DemoShop::intOf(t, "s_code") == s.sCode)
+            stored = &t;
+    }
+    if (!stored)
+        return Envelope::fail(404, QStringLiteral("repair_not_found"));
+    Json ticket = Json::object();
+    if (auto refused = checkTicket(shop, r, s, ticket))
+        return *refused;
+    // An edit without a client keeps the ticket's; without warranty days its warranty.
+    if (!r.body.contains("warranty_days"))
+        ticket.erase("warranty_days");
+    if (!r.body.contains("warranty_of"))
+        ticket.erase("warranty_of");
+    const bool statusChanged = DemoShop::textOf(*stored, "status") != DemoShop::textOf(ticket, "status");
+    stored->update(ticket);
+    if (statusChanged)
+        listIn(*stored, "status_log")
+            .push_back(
+                {{"status", ticket["status"]}, {"at", storedTime(shop, QDateTime::currentDateTime()).toStdString()}});
+    return Envelope::ok({{"id", id}});
+}
+
+HttpResponse warrantyCheck(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    const int clientId = DemoShop::intOf(r.query, "client");
+    const qint64 shift = shiftDays(shop);
+    const QDateTime now = QDateTime::currentDateTime();
+    Json items = Json::array();
+    for (const Json& t : DemoShop::listOf(shop.data(), "repairs")) {
+        if (DemoShop::intOf(t, "s_code") != s.sCode || DemoShop::intOf(t, "c_id") != clientId || clientId <= 0)
+            continue;
+        const int days = DemoShop::intOf(t, "warranty_days");
+        const QDateTime delivered = QDateTime::fromString(DemoShop::textOf(t, "delivered_at"), kStored);
+        if (days <= 0 || !delivered.isValid() || DemoShop::textOf(t, "status") != QLatin1String("delivered"))
+            continue;
+        const QDateTime end = delivered.addDays(shift + days);
+        if (end < now)
+            continue;
+        const QString title =
+            (DemoShop::textOf(t, "brand") + QLatin1Char(' ') + DemoShop::textOf(t, "model")).trimmed();
+        items.push_back({{"id", DemoShop::intOf(t, "r_id")},
+                         {"track", DemoShop::textOf(t, "track").toStdString()},
+                         {"device", (title.isEmpty() ? DemoShop::textOf(t, "device") : title).toStdString()},
+                         {"problem", DemoShop::textOf(t, "problem").toStdString()},
+                         {"end_txt", end.date().toString(QStringLiteral("dd.MM.yyyy")).toStdString()}});
+    }
+    return Envelope::ok({{"items", items}});
+}
+
+HttpResponse customerSearch(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    const QString q = DemoShop::textOf(r.query, "q").trimmed();
+    const QString digits = DemoRepairs::digitsOf(q);
+    Json data = Json::array();
+    if (q.isEmpty())
+        return Envelope::ok({{"data", data}});
+    for (const Json& c : DemoShop::listOf(shop.data(), "customers")) {
+        if (DemoShop::intOf(c, "s_code") != s.sCode)
+            continue;
+        const bool byText = DemoShop::textOf(c, "c_name").contains(q, Qt::CaseInsensitive)
+                            || DemoShop::textOf(c, "c_phone").contains(q, Qt::CaseInsensitive);
+        const bool byDigits =
+            digits.size() >= 3 && DemoRepairs::digitsOf(DemoShop::textOf(c, "c_phone")).contains(digits);
+        if (!byText && !byDigits)
+            continue;
+        data.push_back({{"c_id", DemoShop::intOf(c, "c_id")},
+                        {"c_name", DemoShop::textOf(c, "c_name").toStdString()},
+                        {"c_phone", DemoShop::textOf(c, "c_phone").toStdString()},
+                        {"c_address", DemoShop::textOf(c, "c_address").toStdString()}});
+        if (data.size() >= kSearchLimit)
+            break;
+    }
+    return Envelope::ok({{"data", data}});
+}
+
+HttpResponse categorySave(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    if (!isRole(shop, s, {"admin", "cashier"}))
+        return Envelope::fail(403, QStringLiteral("forbidden"));
+    const QString type = DemoShop::textOf(r.body, "type");
+    const QString name = DemoShop::textOf(r.body, "name").trimmed();
+    if (name.isEmpty())
+        return Envelope::fail(422, QStringLiteral("name_required"));
+    Json& catalogue = form(shop);
+    if (type == QLatin1String("device")) {
+        Json& devices = listIn(catalogue, "devices");
+        const int id = nextId(devices, "d_id", 0);
+        devices.push_back({{"d_id", id}, {"d_name", name.toStdString()}, {"icon_url", ""}});
+        return Envelope::ok({{"id", id}});
+    }
+    const int deviceId = DemoShop::intOf(r.body, "device");
+    if (!findBy(DemoShop::listOf(catalogue, "devices"), "d_id", deviceId))
+        return Envelope::fail(404, QStringLiteral("device_not_found"));
+    if (type == QLatin1String("brand")) {
+        Json& brands = listIn(catalogue, "brands");
+        for (Json& b : brands) {
+            // A brand of another device with this name gains the device.
+            if (DemoShop::textOf(b, "b_name").compare(name, Qt::CaseInsensitive) == 0) {
+                if (!brandOfDevice(b, deviceId))
+                    listIn(b, "devices").push_back(deviceId);
+                return Envelope::ok({{"id", DemoShop::intOf(b, "b_id")}});
+            }
+        }
+        const int id = nextId(brands, "b_id", 10);
+        brands.push_back({{"b_id", id}, {"b_name", name.toStdString()}, {"devices", Json::array({deviceId})}});
+        return Envelope::ok({{"id", id}});
+    }
+    if (type == QLatin1String("model")) {
+        const int brandId = DemoShop::intOf(r.body, "brand");
+        const Json* brand = findBy(DemoShop::listOf(catalogue, "brands"), "b_id", brandId);
+        if (!brand || !brandOfDevice(*brand, deviceId))
+            return Envelope::fail(404, QStringLiteral("brand_not_found"));
+        Json& models = listIn(catalogue, "models");
+        const int id = nextId(models, "m_id", 100);
+        models.push_back({{"m_id", id}, {"m_name", name.toStdString()}, {"brand", brandId}, {"device", deviceId}});
+        return Envelope::ok({{"id", id}});
+    }
+    return Envelope::fail(422, QStringLiteral("invalid_type"));
+}
+
+HttpResponse storeLists(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    if (!isRole(shop, s, {"admin"}))
+        return Envelope::fail(403, QStringLiteral("forbidden"));
+    if (DemoShop::textOf(r.body, "action") != QLatin1String("add"))
+        return Envelope::fail(422, QStringLiteral("invalid_action"));
+    const QString name = DemoShop::textOf(r.body, "name").trimmed();
+    if (name.isEmpty())
+        return Envelope::fail(422, QStringLiteral("name_required"));
+    Json& items =
+        listIn(form(shop), DemoShop::textOf(r.body, "list") == QLatin1String("fault") ? "fault_types" : "accessories");
+    const int id = nextId(items, "id", 0);
+    items.push_back({{"id", id}, {"name", name.toStdString()}});
+    return Envelope::ok({{"id", id}});
+}
+
+} // namespace
+
+void installDemoRepairForm(DemoShop& shop)
+{
+    shop.get(QStringLiteral("lookup_brands"), {}, [&shop](const HttpRequest& r, const DemoSession&) {
+        const int deviceId = DemoShop::intOf(r.query, "device");
+        Json data = Json::array();
+        for (const Json& b : DemoShop::listOf(form(shop), "brands")) {
+            if (brandOfDevice(b, deviceId))
+                data.push_back(
+                    {{"b_id", DemoShop::intOf(b, "b_id")}, {"b_name", DemoShop::textOf(b, "b_name").toStdString()}});
+        }
+        return Envelope::ok({{"data", data}});
+    });
+    shop.get(QStringLiteral("lookup_models"), {}, [&shop](const HttpRequest& r, const DemoSession&) {
+        const int brandId = DemoShop::intOf(r.query, "brand");
+        Json data = Json::array();
+        for (const Json& m : DemoShop::listOf(form(shop), "models")) {
+            if (DemoShop::intOf(m, "brand") == brandId)
+                data.push_back(
+                    {{"m_id", DemoShop::intOf(m, "m_id")}, {"m_name", DemoShop::textOf(m, "m_name").toStdString()}});
+        }
+        return Envelope::ok({{"data", data}});
+    });
+    shop.get(QStringLiteral("lookup_fault_presets"), {}, [&shop](const HttpRequest& r, const DemoSession&) {
+        const QString q = DemoShop::textOf(r.query, "q").trimmed();
+        const std::string currency =
+            DemoShop::textOf(DemoShop::objectOf(shop.data(), "store"), "currency").toStdString();
+        Json data = Json::array();
+        for (const Json& p : DemoShop::listOf(form(shop), "presets")) {
+            if (q.isEmpty() || DemoShop::textOf(p, "title").contains(q, Qt::CaseInsensitive))
+                data.push_back({{"title", DemoShop::textOf(p, "title").toStdString()},
+                                {"cost", DemoShop::textOf(p, "cost").toStdString()},
+                                {"currency", currency}});
+        }
+        return Envelope::ok({{"data", data}});
+    });
+    shop.get(QStringLiteral("customers_search"), {},
+             [&shop](const HttpRequest& r, const DemoSession& s) { return customerSearch(shop, r, s); });
+    shop.post(QStringLiteral("categories_save"), QStringLiteral("categories"),
+              [&shop](const HttpRequest& r, const DemoSession& s) { return categorySave(shop, r, s); });
+    shop.post(QStringLiteral("store_lists"), QStringLiteral("lists"),
+              [&shop](const HttpRequest& r, const DemoSession& s) { return storeLists(shop, r, s); });
+    shop.post(QStringLiteral("repairs_add"), QStringLiteral("repairs_add"),
+              [&shop](const HttpRequest& r, const DemoSession& s) { return repairAdd(shop, r, s); });
+    shop.post(QStringLiteral("repairs_edit"), QStringLiteral("repairs_edit"),
+              [&shop](const HttpRequest& r, const DemoSession& s) { return repairEdit(shop, r, s); });
+    shop.get(QStringLiteral("repairs_warranty_check"), {},
+             [&shop](const HttpRequest& r, const DemoSession& s) { return warrantyCheck(shop, r, s); });
+}
