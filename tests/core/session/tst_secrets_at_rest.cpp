@@ -1,14 +1,17 @@
 // What a session leaves on disk, over real HTTP against the test back office: after signing in
-// with a password, acting as a staff account and back, switching branch and saving a draft, no
-// file under the user's folders (Documents, data, cache, configuration, temporary) holds a bearer
-// token, the owner token or the password, in the clear or in Base64, and every file holding store,
-// profile, token or draft data is its owner's alone.
+// with a password, acting as a staff account and back, switching branch and leaving a repair
+// intake unfinished, no file under the user's folders (Documents, data, cache, configuration,
+// temporary) holds a bearer token, the owner token, the password, or the device password and
+// screen-lock pattern of the intake's draft, in the clear or in Base64, and every file holding
+// store, profile, token or draft data is its owner's alone.
 #include "core/api/api_client.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
+#include "core/state/owned_controller.h"
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
 #include "core/storage/protector.h"
+#include "features/repairs/repair_form_controller.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
@@ -101,8 +104,21 @@ private Q_SLOTS:
         QVERIFY(runTask(session_->switchBranch(1002)).value);
         keep(AppStorage::token());
         QVERIFY(runTask(session_->refreshMe()).value);
-        AppStorage::setDraft(QStringLiteral("repair_add_1002_1"), Json{{"step", 2}, {"client", "Deniz"}});
-        QCOMPARE(secrets_.size(), 4); // the password, the owner's, the staff's and the branch's tokens
+        {
+            // An intake left unfinished: its draft holds what unlocks the customer's device.
+            const QString devicePassword = QStringLiteral("kestrel-unlock-2468");
+            const QString pattern = QStringLiteral("6,3,0,4,8,5,2,1");
+            OwnedController<RepairFormController> form{RepairFormController::Args{}};
+            QVERIFY(QTest::qWaitFor([&] { return form->loaded.get(); }, 5000));
+            form->problem = QStringLiteral("Locked out after an update");
+            form->pass = devicePassword;
+            form->pattern = pattern;
+            form->saveDraftNow();
+            QVERIFY(AppStorage::draft(form->draftSlot().name()));
+            secrets_ << devicePassword.toUtf8() << pattern.toUtf8();
+        }
+        // The password, the owner's, the staff's and the branch's tokens, the device's password and pattern.
+        QCOMPARE(secrets_.size(), 6);
 
         const std::string email = bo_.email().toStdString();
         const Json profile = session_->profile.get();

@@ -202,6 +202,31 @@ private Q_SLOTS:
         QCOMPARE(JsonRead::dbl(repair, "total"), 12.5);
     }
 
+    void defaultDueTime_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QDateTime>("due"); // invalid: a day from now
+        QTest::newRow("from the shop") << "2025-01-10 18:00" << QDateTime(QDate(2025, 1, 10), QTime(18, 0));
+        QTest::newRow("empty") << "" << QDateTime();
+        QTest::newRow("unreadable") << "next week" << QDateTime();
+    }
+    void defaultDueTime()
+    {
+        QFETCH(QString, given);
+        QFETCH(QDateTime, due);
+        bo_.server().answerJson(
+            QStringLiteral("lookup_repair_form"), 200,
+            Json{{"success", true}, {"devices", Json::array()}, {"default_due_at", given.toStdString()}});
+        Form form = open();
+        QVERIFY(form);
+        const std::optional<QDateTime> at = (*form)->dueAt.get();
+        QVERIFY(at);
+        if (due.isValid())
+            QCOMPARE(*at, due);
+        else
+            QVERIFY(qAbs(at->secsTo(QDateTime::currentDateTime().addDays(1))) < 60);
+    }
+
     void warrantyDaysSentOnlyWhenOn()
     {
         Form form = ready();
@@ -779,6 +804,9 @@ private Q_SLOTS:
         QVERIFY(c->problem.get().isEmpty());
         QCOMPARE(c->client.get(), std::optional<Json>(preset));
         QVERIFY(!c->dirty());
+        // The preset customer's warranty is checked as any picked one's.
+        QVERIFY(QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("repairs_warranty_check")) == 1; }, 2000));
+        QCOMPARE(bo_.log().last(QStringLiteral("repairs_warranty_check")).query, (Json{{"client", "1003"}}));
         c->status = QStringLiteral("progress"); // no reason to keep
         QTest::qWait(RepairFormController::kDraftDelayMs + 100);
         form.reset();
