@@ -11,6 +11,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/latin_digits.h"
+#include "features/repairs/repair_draft.h"
 #include "features/repairs/repair_lookups.h"
 #include "features/repairs/repairs_controller.h"
 #include "features/repairs/repairs_routes.h"
@@ -71,21 +72,6 @@ Json reduced(const Json& source, std::initializer_list<const char*> keys)
             out[key] = source[key];
     }
     return out;
-}
-
-// A draft value written as text; empty when missing.
-QString draftText(const Json& draft, const char* key)
-{
-    if (!draft.contains(key))
-        return {};
-    return JsonRead::text(draft[key]);
-}
-
-std::optional<int> draftInt(const Json& draft, const char* key)
-{
-    if (!draft.contains(key) || !draft[key].is_number())
-        return std::nullopt;
-    return int(std::trunc(draft[key].get<double>()));
 }
 
 QString sealed(const QString& secret)
@@ -934,47 +920,42 @@ QCoro::Task<> RepairFormController::restoreDraft_()
     const std::optional<Json> stored = draft_.read();
     if (!stored || !stored->is_object())
         co_return;
-    const Json d = *stored;
+    const RepairDraft d = RepairDraft::from(*stored);
     drafted_ = true;
     restoring_ = true;
     QPointer<RepairFormController> self(this);
     try {
-        if (d.contains("client") && d["client"].is_object())
-            client = d["client"];
-        newClient = d.contains("new_client") && d["new_client"].is_boolean() && d["new_client"].get<bool>();
-        clientName = draftText(d, "client_name");
-        clientPhone = draftText(d, "client_phone");
-        clientAddress = draftText(d, "client_address");
-        problem = draftText(d, "problem");
-        faultType = draftText(d, "fault_type");
-        QStringList items;
-        if (d.contains("extras") && d["extras"].is_array()) {
-            for (const Json& item : d["extras"])
-                items << JsonRead::text(item);
-        }
-        extras = items;
-        pass = unsealed(draftText(d, "pass"));
-        pattern = unsealed(draftText(d, "pattern"));
-        serial = draftText(d, "serial");
-        plate = draftText(d, "plate");
-        vin = draftText(d, "vin");
-        mileage = draftText(d, "mileage");
-        total = draftText(d, "total");
-        paid = draftText(d, "paid");
-        cost = draftText(d, "cost");
-        notes = draftText(d, "notes");
-        if (auto due = Fmt::parse(draftText(d, "due_at")))
-            dueAt = *due;
-        technician = draftInt(d, "technician");
-        if (const QString code = draftText(d, "status"); !code.isEmpty())
-            status = code;
-        if (const QString method = draftText(d, "pay_method"); !method.isEmpty())
-            payMethod = method;
-        if (const auto days = draftInt(d, "warranty_days"))
-            warrantyDays = *days;
-        if (d.contains("device") && d["device"].is_object()) {
-            const Json& saved = d["device"];
-            const qint64 deviceId = JsonRead::intv(saved, "d_id");
+        if (d.client)
+            client = *d.client;
+        newClient = d.newClient;
+        clientName = d.clientName;
+        clientPhone = d.clientPhone;
+        clientAddress = d.clientAddress;
+        problem = d.problem;
+        faultType = d.faultType;
+        extras = d.extras;
+        pass = unsealed(d.sealedPass);
+        pattern = unsealed(d.sealedPattern);
+        serial = d.serial;
+        plate = d.plate;
+        vin = d.vin;
+        mileage = d.mileage;
+        total = d.total;
+        paid = d.paid;
+        cost = d.cost;
+        notes = d.notes;
+        if (d.dueAt)
+            dueAt = *d.dueAt;
+        technician = d.technician;
+        if (!d.status.isEmpty())
+            status = d.status;
+        if (!d.payMethod.isEmpty())
+            payMethod = d.payMethod;
+        if (d.warrantyDays)
+            warrantyDays = *d.warrantyDays;
+        if (d.device) {
+            // The catalogue's own entry when the device still exists, else the draft's.
+            const qint64 deviceId = JsonRead::intv(*d.device, "d_id");
             std::optional<Json> found;
             for (const Json& candidate : lookups()->devices()) {
                 if (JsonRead::intv(candidate, "d_id") == deviceId) {
@@ -982,12 +963,12 @@ QCoro::Task<> RepairFormController::restoreDraft_()
                     break;
                 }
             }
-            device = found ? *found : saved;
-            co_await loadBrands_(draftInt(d, "brand").value_or(-1), draftInt(d, "model"));
+            device = found ? *found : *d.device;
+            co_await loadBrands_(d.brand, d.model);
             if (!self)
                 co_return;
         }
-        step = std::clamp(draftInt(d, "step").value_or(0), 0, kLastStep);
+        step = d.step;
         restored = true;
     } catch (...) {
         // A broken draft is restored up to the broken key, without a message.

@@ -1,11 +1,14 @@
-// The small readers of texts from outside: the screen-lock pattern, the version comparison and
-// the route argument readers.
+// The small readers of texts from outside: the screen-lock pattern, the version comparison, the
+// route argument readers, the repair form's money texts and its stored draft.
 #include "core/state/route_args.h"
 #include "core/utils/json_limits.h"
+#include "features/repairs/repair_draft.h"
+#include "features/repairs/repair_form_controller.h"
 #include "features/repairs/widgets/pattern_text.h"
 #include "features/update/update_check.h"
 #include "tests/fuzz/fuzz_support.h"
 
+#include <cmath>
 #include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -23,9 +26,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     (void)versionLower(text);
 
+    // A money text reads as a finite number or as none; a number shown again reads back as itself.
+    if (const std::optional<double> amount = RepairFormController::readMoney(text)) {
+        if (!std::isfinite(*amount))
+            fuzz::broken("a money text read as no finite number");
+        if (std::fabs(*amount) < 1e12) {
+            const std::optional<double> again =
+                RepairFormController::readMoney(RepairFormController::moneyText(*amount));
+            if (!again || std::fabs(*again - *amount) > 0.0051)
+                fuzz::broken("a money field does not read back as written");
+        }
+    }
+
     const std::optional<Json> json = JsonLimits::parse(std::string_view(input.constData(), size_t(input.size())));
     if (!json)
         return 0;
+    const RepairDraft draft = RepairDraft::from(*json);
+    if (draft.step < 0 || draft.step > 3)
+        fuzz::broken("a restored draft outside the form's steps");
     (void)RouteArgs::integer(*json);
     (void)RouteArgs::textForm(*json, nullptr);
     for (const char* key : {"id", "r_id", "tab"}) {

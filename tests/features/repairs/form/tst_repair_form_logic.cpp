@@ -757,6 +757,36 @@ private Q_SLOTS:
         QVERIFY((*form)->restored.get());
     }
 
+    void draftValuesOfAnotherKind()
+    {
+        AppStorage::setDraft(kDraft, Json{{"step", 2.7},
+                                          {"client", "Deniz"},
+                                          {"new_client", "true"},
+                                          {"problem", 42},
+                                          {"extras", "Case"},
+                                          {"pass", "not sealed"},
+                                          {"technician", "2"},
+                                          {"status", ""},
+                                          {"warranty_days", "90"},
+                                          {"due_at", "soon"},
+                                          {"device", "Phone"}});
+        Form form = open();
+        QVERIFY(form);
+        RepairFormController* c = form->get();
+        QVERIFY(c->restored.get());
+        QCOMPARE(c->step.get(), 2);
+        QVERIFY(!c->client.get());
+        QVERIFY(!c->newClient.get());
+        QCOMPARE(c->problem.get(), QStringLiteral("42"));
+        QVERIFY(c->extras.get().isEmpty());
+        QVERIFY(c->pass.get().isEmpty()); // what cannot be opened is dropped, never shown
+        QVERIFY(!c->technician.get());
+        QCOMPARE(c->status.get(), QStringLiteral("pending"));
+        QCOMPARE(c->warrantyDays.get(), 30);
+        QVERIFY(c->dueAt.get());
+        QVERIFY(!c->device.get());
+    }
+
     void draftLifetime_data()
     {
         QTest::addColumn<qint64>("age");
