@@ -574,6 +574,41 @@ private Q_SLOTS:
         QCOMPARE(notices_->shown.first().kind, Notices::Kind::Error);
     }
 
+    void catalogueAddsNeedRoleAndRight_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("granted"); // "categories" and "lists" given to the role
+        QTest::addColumn<bool>("catalog");
+        QTest::addColumn<bool>("lists");
+        QTest::newRow("admin") << "admin" << true << true << true;
+        QTest::newRow("cashier with the right") << "cashier" << true << true << false;
+        QTest::newRow("cashier without") << "cashier" << false << false << false;
+        QTest::newRow("technician with the right") << "technician" << true << false << false;
+    }
+    void catalogueAddsNeedRoleAndRight()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, granted);
+        QFETCH(bool, catalog);
+        QFETCH(bool, lists);
+        Json& rights = bo_.shop().data()["roles"][role.toStdString()];
+        rights["categories"] = granted;
+        rights["lists"] = granted;
+        QVERIFY(f_.signIn(role));
+        QCOMPARE(RepairLookups::canCatalog(), catalog);
+        QCOMPARE(RepairLookups::canLists(), lists);
+        const auto device = runTask(ApiClient::I().post(
+            QStringLiteral("categories_save"), Json{{"type", "device"}, {"name", "Drone"}, {"status", "public"}}));
+        QCOMPARE(device.value.has_value(), catalog);
+        if (!catalog)
+            QCOMPARE(device.errorAs<ApiException>()->code(), QStringLiteral("forbidden"));
+        const auto item = runTask(ApiClient::I().post(QStringLiteral("store_lists"),
+                                                      Json{{"action", "add"}, {"list", "fault"}, {"name", "Fan"}}));
+        QCOMPARE(item.value.has_value(), lists);
+        if (lists)
+            QVERIFY(JsonRead::intv(*item.value, "id") > 3);
+    }
+
     void oneBrandPickedExceptOnRestore()
     {
         Form form = open();
