@@ -403,7 +403,13 @@ private Q_SLOTS:
         QTest::newRow("client_not_found") << "client" << 0 << "Customer not found";
         QTest::newRow("technician_not_found") << "technician" << 3 << "Technician not found or not active";
         QTest::newRow("invalid_status") << "status" << 3 << "Invalid status";
-        QTest::newRow("no_connection") << "offline" << 3 << "";
+        // Refusals that the form's own rules keep it from provoking, as the service may still send them.
+        QTest::newRow("client_required") << "answer client_required" << 0 << "Customer name and phone are required";
+        QTest::newRow("device_and_brand_required")
+            << "answer device_and_brand_required" << 1 << "Choose the device and the brand";
+        QTest::newRow("due_at_required") << "answer due_at_required" << 3 << "Choose the delivery date";
+        QTest::newRow("another code") << "answer repair_locked" << 2 << "";
+        QTest::newRow("no_connection") << "offline" << 2 << "";
     }
     void refusedSaveMovesToItsStep()
     {
@@ -425,8 +431,12 @@ private Q_SLOTS:
             c->technician = 1; // the owner, no technician
         else if (change == QLatin1String("status"))
             c->status = QStringLiteral("lost");
+        else if (change.startsWith(QLatin1String("answer ")))
+            bo_.server().answerJson(QStringLiteral("repairs_add"), 422,
+                                    Json{{"success", false}, {"message", change.mid(7).toStdString()}});
         else
             bo_.server().closeWithoutAnswer(QStringLiteral("repairs_add"));
+        c->step = 2; // a refusal moves to its field's step, or leaves the form where it was
         c->saveDraftNow();
         const std::optional<Json> draftBefore = storedDraft();
         QVERIFY(draftBefore);
