@@ -559,9 +559,14 @@ void RepairFormController::startNewClient()
         else
             clientName = query;
     }
-    errors = QMap<QString, QString>();
-    newClient = true;
+    setNewClient(true);
     client = std::nullopt;
+}
+
+void RepairFormController::setNewClient(bool on)
+{
+    newClient = on;
+    errors = QMap<QString, QString>();
 }
 
 QCoro::Task<> RepairFormController::checkWarranty_()

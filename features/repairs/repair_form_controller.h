@@ -164,6 +164,8 @@ public:
     // Each edit of the client search field: waits, then asks; only the newest search applies.
     void onClientQuery(const QString& text);
     void pickClient(const Json& client);
+    // The client step's two segments, a picked customer or a new one; a switch clears every message.
+    void setNewClient(bool on);
     // The search text goes to the phone when it looks like one, else to the name.
     void startNewClient();
     // The page calls this when the user edits a new-client field, so its message goes.

@@ -986,6 +986,13 @@ private Q_SLOTS:
         QVERIFY(form);
         RepairFormController* c = form->get();
         c->pickClient(customer(1003, "Ahmet Yılmaz", "0536 766 16 19"));
+        c->clientName = QStringLiteral("typed before");
+        c->setNewClient(true);
+        c->next(); // a new customer without a phone
+        QVERIFY(c->errors.get().contains(QStringLiteral("client_phone")));
+        c->setNewClient(false);
+        QVERIFY(c->errors.get().isEmpty());
+        c->clientName = QString();
         c->clientQuery = query;
         c->startNewClient();
         QVERIFY(c->newClient.get());
