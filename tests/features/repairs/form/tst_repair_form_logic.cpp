@@ -11,6 +11,7 @@
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
 #include "core/storage/protector.h"
+#include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/repair_form_controller.h"
 #include "features/repairs/repair_lookups.h"
@@ -646,6 +647,28 @@ private Q_SLOTS:
         QCOMPARE(JsonRead::intv(*(*again)->device.get(), "d_id"), 4);
         QCOMPARE((*again)->brands.get().size(), 1);
         QVERIFY(!(*again)->brand.get());
+    }
+
+    void brandsOfAnEarlierDeviceDropped()
+    {
+        Form form = open();
+        QVERIFY(form);
+        RepairFormController* c = form->get();
+        ReplyOverride slow;
+        slow.delayMs = 300;
+        slow.times = 1;
+        slow.when = [](const HttpRequest& r) { return DemoShop::intOf(r.query, "device") == 1; };
+        bo_.server().addOverride(QStringLiteral("lookup_brands"), slow);
+        detached(c->pickDevice(Json{{"d_id", 1}, {"d_name", "Phone"}}));
+        runTask(c->pickDevice(Json{{"d_id", 3}, {"d_name", "Laptop"}}));
+        QVERIFY(QTest::qWaitFor([&] { return bo_.server().pendingCount() == 0; }, 2000));
+        QTest::qWait(50);
+        QStringList names;
+        for (const Json& b : c->brands.get())
+            names << JsonRead::str(b, "b_name");
+        QCOMPARE(names, QStringList({"Apple", "Lenovo", "HP", "Asus", "Dell", "Microsoft"}));
+        QVERIFY(!c->brandsLoading.get());
+        QCOMPARE(JsonRead::intv(*c->device.get(), "d_id"), 3);
     }
 
     void openFormOutlivesItsLookups()
