@@ -1,3 +1,10 @@
 #include "features/repairs/repair_status_change.h"
 
-void changeRepairStatus(const Json&) {}
+#include "core/utils/detached.h"
+#include "features/repairs/repair_sheets.h"
+
+void startRepairStatusChange(const Json& repair)
+{
+    // The flow patches the row from the reply itself; the list reloads on the change tick.
+    detached(changeRepairStatus(repair));
+}

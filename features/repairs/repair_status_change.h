@@ -1,7 +1,7 @@
-// The status change of one ticket from a list (a tile's long press, the wide row's chip). The
-// status sheet and its flow come with the repair detail; until then this asks nothing.
+// The status change of one ticket from a list (a tile's long press, the wide row's chip): the
+// whole flow runs on its own, and its reply patches the list row.
 #pragma once
 
 #include "core/utils/json.h"
 
-void changeRepairStatus(const Json& repair);
+void startRepairStatusChange(const Json& repair);

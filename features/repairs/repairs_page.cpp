@@ -301,7 +301,7 @@ void FilterBadge::paintEvent(QPaintEvent*)
 
 std::function<void(const Json& row)>& RepairsPage::statusHandler()
 {
-    static std::function<void(const Json& row)> handler = [](const Json& row) { changeRepairStatus(row); };
+    static std::function<void(const Json& row)> handler = [](const Json& row) { startRepairStatusChange(row); };
     return handler;
 }
 

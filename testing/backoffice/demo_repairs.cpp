@@ -515,3 +515,31 @@ QString DemoRepairs::digitsOf(const QString& text)
     }
     return out;
 }
+
+Json DemoRepairs::whatsapp(const DemoShop& shop, const Json& stored, const HttpRequest& request,
+                           const DemoSession& session)
+{
+    return TicketView(shop, request, session).whatsapp(stored);
+}
+
+Json* DemoRepairs::storedRef(DemoShop& shop, int sCode, int id)
+{
+    Json& repairs = shop.data()["repairs"];
+    if (!repairs.is_array())
+        return nullptr;
+    for (Json& stored : repairs) {
+        if (DemoShop::intOf(stored, "r_id") == id && DemoShop::intOf(stored, "s_code") == sCode)
+            return &stored;
+    }
+    return nullptr;
+}
+
+double DemoRepairs::amountOf(const Json& object, const char* key)
+{
+    return numberOf(object, key);
+}
+
+Json DemoRepairs::money(double value)
+{
+    return ::money(value);
+}

@@ -21,4 +21,13 @@ public:
                        const DemoSession& session);
     // The digits of a phone number, however they are grouped.
     static QString digitsOf(const QString& text);
+    // The ticket's prepared WhatsApp messages (the "whatsapp" of repairs_detail).
+    static Json whatsapp(const DemoShop& shop, const Json& stored, const HttpRequest& request,
+                         const DemoSession& session);
+    // A stored amount as PHP reads it (a number, or a text that reads as one; else 0).
+    static double amountOf(const Json& object, const char* key);
+    // An amount as the service sends it: in cents, whole amounts as integers.
+    static Json money(double value);
+    // The stored ticket itself, to change; null when there is none.
+    static Json* storedRef(DemoShop& shop, int sCode, int id);
 };

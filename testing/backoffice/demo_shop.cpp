@@ -35,6 +35,8 @@ DemoShop::DemoShop(BackofficeServer& server) : server_(server)
     installDemoGuide(*this);
     void installDemoRepairForm(DemoShop&);
     installDemoRepairForm(*this);
+    void installDemoRepairStatus(DemoShop&);
+    installDemoRepairStatus(*this);
 }
 
 Json DemoShop::builtInSeed()

@@ -30,6 +30,7 @@ public:
     static constexpr TvIcon caretRight = TvIcon::regular(0xE13A);
     static constexpr TvIcon chartLine = TvIcon::regular(0xE154);
     static constexpr TvIcon chartLineUp = TvIcon::regular(0xE156);
+    static constexpr TvIcon chatCircleText = TvIcon::regular(0xE16E);
     static constexpr TvIcon checkBold = TvIcon::bold(0xE182);
     static constexpr TvIcon checkCircle = TvIcon::regular(0xE184);
     static constexpr TvIcon circleHalf = TvIcon::regular(0xE18C);
@@ -58,6 +59,7 @@ public:
     static constexpr TvIcon hourglassMedium = TvIcon::regular(0xE2B8);
     static constexpr TvIcon house = TvIcon::regular(0xE2C2);
     static constexpr TvIcon lightbulb = TvIcon::regular(0xE2DC);
+    static constexpr TvIcon link = TvIcon::regular(0xE2E2);
     static constexpr TvIcon listNumbers = TvIcon::regular(0xE2F6);
     static constexpr TvIcon lock = TvIcon::regular(0xE2FA);
     static constexpr TvIcon magnifyingGlass = TvIcon::regular(0xE30C);

@@ -27,6 +27,12 @@ void ToggleSwitch::setChecked(bool checked)
     knob_->animateTo(checked ? 1 : 0);
 }
 
+void ToggleSwitch::setActiveColor(TvColor color)
+{
+    activeColor_ = color;
+    update();
+}
+
 void ToggleSwitch::flip_()
 {
     setChecked(!checked_);
@@ -39,7 +45,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal t = knob_->value();
     const QColor off = AppColors::border.color();
-    const QColor on = AppColors::primary.color();
+    const QColor on = activeColor_.color();
     const QColor track = mixColor(off, on, t);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     p.setPen(hasFocus() ? QPen(on, 1.5) : Qt::NoPen);

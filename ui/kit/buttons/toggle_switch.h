@@ -1,6 +1,8 @@
 // An on/off switch: a rounded track with a knob that slides to the end side while on.
 #pragma once
 
+#include "ui/theme/app_colors.h"
+
 #include <QWidget>
 
 class KitTween;
@@ -17,6 +19,9 @@ public:
     bool isChecked() const { return checked_; }
     // Shows `checked` without telling anyone (the owner already knows).
     void setChecked(bool checked);
+    // The track's colour while on (the primary colour unless set).
+    void setActiveColor(TvColor color);
+    TvColor activeColor() const { return activeColor_; }
 
     QSize sizeHint() const override { return {kWidth, kHeight}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -32,5 +37,6 @@ private:
     void flip_();
 
     bool checked_;
+    TvColor activeColor_ = AppColors::primary;
     KitTween* knob_;
 };
