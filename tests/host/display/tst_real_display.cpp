@@ -4,7 +4,8 @@
 // language is chosen with real clicks and the pixels, the direction and the texts are checked
 // again, the fault guide is opened from the sidebar with the demo shop's faults and one fault's
 // sheet, the repairs are opened from the sidebar with the demo shop's tickets and filtered by a
-// status tab, and the application exits 0 when its window is closed as a window manager closes it.
+// status tab, a ticket's status is changed from a long press on its row, and the application exits 0
+// when its window is closed as a window manager closes it.
 // Skipped only where no X server can be started.
 
 #include "core/state/text_tables.h"
@@ -167,6 +168,8 @@ class TstRealDisplay : public QObject {
     QLocalSocket probe_;
     quint32 window_ = 0;
     QSize size_;
+    // The repairs list as the first road left it, on the "Ready" tab.
+    QRect readyList_;
 
     // One request to the probe inside the application; an empty object when it does not answer.
     QJsonObject ask(const QJsonObject& request)
@@ -608,7 +611,92 @@ private Q_SLOTS:
             kStepMs);
         saveShot(QStringLiteral("repairs-ready-en.png"));
         QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        readyList_ = list;
+    }
 
+    // On the "Ready" tab left by the road above, in a narrower window: a long press on the first
+    // ticket opens the status sheet; with the WhatsApp switch turned off, "In progress" changes the ticket, a
+    // toast confirms it and the ticket leaves the tab.
+    void aLongPressChangesATicketsStatus()
+    {
+        QVERIFY2(readyList_.isValid(), "the repairs list was not reached");
+        // Below 992 pixels the list shows cards, which take the long press (the wide table has
+        // its status chip and its context menu instead).
+        QVERIFY(xdotool({QStringLiteral("windowsize"), QString::number(window_), QStringLiteral("900"),
+                         QString::number(size_.height())}));
+        QString resized = waitFor(
+            [&] {
+                const QRect now = rectOf(ask({{"cmd", "window"}}));
+                if (now.width() != 900)
+                    return QStringLiteral("the window is %1 wide").arg(now.width());
+                size_ = now.size();
+                return QString();
+            },
+            kStepMs);
+        QVERIFY2(resized.isEmpty(), qPrintable(failure(resized)));
+        resized = settled({{"cmd", "find"}, {"name", "repairsList"}}, &readyList_);
+        QVERIFY2(resized.isEmpty(), qPrintable(failure(resized)));
+        const QColor readyColor = AppColors::status(QStringLiteral("ready")).color();
+        // The first row: where the first ready chip is painted.
+        int rowY = -1;
+        const QString seen = waitFor(
+            [&] {
+                const QImage image = x_->grab(window_, size_);
+                for (int y = readyList_.top(); y <= readyList_.bottom() && rowY < 0; ++y) {
+                    for (int x = readyList_.left(); x <= readyList_.right(); x += 2) {
+                        if (distance(image.pixelColor(x, y), readyColor) <= 10) {
+                            rowY = y + 6;
+                            break;
+                        }
+                    }
+                }
+                return rowY >= 0 ? QString() : QStringLiteral("no ready ticket is shown");
+            },
+            kStepMs);
+        QVERIFY2(seen.isEmpty(), qPrintable(failure(seen)));
+        const int readyBefore =
+            qRound(shareNear(x_->grab(window_, size_), readyList_, readyColor, readyColor, 10) * 1e6);
+        const QPoint at(readyList_.left() + 24, rowY);
+        QVERIFY(
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
+                     QString::number(at.x()), QString::number(at.y()), QStringLiteral("mousedown"), QStringLiteral("1"),
+                     QStringLiteral("sleep"), QStringLiteral("0.9"), QStringLiteral("mouseup"), QStringLiteral("1")}));
+        QRect sheet, waSwitch, option;
+        QString why = settled({{"cmd", "find"}, {"name", "statusSheet"}}, &sheet);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY(texts().contains(QStringLiteral("Change status")));
+        saveShot(QStringLiteral("repairs-status-sheet-en.png"));
+        why = settled({{"cmd", "find"}, {"name", "waAfterStatus"}}, &waSwitch);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY(click(waSwitch.center()));
+        why = settled({{"cmd", "find"}, {"name", "statusOption_progress"}}, &option);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY(click(option.center()));
+        why = waitFor(
+            [&] {
+                if (find(QStringLiteral("statusSheet")).value("found").toBool())
+                    return QStringLiteral("the status sheet stays");
+                return find(QStringLiteral("ToastView")).value("visible").toBool()
+                           ? QString()
+                           : QStringLiteral("no toast confirms the change");
+            },
+            kStepMs);
+        saveShot(QStringLiteral("repairs-status-changed-en.png"));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        // The changed ticket leaves the "Ready" tab: fewer ready chips than before.
+        why = waitFor(
+            [&] {
+                const int now =
+                    qRound(shareNear(x_->grab(window_, size_), readyList_, readyColor, readyColor, 10) * 1e6);
+                return now < readyBefore ? QString() : QStringLiteral("the ticket is still on the Ready tab");
+            },
+            kStepMs);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+    }
+
+    void closingTheWindowExitsCleanly()
+    {
+        QVERIFY2(window_, "no window was shown");
         // Closed as a window manager closes a window: a clean exit.
         probe_.disconnectFromServer();
         x_->close(window_);
