@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kOptionFadeMs = 220;
+constexpr int kOptionSlideMs = 260;
+constexpr qreal kOptionSlideShare = 0.06;
 constexpr int kOptionStepMs = 40;
 
 QColor withAlpha(QColor c, qreal alpha)
@@ -124,7 +126,8 @@ void StatusSheet::showEvent(QShowEvent* event)
     entered_ = true;
     QList<StaggerItem> items;
     for (int i = 0; i < options_.size(); ++i)
-        items.append(StaggerItem{options_[i], i * kOptionStepMs, kOptionFadeMs});
+        items.append(StaggerItem{options_[i], i * kOptionStepMs, kOptionFadeMs, 0, 1.0,
+                                 QEasingCurve(QEasingCurve::OutCubic), kOptionSlideShare, kOptionSlideMs});
     StaggerEffect::play(this, items);
 }
 

@@ -11,14 +11,18 @@ StaggerEffect::Frame StaggerEffect::frameAt(const StaggerItem& item, qint64 elap
 {
     const qint64 local = elapsedMs - item.delayMs;
     if (local <= 0)
-        return {0.0, item.risePx, item.scaleFrom};
+        return {0.0, item.risePx, item.scaleFrom, item.slideShare};
+    const int slideMs = item.slideMs > 0 ? item.slideMs : item.durationMs;
+    const qreal slide = slideMs <= 0 || local >= slideMs
+                            ? 0.0
+                            : item.slideShare * (1.0 - item.curve.valueForProgress(qreal(local) / slideMs));
     if (item.durationMs <= 0 || local >= item.durationMs)
-        return {1.0, 0.0, 1.0};
+        return {1.0, 0.0, 1.0, slide};
     const qreal p = qreal(local) / item.durationMs;
     const qreal t = item.curve.valueForProgress(p);
     // The fade keeps its own curve: an overshooting growth must not push opacity past 1.
     const qreal fade = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(p);
-    return {std::clamp(fade, 0.0, 1.0), item.risePx * (1.0 - t), item.scaleFrom + (1.0 - item.scaleFrom) * t};
+    return {std::clamp(fade, 0.0, 1.0), item.risePx * (1.0 - t), item.scaleFrom + (1.0 - item.scaleFrom) * t, slide};
 }
 
 StaggerEffect* StaggerEffect::play(QWidget* container, QList<StaggerItem> items)
@@ -52,9 +56,12 @@ StaggerEffect::StaggerEffect(QWidget* container, QList<StaggerItem> items)
 QRectF StaggerEffect::boundingRectFor(const QRectF& rect) const
 {
     qreal rise = 0;
-    for (const StaggerItem& item : items_)
+    qreal slide = 0;
+    for (const StaggerItem& item : items_) {
         rise = std::max(rise, item.risePx);
-    return rect.adjusted(0, 0, 0, rise + 1);
+        slide = std::max(slide, item.slideShare * (item.widget ? item.widget->width() : 0));
+    }
+    return rect.adjusted(-slide - 1, 0, slide + 1, rise + 1);
 }
 
 bool StaggerEffect::isRunning() const
@@ -66,7 +73,7 @@ int StaggerEffect::totalMs() const
 {
     int total = 0;
     for (const StaggerItem& item : items_)
-        total = std::max(total, item.delayMs + item.durationMs);
+        total = std::max(total, item.delayMs + std::max(item.durationMs, item.slideMs));
     return total;
 }
 
@@ -109,7 +116,8 @@ void StaggerEffect::draw(QPainter* painter)
         const QRectF source(strip.x() * dpr, strip.y() * dpr, strip.width() * dpr, strip.height() * dpr);
         painter->save();
         painter->setOpacity(painter->opacity() * f.opacity);
-        painter->translate(QPointF(offset) + QPointF(0, f.offset));
+        const qreal endward = container_->layoutDirection() == Qt::RightToLeft ? -1.0 : 1.0;
+        painter->translate(QPointF(offset) + QPointF(endward * f.slide * bands[i].place.width(), f.offset));
         if (!qFuzzyCompare(f.scale, 1.0)) {
             const QPointF c = QRectF(bands[i].place).center();
             painter->translate(c);

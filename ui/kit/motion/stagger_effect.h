@@ -22,6 +22,10 @@ struct StaggerItem {
     // The scale the item grows from (1: no growth).
     qreal scaleFrom = 1.0;
     QEasingCurve curve = QEasingCurve(QEasingCurve::OutCubic);
+    // How far towards the end side the item starts, as a share of its width, and how long its
+    // slide takes (0: as long as the fade).
+    qreal slideShare = 0;
+    int slideMs = 0;
 };
 
 class StaggerEffect : public QGraphicsEffect {
@@ -31,6 +35,8 @@ public:
         qreal opacity = 1.0;
         qreal offset = 0.0;
         qreal scale = 1.0;
+        // The share of the item's width it still stands towards the end side.
+        qreal slide = 0.0;
     };
     static Frame frameAt(const StaggerItem& item, qint64 elapsedMs);
 

@@ -26,6 +26,7 @@
 #include "ui/kit/feedback/toast.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/pay_method_picker.h"
+#include "ui/kit/motion/stagger_effect.h"
 #include "ui/kit/paint/text_line.h"
 
 #include <QAbstractButton>
@@ -156,6 +157,29 @@ private Q_SLOTS:
         page_test::click(sheet->options().constLast());
         QTRY_VERIFY(result->done);
         QCOMPARE(result->value, std::optional<QString>(QStringLiteral("cancelled")));
+    }
+
+    void theOptionsSlideLongerThanTheyFade_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("sliding");
+        QTest::newRow("before its delay") << 30 << false << true;
+        QTest::newRow("fading") << 150 << false << true;
+        QTest::newRow("faded in, still sliding") << 40 + 230 << true << true;
+        QTest::newRow("in place") << 40 + 260 << true << false;
+    }
+    void theOptionsSlideLongerThanTheyFade()
+    {
+        QFETCH(int, ms);
+        QFETCH(bool, shown);
+        QFETCH(bool, sliding);
+        // The second option: 40 ms late, a 220 ms fade and a 260 ms slide from 6 % of its width.
+        const StaggerItem item{nullptr, 40, 220, 0, 1.0, QEasingCurve(QEasingCurve::OutCubic), 0.06, 260};
+        const StaggerEffect::Frame f = StaggerEffect::frameAt(item, ms);
+        QCOMPARE(f.opacity == 1.0, shown);
+        QCOMPARE(f.slide > 0.0, sliding);
+        QVERIFY(f.slide <= 0.06);
     }
 
     void theSwitchStoresItsChoiceAtOnce()
