@@ -58,8 +58,8 @@ CloseSheet::CloseSheet(const Json& body, QWidget* parent) : QWidget(parent), clo
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(12);
 
-    auto* title = new TextLine(TextKey("repair_close.title", {{QStringLiteral("s"), statusName(close_.status)}}),
-                               AppTextStyles::font(TextRole::titleMedium, QFont::Bold), AppColors::ink);
+    auto* title = title_ =
+        new TextLine(QString(), AppTextStyles::font(TextRole::titleMedium, QFont::Bold), AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
     title->setMaxLines(2);
     column->addWidget(title);
@@ -178,6 +178,8 @@ bool CloseSheet::eventFilter(QObject* watched, QEvent* event)
 
 void CloseSheet::refresh_()
 {
+    // The status name is a text of its own: read again with the title in a new language.
+    title_->setText(TextKey("repair_close.title", {{QStringLiteral("s"), statusName(close_.status)}}));
     const CloseOut::Figures f = figures();
     const QString over = Fmt::money(f.over, close_.currency);
     refundBox_->setVisible(f.over > 0);

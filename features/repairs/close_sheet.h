@@ -43,6 +43,7 @@ public:
     AmountRow* newTotalRow() const { return newTotal_; }
     AmountRow* owedRow() const { return owed_; }
     TextLine* foot() const { return foot_; }
+    TextLine* title() const { return title_; }
     AppButton* okButton() const { return ok_; }
     TextButton* skipButton() const { return skip_; }
 
@@ -56,6 +57,7 @@ private:
     Obs<QString> text_{QStringLiteral("0")};
     bool refund_ = true;
     bool partsBack_ = true;
+    TextLine* title_;
     AppTextField* field_;
     QWidget* refundBox_;
     TextLine* question_;

@@ -293,6 +293,26 @@ private Q_SLOTS:
         QCOMPARE(*result->value, (Json{{"close_fee", 20.0}, {"close_refund", !keep}, {"close_parts", true}}));
     }
 
+    void aLanguageSwitchKeepsWhatWasTyped()
+    {
+        auto result = open<std::optional<Json>>(
+            showCloseSheet({{"currency", "TRY"}, {"paid", 100}, {"status", "cancelled"}, {"parts", 0}}));
+        auto* sheet = shown<CloseSheet>();
+        QVERIFY(sheet);
+        type(sheet->feeField(), QStringLiteral("20"));
+        QCOMPARE(sheet->title()->text(), QStringLiteral("Close the repair: Cancelled"));
+        Translation::instance().setLanguage(QStringLiteral("ar"));
+        QTRY_COMPARE(sheet->title()->text(), tx(QStringLiteral("repair_close.title"),
+                                                {{QStringLiteral("s"), tx(QStringLiteral("status.cancelled"))}}));
+        QVERIFY(sheet->title()->text() != QStringLiteral("Close the repair: Cancelled"));
+        QCOMPARE(sheet->feeField()->text(), QStringLiteral("20"));
+        QVERIFY(sheet->refundYesText()->text().contains(QStringLiteral("₺80")));
+        Translation::instance().setLanguage(QStringLiteral("en"));
+        page_test::click(sheet->okButton());
+        QTRY_VERIFY(result->done);
+        QCOMPARE((*result->value)["close_fee"], Json(20.0));
+    }
+
     void skippingTheCloseOutSendsOnlyTheSkip()
     {
         auto result = open<std::optional<Json>>(showCloseSheet({{"paid", 0}, {"status", "rejected"}}));
