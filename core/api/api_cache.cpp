@@ -76,10 +76,10 @@ QString ApiCache::key(const QString& endpoint, const Json& query)
 
 std::optional<Json> ApiCache::read(const QString& key)
 {
-    const std::optional<Json> stored = store().get(key);
+    const std::shared_ptr<const Json> stored = store().find(key);
     if (!stored || !stored->is_string())
         return std::nullopt;
-    std::optional<Json> j = JsonLimits::parse(stored->get<std::string>());
+    std::optional<Json> j = JsonLimits::parse(stored->get_ref<const std::string&>());
     if (!j || !j->is_object())
         return std::nullopt;
     return j;
@@ -88,10 +88,19 @@ std::optional<Json> ApiCache::read(const QString& key)
 void ApiCache::write(const QString& key, const Json& answer)
 {
     try {
+        writeText(key, answer.dump());
+    } catch (const std::exception&) {
+        // An answer that cannot be stored only means no offline copy.
+    }
+}
+
+void ApiCache::writeText(const QString& key, std::string text)
+{
+    try {
         KvContainer& s = store();
-        s.set(key, answer.dump());
+        const QString indexKey = QString::fromLatin1(kIndexKey);
         QStringList index;
-        if (const std::optional<Json> stored = s.get(QString::fromLatin1(kIndexKey)); stored && stored->is_array()) {
+        if (const std::shared_ptr<const Json> stored = s.find(indexKey); stored && stored->is_array()) {
             for (const Json& k : *stored) {
                 if (k.is_string())
                     index << QString::fromStdString(k.get<std::string>());
@@ -99,12 +108,18 @@ void ApiCache::write(const QString& key, const Json& answer)
         }
         index.removeAll(key);
         index << key;
-        while (index.size() > kMaxKeys)
-            s.remove(index.takeFirst());
-        Json list = Json::array();
-        for (const QString& k : index)
-            list.push_back(k.toStdString());
-        s.set(QString::fromLatin1(kIndexKey), std::move(list));
+        // One write for the answer, the index and what falls out of it, made off the GUI thread.
+        s.edit(
+            [&](KvContainer::Edit& e) {
+                e.set(key, std::move(text));
+                while (index.size() > kMaxKeys)
+                    e.remove(index.takeFirst());
+                Json list = Json::array();
+                for (const QString& k : index)
+                    list.push_back(k.toStdString());
+                e.set(indexKey, std::move(list));
+            },
+            KvContainer::Write::Later);
     } catch (const std::exception&) {
         // An answer that cannot be stored only means no offline copy.
     }

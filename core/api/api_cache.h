@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 class ApiCache {
 public:
@@ -25,5 +26,7 @@ public:
     static std::optional<Json> read(const QString& key);
     // Never fails: a store that cannot be written leaves the request unaffected.
     static void write(const QString& key, const Json& answer);
+    // The same with the answer's JSON text as it came, when that text parses to the answer.
+    static void writeText(const QString& key, std::string text);
     static void clear();
 };

@@ -199,17 +199,26 @@ ApiException ApiClient::failureException(const QUrl& address, const QByteArray& 
 
 Json ApiClient::classify(const QByteArray& method, const TransportAnswer& a)
 {
+    return classify_(method, a, nullptr);
+}
+
+Json ApiClient::classify_(const QByteArray& method, const TransportAnswer& a, std::string* text)
+{
     if (a.tooLarge) {
         const QString detail = QString::fromLatin1(method) + QLatin1Char(' ') + a.url.toString()
                                + QStringLiteral(" → HTTP ") + QString::number(a.status)
                                + QStringLiteral(" · answer larger than %1 bytes").arg(kMaxAnswerBytes);
         throw ApiException(ApiException::kInvalidResponse, a.status, std::nullopt, detail);
     }
-    std::optional<Json> json = decodeJson(a.body);
+    std::string_view plain;
+    std::optional<Json> json = decodeBytes_(a.body, &plain);
     const auto success = json ? std::as_const(*json).find("success") : Json::const_iterator{};
     const bool refused = json && success != json->cend() && success->is_boolean() && !success->get<bool>();
-    if (json && a.status < 400 && !refused)
+    if (json && a.status < 400 && !refused) {
+        if (text)
+            *text = std::string(plain);
         return std::move(*json);
+    }
 
     const auto message = json ? std::as_const(*json).find("message") : Json::const_iterator{};
     if (json && message != json->cend() && !message->is_null()) {
@@ -238,7 +247,7 @@ Json ApiClient::classify(const QByteArray& method, const TransportAnswer& a)
     throw ApiException(code, a.status, std::nullopt, detail);
 }
 
-QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req)
+QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req, std::string* text)
 {
     const QByteArray method = req.method;
     QElapsedTimer clock;
@@ -254,7 +263,7 @@ QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req)
 
     const TransportAnswer& a = *out.answer;
     try {
-        Json answer = classify(method, a);
+        Json answer = classify_(method, a, text);
         logLine(method, endpoint, QString::number(a.status), clock.elapsed());
         co_return answer;
     } catch (const ApiException& e) {
@@ -290,9 +299,14 @@ QCoro::Task<Json> ApiClient::get(QString endpoint, Json query)
     const bool cacheable = ApiCache::cacheable(endpoint, q);
     const QString key = cacheable ? ApiCache::key(endpoint, q) : QString();
     try {
-        Json answer = co_await send_(endpoint, request_("GET", queryUrl_(endpoint, q), defaultTimeouts_()));
+        // The answer's text as it came, kept for the offline copy when it parsed as it stands.
+        std::string text;
+        Json answer = co_await send_(endpoint, request_("GET", queryUrl_(endpoint, q), defaultTimeouts_()),
+                                     cacheable ? &text : nullptr);
         net_(true);
-        if (cacheable)
+        if (cacheable && !text.empty())
+            ApiCache::writeText(key, std::move(text));
+        else if (cacheable)
             ApiCache::write(key, answer);
         co_return answer;
     } catch (const ApiException& e) {
@@ -441,6 +455,11 @@ QCoro::Task<RawResult> ApiClient::probe(QString endpoint, QString method, Json d
 
 std::optional<Json> ApiClient::decodeJson(const QByteArray& bytes)
 {
+    return decodeBytes_(bytes, nullptr);
+}
+
+std::optional<Json> ApiClient::decodeBytes_(const QByteArray& bytes, std::string_view* plain)
+{
     // JSON's own blanks and the other ASCII ones QString::trimmed takes away.
     const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     std::string_view t(bytes.constData(), size_t(bytes.size()));
@@ -459,8 +478,13 @@ std::optional<Json> ApiClient::decodeJson(const QByteArray& bytes)
     // text overload would give the same; anything else (stray text, other blanks, bad bytes) goes
     // the text's way.
     if (!t.empty()) {
-        if (std::optional<Json> whole = JsonLimits::parse(t))
-            return whole->is_object() ? std::move(whole) : std::nullopt;
+        if (std::optional<Json> whole = JsonLimits::parse(t)) {
+            if (!whole->is_object())
+                return std::nullopt;
+            if (plain)
+                *plain = t;
+            return whole;
+        }
     }
     return decodeJson(QString::fromUtf8(bytes));
 }

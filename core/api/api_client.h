@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <qcoro/qcorotask.h>
 
@@ -86,7 +88,10 @@ private:
     TransportRequest request_(QByteArray method, QUrl url, TransportTimeouts timeouts) const;
     TransportTimeouts timeoutsFor_(int sendMs, int receiveMs) const;
     TransportTimeouts defaultTimeouts_() const;
-    QCoro::Task<Json> send_(QString endpoint, TransportRequest req);
+    // `text`, when given, receives the answer's JSON text when the answer was parsed from it as it stands.
+    QCoro::Task<Json> send_(QString endpoint, TransportRequest req, std::string* text = nullptr);
+    static Json classify_(const QByteArray& method, const TransportAnswer& answer, std::string* text);
+    static std::optional<Json> decodeBytes_(const QByteArray& bytes, std::string_view* plain);
     void net_(bool reached);
     static QString snippet_(const QString& body);
 

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -36,11 +37,13 @@ std::optional<Json> readObject(const QString& path)
     return parsed;
 }
 
-QByteArray serialise(const Json& data)
+StoreWriter::State entriesOf(Json object)
 {
-    // Replacing broken UTF-8 instead of throwing: a bad text must not cost the whole store.
-    const std::string text = data.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return QByteArray(text.data(), qsizetype(text.size()));
+    StoreWriter::State out;
+    out.reserve(object.size());
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out.push_back({it.key(), std::make_shared<const Json>(std::move(it.value()))});
+    return out;
 }
 
 } // namespace
@@ -82,6 +85,8 @@ QString KvContainer::backupPath() const
 
 void KvContainer::reload()
 {
+    // What waits to be written is this process's latest state: it lands before the files are read.
+    StoreWriter::instance().settle(filePath());
     load_();
 }
 
@@ -93,72 +98,116 @@ void KvContainer::load_()
         AtomicFile::makePrivate(path);
     }
     if (auto main = readObject(filePath())) {
-        data_ = std::move(*main);
+        entries_ = entriesOf(std::move(*main));
         return;
     }
     if (auto backup = readObject(backupPath())) {
-        data_ = std::move(*backup);
+        entries_ = entriesOf(std::move(*backup));
         QDir().mkpath(folder_());
-        if (!AtomicFile::write(filePath(), serialise(data_)))
+        if (!AtomicFile::write(filePath(), StoreWriter::serialise(entries_)))
             qWarning("store %s: could not restore the main file from its backup", qPrintable(name_));
         return;
     }
-    data_ = Json::object();
+    entries_.clear();
+}
+
+StoreWriter::State::iterator KvContainer::at_(const std::string& key)
+{
+    return std::find_if(entries_.begin(), entries_.end(), [&](const StoreWriter::Entry& e) { return e.key == key; });
+}
+
+StoreWriter::State::const_iterator KvContainer::at_(const std::string& key) const
+{
+    return std::find_if(entries_.begin(), entries_.end(), [&](const StoreWriter::Entry& e) { return e.key == key; });
+}
+
+void KvContainer::put_(std::string key, Json value)
+{
+    auto value_ = std::make_shared<const Json>(std::move(value));
+    if (const auto it = at_(key); it != entries_.end())
+        it->value = std::move(value_);
+    else
+        entries_.push_back({std::move(key), std::move(value_)});
+}
+
+void KvContainer::erase_(const std::string& key)
+{
+    if (const auto it = at_(key); it != entries_.end())
+        entries_.erase(it);
 }
 
 bool KvContainer::contains(const QString& key) const
 {
-    return data_.contains(key.toStdString());
+    return at_(key.toStdString()) != entries_.end();
 }
 
 std::optional<Json> KvContainer::get(const QString& key) const
 {
-    const auto it = data_.find(key.toStdString());
-    if (it == data_.end())
-        return std::nullopt;
-    return *it;
+    if (const std::shared_ptr<const Json> value = find(key))
+        return *value;
+    return std::nullopt;
+}
+
+std::shared_ptr<const Json> KvContainer::find(const QString& key) const
+{
+    const auto it = at_(key.toStdString());
+    return it == entries_.end() ? nullptr : it->value;
 }
 
 QStringList KvContainer::keys() const
 {
     QStringList out;
-    out.reserve(qsizetype(data_.size()));
-    for (auto it = data_.begin(); it != data_.end(); ++it)
-        out.append(QString::fromStdString(it.key()));
+    out.reserve(qsizetype(entries_.size()));
+    for (const StoreWriter::Entry& e : entries_)
+        out.append(QString::fromStdString(e.key));
+    return out;
+}
+
+Json KvContainer::data() const
+{
+    Json out = Json::object();
+    for (const StoreWriter::Entry& e : entries_)
+        out[e.key] = *e.value;
     return out;
 }
 
 bool KvContainer::set(const QString& key, Json value)
 {
-    data_[key.toStdString()] = std::move(value);
+    put_(key.toStdString(), std::move(value));
     return flush_();
 }
 
 bool KvContainer::remove(const QString& key)
 {
-    data_.erase(key.toStdString());
+    erase_(key.toStdString());
     return flush_();
 }
 
 bool KvContainer::clear()
 {
-    data_ = Json::object();
+    entries_.clear();
     return flush_();
 }
 
-bool KvContainer::flush_()
+bool KvContainer::edit(const std::function<void(Edit&)>& changes, Write when)
 {
-    if (!QDir().mkpath(folder_())) {
-        qWarning("store %s: no Documents folder to write to", qPrintable(name_));
-        return false;
+    Edit e(*this);
+    changes(e);
+    return flush_(when);
+}
+
+StoreWriter::Job KvContainer::job_() const
+{
+    return StoreWriter::Job{name_, filePath(), backupPath(), entries_};
+}
+
+bool KvContainer::flush_(Write when)
+{
+    StoreWriter& writer = StoreWriter::instance();
+    if (when == Write::Later) {
+        writer.later(job_());
+        return true;
     }
-    const QByteArray bytes = serialise(data_);
-    if (!AtomicFile::write(filePath(), bytes)) {
-        qWarning("store %s: write failed, kept in memory", qPrintable(name_));
-        return false;
-    }
-    // The backup only ever holds a state that was also written whole as the main file.
-    if (!AtomicFile::write(backupPath(), bytes))
-        qWarning("store %s: backup write failed", qPrintable(name_));
-    return true;
+    writer.cancel(filePath());
+    return StoreWriter::write(job_());
 }
