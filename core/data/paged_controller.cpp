@@ -4,7 +4,15 @@
 #include "core/api/data_sync.h"
 #include "core/utils/json_read.h"
 
-PagedController::PagedController(QObject* parent) : Controller(parent) {}
+#include <QScopedValueRollback>
+
+PagedController::PagedController(QObject* parent) : Controller(parent)
+{
+    itemsSub_ = items.listen([this] {
+        if (!applying_)
+            shownIds_.reset();
+    });
+}
 
 PagedController::~PagedController() = default;
 
@@ -47,14 +55,14 @@ QCoro::Task<> PagedController::load()
 {
     return loads_.load(
         endpoint(), [this](int page) { return requestQuery_(page); }, !items.isEmpty(),
-        [this](const Json& answer, bool replace) { apply_(answer, replace); });
+        [this](Json& answer, bool replace) { apply_(answer, replace); });
 }
 
 QCoro::Task<> PagedController::loadMore()
 {
     return loads_.loadMore(
         endpoint(), [this](int page) { return requestQuery_(page); },
-        [this](const Json& answer, bool replace) { apply_(answer, replace); });
+        [this](Json& answer, bool replace) { apply_(answer, replace); });
 }
 
 PagedController::PageData PagedController::decodePage(const Json& answer)
@@ -68,17 +76,32 @@ QList<Json> PagedController::unseenRows(const QList<Json>& shown, QList<Json> ro
     return PagedLoads::unseen(shown, std::move(rows), idKey);
 }
 
-void PagedController::apply_(const Json& answer, bool replace)
+void PagedController::apply_(Json& answer, bool replace)
 {
-    PageData data = decodePage(answer);
-    loads_.setPaging(PagedLoads::Paging{data.page, data.pages, data.total});
-    total = data.total;
-    if (replace)
-        items.assign(std::move(data.rows));
-    else
-        // Rows inserted on the service meanwhile shift the pages: skip what is already shown.
-        items.appendAll(unseenRows(items.items(), std::move(data.rows), idKey().toStdString()));
+    const PagedLoads::Paging paging = PagedLoads::Paging::of(answer);
+    loads_.setPaging(paging);
+    total = paging.total;
+    admitRows_(JsonRead::takeList(answer, "data"), replace);
     onPayload(answer, replace);
+}
+
+void PagedController::admitRows_(QList<Json> rows, bool replace)
+{
+    const std::string key = idKey().toStdString();
+    if (!shownIds_ || shownIds_->idKey() != key) {
+        shownIds_.emplace(key);
+        if (!replace)
+            shownIds_->reset(items.items());
+    } else if (replace) {
+        shownIds_->clear();
+    }
+    const QScopedValueRollback<bool> ours(applying_, true);
+    if (replace) {
+        items.assign(shownIds_->admit(std::move(rows)));
+    } else {
+        // Rows inserted on the service meanwhile shift the pages: skip what is already shown.
+        items.appendAll(shownIds_->admit(std::move(rows)));
+    }
 }
 
 void PagedController::onSearchChanged(const QString& text)

@@ -3,6 +3,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/data/paged_loads.h"
+#include "core/data/row_ids.h"
 #include "core/data/row_source.h"
 #include "core/state/controller.h"
 #include "core/state/obs.h"
@@ -70,6 +71,7 @@ protected:
     virtual int limit() const { return 25; }
     // Extra entries after page, limit and search.
     virtual Json query() const { return Json::object(); }
+    // After the rows are in `items`; the answer's rows were moved there, the rest is as it came.
     virtual void onPayload(const Json& answer, bool replaced);
 
     void onInit() override;
@@ -77,7 +79,14 @@ protected:
 
 private:
     Json requestQuery_(int page) const;
-    void apply_(const Json& answer, bool replace);
+    void apply_(Json& answer, bool replace);
+    void admitRows_(QList<Json> rows, bool replace);
+
+    // The ids of the shown rows, kept as pages arrive; any change of the rows made elsewhere has
+    // them gathered again before the next page is told apart.
+    std::optional<RowIds> shownIds_;
+    bool applying_ = false;
+    Subscription itemsSub_;
 
     PagedLoads loads_{this, loading, loadingMore, error};
     SearchDebounce searchDebounce_{searchCtrl, search, [this] { load(); }};

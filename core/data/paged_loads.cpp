@@ -1,9 +1,8 @@
 #include "core/data/paged_loads.h"
 
 #include "core/api/api_client.h"
+#include "core/data/row_ids.h"
 #include "core/utils/json_read.h"
-
-#include <QSet>
 
 PagedLoads::Paging PagedLoads::Paging::of(const Json& answer)
 {
@@ -26,7 +25,7 @@ QCoro::Task<> PagedLoads::load(QString endpoint, Query query, bool rowsShown, Ap
     // This lives inside its owner: after a wait, the owner tells whether it is still there.
     QPointer<QObject> owner = owner_;
     try {
-        const Json answer = co_await ApiClient::I().get(endpoint, query(1));
+        Json answer = co_await ApiClient::I().get(endpoint, query(1));
         if (owner && seq_ == mine)
             apply(answer, true);
     } catch (const std::exception& e) {
@@ -45,7 +44,7 @@ QCoro::Task<> PagedLoads::loadMore(QString endpoint, Query query, Apply apply)
     const int mine = seq_;
     QPointer<QObject> owner = owner_;
     try {
-        const Json answer = co_await ApiClient::I().get(endpoint, query(page_ + 1));
+        Json answer = co_await ApiClient::I().get(endpoint, query(page_ + 1));
         if (owner && seq_ == mine)
             apply(answer, false);
     } catch (const std::exception&) {
@@ -63,20 +62,9 @@ void PagedLoads::setPaging(const Paging& paging)
 
 QList<Json> PagedLoads::unseen(const QList<Json>& shown, QList<Json> rows, const std::string& idKey)
 {
-    QSet<QString> seen;
-    seen.reserve(shown.size());
-    for (const Json& row : shown) {
-        if (row.contains(idKey) && !row.at(idKey).is_null())
-            seen.insert(JsonRead::str(row, idKey));
-    }
-    QList<Json> fresh;
-    fresh.reserve(rows.size());
-    for (Json& row : rows) {
-        if (row.contains(idKey) && !row.at(idKey).is_null() && seen.contains(JsonRead::str(row, idKey)))
-            continue;
-        fresh.append(std::move(row));
-    }
-    return fresh;
+    RowIds ids(idKey);
+    ids.reset(shown);
+    return ids.admit(std::move(rows));
 }
 
 SearchDebounce::SearchDebounce(Obs<QString>& box, Obs<QString>& applied, std::function<void()> load)

@@ -22,9 +22,9 @@
 class PagedLoads {
 public:
     using Query = std::function<Json(int page)>;
-    // Takes one answer over: replacing the rows (page 1) or appending them. What it throws
-    // fails the load.
-    using Apply = std::function<void(const Json& answer, bool replace)>;
+    // Takes one answer over: replacing the rows (page 1) or appending them; it may move the rows
+    // out of the answer. What it throws fails the load.
+    using Apply = std::function<void(Json& answer, bool replace)>;
 
     // The paging an answer reports; a page or page count of 0 or none counts as 1.
     struct Paging {

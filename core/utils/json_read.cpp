@@ -101,6 +101,22 @@ Json JsonRead::mapv(const Json& map, std::string_view key)
     return Json::object();
 }
 
+QList<Json> JsonRead::takeList(Json& map, std::string_view key)
+{
+    QList<Json> out;
+    if (!map.is_object())
+        return out;
+    const auto it = map.find(key);
+    if (it == map.end() || !it->is_array())
+        return out;
+    out.reserve(qsizetype(it->size()));
+    for (Json& item : *it) {
+        if (item.is_object())
+            out.append(std::move(item));
+    }
+    return out;
+}
+
 QList<Json> JsonRead::listv(const Json& map, std::string_view key)
 {
     QList<Json> out;

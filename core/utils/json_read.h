@@ -27,6 +27,8 @@ public:
     static Json mapv(const Json& map, std::string_view key);
     // Copies of the object items of a nested list, other items left out; else an empty list.
     static QList<Json> listv(const Json& map, std::string_view key);
+    // The same, the items moved out of `map` instead of copied.
+    static QList<Json> takeList(Json& map, std::string_view key);
 
     // The text of a single value, as `str` reads it; the empty text for null.
     static QString text(const Json& value);
