@@ -1,6 +1,7 @@
 // The kit's list (PagedListView of 10,000 rows, 1280 × 720) against a QListView over a plain model that
 // prepares and paints the same tile: the first screen from the rows' arrival, and one-screen scroll steps,
 // alternating.
+#include "bench/bare_list.h"
 #include "bench/bench_rows.h"
 #include "core/data/paged_controller.h"
 #include "core/format/fmt.h"
@@ -109,60 +110,6 @@ public:
     int tileHeight() const override { return kTileHeight; }
 };
 
-// The baseline: the rows, each tile prepared when first shown, as the kit's model does.
-class BareModel : public QAbstractListModel {
-public:
-    void assign(const QList<Json>& rows)
-    {
-        beginResetModel();
-        rows_ = rows;
-        prepared_.assign(rows_.size(), QVariant());
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::UserRole || !index.isValid())
-            return {};
-        QVariant& v = prepared_[index.row()];
-        if (!v.isValid())
-            v = prepareTile(rows_[index.row()]);
-        return v;
-    }
-
-private:
-    QList<Json> rows_;
-    mutable std::vector<QVariant> prepared_;
-};
-
-class BareDelegate : public QStyledItemDelegate {
-public:
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        p->save();
-        paintTile(*p, option.rect.adjusted(16, 6, -16, -6), index.data(Qt::UserRole));
-        p->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {1280, kTileHeight}; }
-};
-
-struct BareList {
-    BareModel model;
-    BareDelegate delegate;
-    QListView view;
-    BareList()
-    {
-        view.setUniformItemSizes(true);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        view.setItemDelegate(&delegate);
-        view.setModel(&model);
-        view.resize(1280, 720);
-        view.show();
-        QCoreApplication::processEvents();
-    }
-};
-
 struct KitList {
     BenchList list;
     PagedListView view{list, new BenchTile, new EmptyView(QStringLiteral("Empty"), TvIcon::regular(0xE4D6)),
@@ -174,14 +121,6 @@ struct KitList {
         QCoreApplication::processEvents(); // on screen with its placeholders, as while the first page loads
     }
 };
-
-// One screen further down, painted now.
-void scrollStep(QAbstractScrollArea* area)
-{
-    QScrollBar* bar = area->verticalScrollBar();
-    bar->setValue(bar->value() + area->viewport()->height());
-    area->viewport()->repaint();
-}
 
 QList<Json> rows()
 {
@@ -205,6 +144,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AppTheme::apply(app);
     const QList<Json> data = rows();
+    const bench::Tiles tiles{prepareTile, paintTile, QSize(1280, kTileHeight)};
 
     bool shown = true;
     std::vector<double> kitFirst, bareFirst;
@@ -216,7 +156,7 @@ int main(int argc, char** argv)
             kit.view.itemsView()->viewport()->repaint(); // the first screen of rows, painted now
         });
         shown = shown && kit.view.model()->rowCount() == kRows && kit.view.shown() == PagedListView::Shown::list;
-        BareList bare;
+        bench::BareList bare(tiles, QSize(1280, 720));
         const double bareMs = bench::msOf([&] {
             bare.model.assign(data);
             bare.view.viewport()->repaint();
@@ -236,7 +176,7 @@ int main(int argc, char** argv)
     KitList kit;
     kit.list.items.assign(data);
     kit.list.loading = false;
-    BareList bare;
+    bench::BareList bare(tiles, QSize(1280, 720));
     bare.model.assign(data);
     std::vector<double> kitScroll, bareScroll;
     for (int run = 0; run <= bench::pairs(); ++run) {
@@ -244,8 +184,8 @@ int main(int argc, char** argv)
         bare.view.verticalScrollBar()->setValue(0);
         QCoreApplication::processEvents();
         for (int step = 0; step < kScrollSteps; ++step) {
-            const double kitMs = bench::msOf([&] { scrollStep(kit.view.itemsView()); });
-            const double bareMs = bench::msOf([&] { scrollStep(&bare.view); });
+            const double kitMs = bench::msOf([&] { bench::scrollStep(kit.view.itemsView()); });
+            const double bareMs = bench::msOf([&] { bench::scrollStep(&bare.view); });
             if (run > 0) {
                 kitScroll.push_back(kitMs);
                 bareScroll.push_back(bareMs);

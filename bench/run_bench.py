@@ -199,8 +199,9 @@ def table(rows):
         if "goal_max" in r:
             goals.append(f"≤ {r['goal_max']:g} {unit}")
             met = met and ours <= r["goal_max"]
+        verdict = ("yes" if met else "no") if goals else "—"
         print(f"| {r['figure']} | {fmt(ours, unit)} | {fmt(base, unit)} | "
-              f"{'—' if ratio is None else f'{ratio:.2f}×'} | {', '.join(goals)} | {'yes' if met else 'no'} |")
+              f"{'—' if ratio is None else f'{ratio:.2f}×'} | {', '.join(goals) or '—'} | {verdict} |")
 
 
 def main():
@@ -209,7 +210,7 @@ def main():
     build = sys.argv[1]
     pairs = int(sys.argv[sys.argv.index("--pairs") + 1]) if "--pairs" in sys.argv else 7
     rows = process_rows(build, pairs)
-    for name in ("bench_decode", "bench_cache", "tolvaren_bench_list", "bench_repair_pdf"):
+    for name in ("bench_decode", "bench_cache", "tolvaren_bench_list", "bench_signed_in", "bench_repair_pdf"):
         rows += program_rows(build, name, pairs)
     print(f"{os.cpu_count()} cores, {pairs} pairs after a warm-up, medians")
     table(rows)

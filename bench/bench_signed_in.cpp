@@ -1,0 +1,241 @@
+// Signed in against the test back office in this process, offscreen:
+// - the shell's first frame (the root navigator with the shell page, 1280 × 720, built, shown and
+//   painted whole) against a bare window with a label shown and painted the same way;
+// - the repairs page with 10,000 repairs, 960 × 720 (its cards): the first screen, from opening
+//   "/repairs" to its first page of rows painted, against a QListView that asks the same first
+//   page over HTTP (sent as the back office answered it) and paints the same tile; then one-screen scroll steps over the 10,000 rows
+//   against the same QListView holding them.
+#include "bench/bare_list.h"
+#include "bench/bench_rows.h"
+#include "core/api/api_client.h"
+#include "core/data/scoped.h"
+#include "core/utils/json_read.h"
+#include "features/repairs/repairs_controller.h"
+#include "features/repairs/repairs_page.h"
+#include "features/repairs/widgets/repair_tile.h"
+#include "features/shell/shell_controller.h"
+#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/signed_in_fixture.h"
+#include "tests/support/task_runner.h"
+#include "tests/support/ui/page_test.h"
+#include "ui/kit/lists/paged_items_view.h"
+#include "ui/kit/lists/paged_list_model.h"
+#include "ui/kit/lists/paged_list_view.h"
+#include "ui/nav/app_nav.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRepairs = 10000;
+constexpr int kPageWidth = 960; // below the table's width: the cards
+constexpr int kScrollSteps = 12;
+
+bool waitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The event loop run for `ms`, so that requests still under way are answered before a measurement.
+void settle(int ms = 300)
+{
+    waitFor([] { return false; }, ms);
+}
+
+// The demo shop's repairs copied until there are `count`, each its own id, all of the signed-in shop.
+void fillRepairs(DemoShop& shop, int count)
+{
+    Json& repairs = shop.data()["repairs"];
+    const Json seed = repairs;
+    const Json shopCode = shop.data()["store"]["s_code"];
+    repairs = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json r = seed[size_t(i) % seed.size()];
+        r["r_id"] = 100000 + i;
+        r["track"] = "B" + std::to_string(100000 + i);
+        r["s_code"] = shopCode;
+        repairs.push_back(std::move(r));
+    }
+}
+
+// `count` rows as the list answers them, made from one page of the service's rows.
+QList<Json> manyRows(const QList<Json>& page, int count)
+{
+    QList<Json> out;
+    out.reserve(count);
+    for (int i = 0; i < count && !page.isEmpty(); ++i) {
+        Json r = page[i % page.size()];
+        r["r_id"] = 200000 + i;
+        r["track"] = "C" + std::to_string(200000 + i);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+QList<Json> pageRows(int page, int limit)
+{
+    const auto out =
+        runTask(ApiClient::I().get(QStringLiteral("repairs_list"), Json{{"page", page}, {"limit", limit}}));
+    return out.value ? JsonRead::listv(*out.value, "data") : QList<Json>{};
+}
+
+std::unique_ptr<Navigator> shellRoot()
+{
+    auto root = std::make_unique<Navigator>([](const RouteSettings& s) {
+        QWidget* page = s.name == QLatin1String("/app") ? static_cast<QWidget*>(new ShellPage(SectionRoutes::factory()))
+                                                        : page_test::placeholder(s.name);
+        return PageRoute{page, RouteTransition::None, std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
+    });
+    root->makeRoot();
+    root->resize(1280, 720);
+    root->start(QStringLiteral("/app"));
+    root->show();
+    QCoreApplication::processEvents();
+    root->repaint();
+    return root;
+}
+
+RepairsPage* repairsPage()
+{
+    return AppNav::shell() ? qobject_cast<RepairsPage*>(AppNav::shell()->currentPage()) : nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    page_test::setUpLook(false);
+    SignedInFixture signedIn;
+    signedIn.setUp();
+    if (!signedIn.signIn(QStringLiteral("admin"))) {
+        std::fprintf(stderr, "could not sign in\n");
+        return 2;
+    }
+
+    // The shell's first frame; what its pages then ask is answered before the next run.
+    std::vector<double> shellMs, bareMs;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        std::unique_ptr<Navigator> root;
+        const double ours = bench::msOf([&] { root = shellRoot(); });
+        const double bare = bench::msOf([] {
+            QWidget window;
+            window.resize(1280, 720);
+            auto* label = new QLabel(QStringLiteral("tolvaren"), &window);
+            label->move(40, 40);
+            window.show();
+            QCoreApplication::processEvents();
+            window.repaint();
+        });
+        settle();
+        root.reset();
+        Scoped::clear();
+        if (run > 0) {
+            shellMs.push_back(ours);
+            bareMs.push_back(bare);
+        }
+    }
+    bench::row("signed-in shell, first frame vs a bare window with a label", bench::median(shellMs),
+               bench::median(bareMs), {});
+
+    fillRepairs(signedIn.bo().shop(), kRepairs);
+    // Every repair on the page, as after scrolling to the end.
+    const QList<Json> all = manyRows(pageRows(1, 100), kRepairs);
+    // The first page as the back office answers it, then sent as it stands to both sides, so that
+    // its search through 10,000 repairs (about a second) does not hide what the page costs.
+    const auto first = runTask(
+        ApiClient::I().get(QStringLiteral("repairs_list"), Json{{"page", 1}, {"limit", RepairsController::kLimit}}));
+    if (!first.value) {
+        std::fprintf(stderr, "no first page\n");
+        return 2;
+    }
+    const std::string firstText = first.value->dump();
+    signedIn.bo().server().answer(QStringLiteral("repairs_list"), 200,
+                                  QByteArray(firstText.data(), qsizetype(firstText.size())));
+    const bench::Tiles tiles{[](const Json& row) { return QVariant::fromValue(RepairTileLook::from(row)); },
+                             [](QPainter& p, const QRect& r, const QVariant& prepared) {
+                                 prepared.value<RepairTileLook>().paint(p, r, Qt::LeftToRight, false, false);
+                             },
+                             QSize(kPageWidth, RepairTileDelegate::kHeight)};
+
+    std::vector<double> pageFirst, bareFirst;
+    bool shown = true;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        std::unique_ptr<Navigator> root = shellRoot();
+        root->resize(kPageWidth, 720);
+        settle(); // the dashboard's requests answered
+        const double ours = bench::msOf([&] {
+            Scoped::find<ShellController>()->go(QStringLiteral("/repairs"));
+            shown = waitFor([] {
+                        RepairsPage* page = repairsPage();
+                        return page && !page->controller().loading.get() && page->list()->model()->rowCount() > 0;
+                    })
+                    && shown;
+            if (RepairsPage* page = repairsPage())
+                page->list()->itemsView()->viewport()->repaint();
+        });
+        settle(); // what else the page asked answered
+        bench::BareList bare(tiles, QSize(kPageWidth, 720));
+        const double baseline = bench::msOf([&] {
+            bare.model.assign(pageRows(1, RepairsController::kLimit));
+            bare.view.viewport()->repaint();
+        });
+        root.reset();
+        Scoped::clear();
+        if (run > 0) {
+            pageFirst.push_back(ours);
+            bareFirst.push_back(baseline);
+        }
+    }
+    if (!shown) {
+        std::fprintf(stderr, "the repairs page did not show its rows\n");
+        return 2;
+    }
+    bench::row("repairs page, 10,000 repairs: first screen from the test back office vs a QListView",
+               bench::median(pageFirst), bench::median(bareFirst), {1.5, {}});
+
+    std::unique_ptr<Navigator> root = shellRoot();
+    root->resize(kPageWidth, 720);
+    Scoped::find<ShellController>()->go(QStringLiteral("/repairs"));
+    waitFor([] { return repairsPage() && !repairsPage()->controller().loading.get(); });
+    RepairsPage* page = repairsPage();
+    if (!page || all.size() < kRepairs) {
+        std::fprintf(stderr, "the repairs did not load\n");
+        return 2;
+    }
+    page->controller().rows.assign(all);
+    bench::BareList bare(tiles, QSize(kPageWidth, 720));
+    bare.model.assign(all);
+    PagedItemsView* items = page->list()->itemsView();
+    std::vector<double> pageScroll, bareScroll;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        items->verticalScrollBar()->setValue(0);
+        bare.view.verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        for (int step = 0; step < kScrollSteps; ++step) {
+            const double ours = bench::msOf([&] { bench::scrollStep(items); });
+            const double baseline = bench::msOf([&] { bench::scrollStep(&bare.view); });
+            if (run > 0) {
+                pageScroll.push_back(ours);
+                bareScroll.push_back(baseline);
+            }
+        }
+    }
+    bench::row("repairs page, 10,000 repairs: one-screen scroll step vs the same", bench::median(pageScroll),
+               bench::median(bareScroll), {1.1, 8.0});
+    root.reset();
+    signedIn.tearDown();
+    return 0;
+}
