@@ -1,5 +1,8 @@
 #include "tests/support/backoffice_fixture.h"
 
+#include "core/api/api_client.h"
+#include "core/storage/app_storage.h"
+
 #include <QDeadlineTimer>
 #include <QTest>
 
@@ -69,4 +72,11 @@ void BackofficeFixture::reset()
 {
     server_.reset();
     shop_.reset();
+}
+
+void BackofficeFixture::connectClient(const QString& role)
+{
+    ApiClient::I().setApiBase(baseUrl().toString());
+    ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
+    AppStorage::setToken(tokenFor(role));
 }

@@ -2,7 +2,6 @@
 // read back is the answer that was shown, whatever form the text had.
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
-#include "core/storage/app_storage.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
@@ -20,9 +19,7 @@ private Q_SLOTS:
     {
         store_ = std::make_unique<TempStore>();
         bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
-        AppStorage::setToken(bo_.tokenFor());
+        bo_.connectClient();
     }
     void cleanup() { store_.reset(); }
 

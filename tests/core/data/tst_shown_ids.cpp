@@ -2,7 +2,6 @@
 // from the rows shown at that moment, also after the rows were changed by hand or reloaded.
 #include "core/api/api_client.h"
 #include "core/data/paged_controller.h"
-#include "core/storage/app_storage.h"
 #include "core/utils/json_read.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
@@ -56,9 +55,7 @@ private Q_SLOTS:
     {
         store_ = std::make_unique<TempStore>();
         bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
-        AppStorage::setToken(bo_.tokenFor());
+        bo_.connectClient();
     }
     void cleanup() { store_.reset(); }
 
