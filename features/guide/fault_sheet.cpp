@@ -6,7 +6,7 @@
 #include "core/utils/detached.h"
 #include "features/guide/fact.h"
 #include "features/guide/guide_icon.h"
-#include "features/guide/tinted_box.h"
+#include "ui/kit/layout/tinted_box.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/feedback/busy_spinner.h"

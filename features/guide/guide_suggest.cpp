@@ -5,7 +5,7 @@
 #include "core/utils/detached.h"
 #include "features/guide/fault_sheet.h"
 #include "features/guide/guide_icon.h"
-#include "features/guide/tinted_box.h"
+#include "ui/kit/layout/tinted_box.h"
 #include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/buttons/text_button.h"

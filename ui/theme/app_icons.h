@@ -24,17 +24,21 @@ public:
     static constexpr TvIcon bellRinging = TvIcon::regular(0xE5E8);
     static constexpr TvIcon bookmarksSimple = TvIcon::regular(0xE5F0);
     static constexpr TvIcon buildings = TvIcon::regular(0xE102);
+    static constexpr TvIcon calendar = TvIcon::regular(0xE108);
     static constexpr TvIcon camera = TvIcon::regular(0xE10E);
     static constexpr TvIcon calendarBlank = TvIcon::regular(0xE10A);
     static constexpr TvIcon caretDown = TvIcon::regular(0xE136);
     static constexpr TvIcon caretRight = TvIcon::regular(0xE13A);
+    static constexpr TvIcon caretUp = TvIcon::regular(0xE13C);
     static constexpr TvIcon chartLine = TvIcon::regular(0xE154);
     static constexpr TvIcon chartLineUp = TvIcon::regular(0xE156);
     static constexpr TvIcon chatCircleText = TvIcon::regular(0xE16E);
     static constexpr TvIcon checkBold = TvIcon::bold(0xE182);
     static constexpr TvIcon checkCircle = TvIcon::regular(0xE184);
+    static constexpr TvIcon circle = TvIcon::regular(0xE18A);
     static constexpr TvIcon circleHalf = TvIcon::regular(0xE18C);
     static constexpr TvIcon clock = TvIcon::regular(0xE19A);
+    static constexpr TvIcon clockCounterClockwise = TvIcon::regular(0xE1A0);
     static constexpr TvIcon code = TvIcon::regular(0xE1BC);
     static constexpr TvIcon coins = TvIcon::regular(0xE78E);
     static constexpr TvIcon copy = TvIcon::regular(0xE1CA);
@@ -58,6 +62,7 @@ public:
     static constexpr TvIcon headset = TvIcon::regular(0xE584);
     static constexpr TvIcon hourglassMedium = TvIcon::regular(0xE2B8);
     static constexpr TvIcon house = TvIcon::regular(0xE2C2);
+    static constexpr TvIcon info = TvIcon::regular(0xE2CE);
     static constexpr TvIcon lightbulb = TvIcon::regular(0xE2DC);
     static constexpr TvIcon link = TvIcon::regular(0xE2E2);
     static constexpr TvIcon listNumbers = TvIcon::regular(0xE2F6);
@@ -68,6 +73,7 @@ public:
     static constexpr TvIcon money = TvIcon::regular(0xE588);
     static constexpr TvIcon monitor = TvIcon::regular(0xE32E);
     static constexpr TvIcon moon = TvIcon::regular(0xE330);
+    static constexpr TvIcon notePencil = TvIcon::regular(0xE34C);
     static constexpr TvIcon pause = TvIcon::regular(0xE39E);
     static constexpr TvIcon phone = TvIcon::regular(0xE3B8);
     static constexpr TvIcon play = TvIcon::regular(0xE3D0);
@@ -77,9 +83,11 @@ public:
     static constexpr TvIcon printer = TvIcon::regular(0xE3DC);
     static constexpr TvIcon prohibit = TvIcon::regular(0xE3DE);
     static constexpr TvIcon qrCode = TvIcon::regular(0xE3E6);
+    static constexpr TvIcon radioButton = TvIcon::regular(0xEB08);
     static constexpr TvIcon receipt = TvIcon::regular(0xE3EC);
     static constexpr TvIcon rocketLaunch = TvIcon::regular(0xE3FE);
     static constexpr TvIcon shareNetwork = TvIcon::regular(0xE408);
+    static constexpr TvIcon shieldWarning = TvIcon::regular(0xE412);
     static constexpr TvIcon shoppingCart = TvIcon::regular(0xE41E);
     static constexpr TvIcon signOut = TvIcon::regular(0xE42A);
     static constexpr TvIcon sparkle = TvIcon::regular(0xE6A2);
@@ -90,6 +98,7 @@ public:
     static constexpr TvIcon sticker = TvIcon::regular(0xE5AC);
     static constexpr TvIcon storefront = TvIcon::regular(0xE470);
     static constexpr TvIcon sun = TvIcon::regular(0xE472);
+    static constexpr TvIcon tag = TvIcon::regular(0xE478);
     static constexpr TvIcon telegramLogo = TvIcon::regular(0xE5BC);
     static constexpr TvIcon thermometerHot = TvIcon::regular(0xE5CA);
     static constexpr TvIcon timer = TvIcon::regular(0xE492);
@@ -97,6 +106,7 @@ public:
     static constexpr TvIcon truck = TvIcon::regular(0xE4B4);
     static constexpr TvIcon user = TvIcon::regular(0xE4C2);
     static constexpr TvIcon userGear = TvIcon::regular(0xE4CC);
+    static constexpr TvIcon userPlus = TvIcon::regular(0xE4D0);
     static constexpr TvIcon users = TvIcon::regular(0xE4D6);
     static constexpr TvIcon warning = TvIcon::regular(0xE4E0);
     static constexpr TvIcon warningCircle = TvIcon::regular(0xE4E2);

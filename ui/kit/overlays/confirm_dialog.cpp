@@ -37,7 +37,8 @@ ConfirmDialogView::ConfirmDialogView(const UiText& title, const ConfirmOptions& 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    cancel_ = new TextButton(TextKey("common.cancel"), AppColors::primary, this);
+    cancel_ =
+        new TextButton(options.cancel ? *options.cancel : UiText(TextKey("common.cancel")), AppColors::primary, this);
     const UiText okText = options.ok ? *options.ok : UiText(TextKey(options.danger ? "common.delete" : "common.ok"));
     auto* confirm = new TextButton(okText, options.danger ? AppColors::danger : AppColors::primary, this);
     confirm->setWeight(QFont::Bold);

@@ -16,6 +16,8 @@ struct ConfirmOptions {
     std::optional<UiText> text;
     // The confirm button's text; "Delete" when `danger`, else "OK".
     std::optional<UiText> ok;
+    // The cancel button's text; "Cancel" unless set.
+    std::optional<UiText> cancel;
     bool danger = false;
 };
 

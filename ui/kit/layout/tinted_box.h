@@ -1,6 +1,6 @@
 // A rounded box filled with a colour token at an opacity, with an optional outline of another at
-// its own opacity: the guide's note card, notices, step cards and suggestion chips. The colours
-// are read at paint time, so the box follows a change of mode.
+// its own opacity: the guide's note card, notices, step cards and suggestion chips, the intake
+// form's panels. The colours are read at paint time, so the box follows a change of mode.
 #pragma once
 
 #include "ui/theme/app_colors.h"

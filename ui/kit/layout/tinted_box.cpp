@@ -1,4 +1,4 @@
-#include "features/guide/tinted_box.h"
+#include "ui/kit/layout/tinted_box.h"
 
 #include <QPainter>
 
