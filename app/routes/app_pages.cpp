@@ -43,10 +43,9 @@ const QList<RouteDef>& AppPages::routes()
     static const QList<RouteDef> list = [] {
         QList<RouteDef> l;
         l << SplashRoutes::routes() << AuthRoutes::routes() << DiagnosticsRoutes::routes()
-          << ShellRoutes::routes(SectionRoutes::factory()) << soon("/repairs/add", T::SlideUp)
-          << soon("/repairs/edit", T::SharedAxisX) << RepairsRoutes::routes() << soon("/trading/form", T::SlideUp)
-          << UpdateRoutes::routes() << MaintenanceRoutes::routes() << soon("/settings/delete-account", T::SharedAxisX)
-          << soon("/scan", T::Fade);
+          << ShellRoutes::routes(SectionRoutes::factory()) << RepairsRoutes::routes()
+          << soon("/trading/form", T::SlideUp) << UpdateRoutes::routes() << MaintenanceRoutes::routes()
+          << soon("/settings/delete-account", T::SharedAxisX) << soon("/scan", T::Fade);
         for (RouteDef& d : l)
             d.page = guarded(std::move(d.page));
         return l;

@@ -1,6 +1,7 @@
 #include "features/repairs/repairs_routes.h"
 
 #include "features/repairs/print/repair_print_page.h"
+#include "features/repairs/repair_form_page.h"
 #include "features/repairs/repairs_page.h"
 #include "ui/nav/route_table.h"
 
@@ -8,6 +9,10 @@ QList<RouteDef> RepairsRoutes::routes()
 {
     return {RouteDef{QString::fromLatin1(kPrint),
                      [](const Json& args) -> QWidget* { return new RepairPrintPage(args); },
+                     RouteTransition::SharedAxisX, kPageTransition, kPageTransition},
+            RouteDef{QString::fromLatin1(kAdd), [](const Json& args) -> QWidget* { return new RepairFormPage(args); },
+                     RouteTransition::SlideUp, kPageTransition, kPageTransition},
+            RouteDef{QString::fromLatin1(kEdit), [](const Json& args) -> QWidget* { return new RepairFormPage(args); },
                      RouteTransition::SharedAxisX, kPageTransition, kPageTransition}};
 }
 

@@ -1,5 +1,5 @@
 // The repairs area's routes: the list section with the detail's name (its page is still to
-// come), the full-screen print page, and the intake form's name (its page is still to come).
+// come), the full-screen print page, and the intake form for a new repair and for an edit.
 #pragma once
 
 #include <QList>
@@ -15,6 +15,7 @@ public:
     static constexpr const char* kDetail = "/repairs/detail";
     static constexpr const char* kPrint = "/repairs/print";
     static constexpr const char* kAdd = "/repairs/add";
+    static constexpr const char* kEdit = "/repairs/edit";
 
     static QList<RouteDef> routes();
     // "/repairs", its argument handed on as it came.

@@ -1,0 +1,56 @@
+// Step 2 of the intake form: what is wrong and what came with the device. Fault presets to
+// search, the problem text, the fault guide's suggestions, the fault type and accessories as
+// chips, the device password, the screen-lock pattern and a folding block of identifiers. Each
+// block shows as the shop's field settings say.
+#pragma once
+
+#include "core/state/obs_notifier.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class AppTextField;
+class BusySpinner;
+class GuideSuggest;
+class PatternInput;
+class Rebuilt;
+class RepairFormController;
+class TextButton;
+
+class ProblemStep : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProblemStep(RepairFormController& c, QWidget* parent = nullptr);
+    ~ProblemStep() override;
+
+    AppTextField* problemField() const { return problem_; }
+    AppTextField* passField() const { return pass_; }
+    PatternInput* patternInput() const { return pattern_; }
+    // The preset results, the fault-type chips and the accessory chips live in these.
+    Rebuilt* presetRows() const { return presets_; }
+    Rebuilt* faultChips() const { return faults_; }
+    Rebuilt* extraChips() const { return extras_; }
+    QWidget* moreBlock() const { return moreBlock_; }
+    TextButton* moreButton() const { return more_; }
+
+private:
+    void showPresets_();
+    void showFaults_();
+    void showExtras_();
+    void setMore_(bool open);
+
+    RepairFormController& c_;
+    AppTextField* problem_ = nullptr;
+    AppTextField* pass_ = nullptr;
+    PatternInput* pattern_ = nullptr;
+    GuideSuggest* guide_ = nullptr;
+    Rebuilt* presets_ = nullptr;
+    BusySpinner* presetSpinner_ = nullptr;
+    Rebuilt* faults_ = nullptr;
+    Rebuilt* extras_ = nullptr;
+    QWidget* moreBlock_ = nullptr;
+    TextButton* more_ = nullptr;
+    bool open_ = false;
+    std::vector<Subscription> subs_;
+};
