@@ -43,7 +43,12 @@ QWidget* clientRow(const Json& client, int avatar, int nameLines, QWidget* trail
     auto* phone = new TextLine(UiText(JsonRead::str(client, "c_phone")), AppTextStyles::font(TextRole::detail),
                                AppColors::muted, box);
     phone->setForceLtr(true);
-    texts->addWidget(phone);
+    // Left to right, but at the start side of the card.
+    auto* phoneRow = new QHBoxLayout;
+    phoneRow->setContentsMargins(0, 0, 0, 0);
+    phoneRow->addWidget(phone);
+    phoneRow->addStretch(1);
+    texts->addLayout(phoneRow);
     row->addLayout(texts, 1);
     if (trailing) {
         trailing->setParent(box);

@@ -5,6 +5,7 @@
 // opened after the page closed, and the pictures of the four steps.
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
+#include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/client_step.h"
@@ -211,6 +212,34 @@ private Q_SLOTS:
         QVERIFY(page->stepper()->centreOf(0).x() > page->stepper()->centreOf(3).x());
         QTest::mouseClick(page->stepper(), Qt::LeftButton, {}, page->stepper()->centreOf(0));
         QTRY_VERIFY(qobject_cast<ClientStep*>(page->stepView()));
+    }
+
+    void aLanguageSwitchKeepsWhatWasTyped()
+    {
+        RepairFormPage* page = open();
+        QVERIFY(page);
+        auto* client = qobject_cast<ClientStep*>(page->stepView());
+        page_test::click(client->newSegment());
+        QTest::keyClicks(client->nameField()->editor(), QStringLiteral("Ayla"));
+        tapNext(page);
+        QCOMPARE(page->controller()->step.get(), 0);
+        QVERIFY(client->phoneField()->shownError().has_value());
+        const QString englishError = *client->phoneField()->shownError();
+
+        Translation::instance().setLanguage(QStringLiteral("ar"));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(20);
+        QCOMPARE(page->stepView(), client);
+        QCOMPARE(client->nameField()->text(), QStringLiteral("Ayla"));
+        QCOMPARE(page->subtitleLine()->text(),
+                 tx(QStringLiteral("repair_form.step_of"),
+                    {{QStringLiteral("n"), QStringLiteral("1")}, {QStringLiteral("t"), QStringLiteral("4")}}));
+        QCOMPARE(page->nextButton()->label(), tx(QStringLiteral("common.next")));
+        QVERIFY(page->subtitleLine()->text() != QStringLiteral("Step 1 of 4"));
+        QVERIFY(client->phoneField()->shownError().has_value());
+        QVERIFY(*client->phoneField()->shownError() != englishError);
+        Translation::instance().setLanguage(QStringLiteral("en"));
     }
 
     void brandChips_data()
