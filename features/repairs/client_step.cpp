@@ -79,6 +79,7 @@ ClientStep::ClientStep(RepairFormController& c, QWidget* parent) : QWidget(paren
     existing_ = new ChoiceChip(TextKey("repair_form.existing"), ChoiceChip::Kind::choice, this);
     existing_->setIcon(AppIcons::users, AppColors::primary);
     new_ = new ChoiceChip(TextKey("repair_form.new_client"), ChoiceChip::Kind::choice, this);
+    new_->setObjectName(QStringLiteral("newClient"));
     new_->setIcon(AppIcons::userPlus, AppColors::primary);
     for (ChoiceChip* s : {existing_, new_}) {
         s->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -101,12 +102,14 @@ ClientStep::ClientStep(RepairFormController& c, QWidget* parent) : QWidget(paren
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(12);
     name_ = new AppTextField(c_.clientName, newBox_);
+    name_->setObjectName(QStringLiteral("clientName"));
     name_->setLabel(TextKey("repair_form.client_name"));
     name_->setIcon(AppIcons::user);
     connect(name_, &AppTextField::changed, this,
             [this](const QString&) { c_.clearError(QStringLiteral("client_name")); });
     fields->addWidget(name_);
     phone_ = new AppTextField(c_.clientPhone, newBox_);
+    phone_->setObjectName(QStringLiteral("clientPhone"));
     phone_->setLabel(TextKey("repair_form.client_phone"));
     phone_->setIcon(AppIcons::phone);
     phone_->setKeyboardType(KeyboardType::phone);

@@ -96,6 +96,7 @@ ProblemStep::ProblemStep(RepairFormController& c, QWidget* parent) : QWidget(par
     }
 
     problem_ = new AppTextField(c_.problem, this);
+    problem_->setObjectName(QStringLiteral("problemField"));
     problem_->setLabel(TextKey("repair_form.problem"));
     problem_->setHint(TextKey("repair_form.problem_hint"));
     problem_->setMaxLines(4);

@@ -51,6 +51,8 @@ FormBottomBar::FormBottomBar(QWidget* parent) : QWidget(parent)
     right_ = new AppButton(TextKey("common.next"), {}, inner);
     right_->setKind(BtnKind::primary);
     right_->setExpand(true);
+    left_->setObjectName(QStringLiteral("formBack"));
+    right_->setObjectName(QStringLiteral("formNext"));
     row->addWidget(right_, 1);
     outer->addWidget(inner, 1);
 }

@@ -11,6 +11,8 @@
 
 class ChoiceChip : public Pressable {
     Q_OBJECT
+    // Readable from outside the code (accessibility, the display test).
+    Q_PROPERTY(QString text READ text)
 public:
     enum class Kind {
         choice,

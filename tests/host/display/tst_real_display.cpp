@@ -5,7 +5,8 @@
 // again, the fault guide is opened from the sidebar with the demo shop's faults and one fault's
 // sheet, the repairs are opened from the sidebar with the demo shop's tickets and filtered by a
 // status tab, a ticket's status is changed from a long press on its row, and the application exits 0
-// when its window is closed as a window manager closes it.
+// when its window is closed as a window manager closes it. Then a repair goes in from the shell's
+// add button through the intake's four steps to its detail.
 // Skipped only where no X server can be started.
 
 #include "core/state/text_tables.h"
@@ -331,6 +332,89 @@ class TstRealDisplay : public QObject {
             x_->grab(window_, size_).save(QDir(folder).filePath(name));
     }
 
+    // Starts tolvaren with a fresh store in the folder `homeName` and waits for its sign-in page.
+    QString launch_(const QString& homeName)
+    {
+        const QString home = dir_.filePath(homeName);
+        if (!QDir().mkpath(home))
+            return QStringLiteral("no home folder");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR", "TOLVAREN_TEST_HOME"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display_));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("TOLVAREN_API_BASE"), base_);
+        const QString socket = dir_.filePath(homeName + QStringLiteral("-probe"));
+        env.insert(QStringLiteral("TV_DISPLAY_PROBE"), socket);
+        const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+        env.insert(QStringLiteral("LD_PRELOAD"),
+                   QStringLiteral(TV_DISPLAY_PROBE_LIBRARY) + (preload.isEmpty() ? QString() : u' ' + preload));
+        // In a sanitized build: the probe comes before the sanitizer's runtime, and the X keyboard
+        // library's strndup of the server's names (not NUL-terminated) is no fault of ours.
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   (asan.isEmpty() ? QString() : asan + u':')
+                       + QStringLiteral("verify_asan_link_order=0:strict_string_checks=0"));
+        app_.setProcessEnvironment(env);
+        app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app_.start(QStringLiteral(TV_APP_BINARY));
+        if (!app_.waitForStarted(10000))
+            return QStringLiteral("tolvaren did not start");
+
+        return waitFor(
+            [&] {
+                if (app_.state() != QProcess::Running)
+                    return QStringLiteral("tolvaren stopped");
+                if (probe_.state() != QLocalSocket::ConnectedState) {
+                    probe_.connectToServer(socket);
+                    if (!probe_.waitForConnected(1000))
+                        return QStringLiteral("the probe does not answer");
+                }
+                const QJsonObject w = ask({{"cmd", "window"}});
+                if (!w.value("visible").toBool())
+                    return QStringLiteral("no window is shown");
+                window_ = w.value("id").toString().toUInt();
+                size_ = rectOf(w).size();
+                return shown(QStringLiteral("LoginPage"));
+            },
+            kStartMs);
+    }
+
+    // The owner signs in with real key presses.
+    QString signIn_()
+    {
+        // The keyboard goes to the window as a window manager would give it; the field by a click.
+        if (!xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window_)}))
+            return QStringLiteral("xdotool failed");
+        const QJsonObject emailField{{"cmd", "find"}, {"name", "QLineEdit"}};
+        QString why = waitFor(
+            [&] {
+                QRect email;
+                if (QString why = settled(emailField, &email); !why.isEmpty())
+                    return why;
+                if (!click(email.center()) || !type(kOwnerEmail))
+                    return QStringLiteral("xdotool failed");
+                const QString typed = ask(emailField).value("text").toString();
+                if (typed == kOwnerEmail)
+                    return QString();
+                // A click that missed the field while the page still moved: start the field again.
+                for (int i = 0; i < typed.size(); ++i)
+                    key(QStringLiteral("BackSpace"));
+                return QStringLiteral("the e-mail field holds \"%1\"").arg(typed);
+            },
+            kStepMs);
+        if (!why.isEmpty())
+            return why;
+        // Return moves on to the password, and Return there signs in.
+        if (!key(QStringLiteral("Return")) || !type(kOwnerPassword) || !key(QStringLiteral("Return")))
+            return QStringLiteral("xdotool failed");
+        return QString();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -389,79 +473,12 @@ private Q_SLOTS:
     // One run as a user makes it: each step needs the one before.
     void signInSwitchLanguageAndExit()
     {
-        const QString home = dir_.filePath(QStringLiteral("home"));
-        QVERIFY(QDir().mkpath(home));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR", "TOLVAREN_TEST_HOME"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display_));
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("TOLVAREN_API_BASE"), base_);
-        const QString socket = dir_.filePath(QStringLiteral("probe"));
-        env.insert(QStringLiteral("TV_DISPLAY_PROBE"), socket);
-        const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
-        env.insert(QStringLiteral("LD_PRELOAD"),
-                   QStringLiteral(TV_DISPLAY_PROBE_LIBRARY) + (preload.isEmpty() ? QString() : u' ' + preload));
-        // In a sanitized build: the probe comes before the sanitizer's runtime, and the X keyboard
-        // library's strndup of the server's names (not NUL-terminated) is no fault of ours.
-        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   (asan.isEmpty() ? QString() : asan + u':')
-                       + QStringLiteral("verify_asan_link_order=0:strict_string_checks=0"));
-        app_.setProcessEnvironment(env);
-        app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app_.start(QStringLiteral(TV_APP_BINARY));
-        QVERIFY(app_.waitForStarted(10000));
-
-        QString why = waitFor(
-            [&] {
-                if (app_.state() != QProcess::Running)
-                    return QStringLiteral("tolvaren stopped");
-                if (probe_.state() != QLocalSocket::ConnectedState) {
-                    probe_.connectToServer(socket);
-                    if (!probe_.waitForConnected(1000))
-                        return QStringLiteral("the probe does not answer");
-                }
-                const QJsonObject w = ask({{"cmd", "window"}});
-                if (!w.value("visible").toBool())
-                    return QStringLiteral("no window is shown");
-                window_ = w.value("id").toString().toUInt();
-                size_ = rectOf(w).size();
-                return shown(QStringLiteral("LoginPage"));
-            },
-            kStartMs);
+        QString why = launch_(QStringLiteral("home"));
         QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
         // A fresh store opens in Arabic.
         QVERIFY(find(QStringLiteral("LoginPage")).value("rtl").toBool());
-
-        // The keyboard goes to the window as a window manager would give it; the field by a click.
-        QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window_)}));
-        const QJsonObject emailField{{"cmd", "find"}, {"name", "QLineEdit"}};
-        why = waitFor(
-            [&] {
-                QRect email;
-                if (QString why = settled(emailField, &email); !why.isEmpty())
-                    return why;
-                if (!click(email.center()) || !type(kOwnerEmail))
-                    return QStringLiteral("xdotool failed");
-                const QString typed = ask(emailField).value("text").toString();
-                if (typed == kOwnerEmail)
-                    return QString();
-                // A click that missed the field while the page still moved: start the field again.
-                for (int i = 0; i < typed.size(); ++i)
-                    key(QStringLiteral("BackSpace"));
-                return QStringLiteral("the e-mail field holds \"%1\"").arg(typed);
-            },
-            kStepMs);
+        why = signIn_();
         QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
-        // Return moves on to the password, and Return there signs in.
-        QVERIFY(key(QStringLiteral("Return")));
-        QVERIFY(type(kOwnerPassword));
-        QVERIFY(key(QStringLiteral("Return")));
 
         why = waitFor([&] { return shellOnScreen(true); }, kStepMs);
         saveShot(QStringLiteral("shell-ar.png"));
@@ -702,6 +719,91 @@ private Q_SLOTS:
         x_->close(window_);
         QVERIFY2(app_.waitForFinished(kStepMs), "tolvaren did not exit after its window was closed");
         QCOMPARE(app_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app_.exitCode(), 0);
+    }
+
+    // The intake's main road: from the shell's add button through the four steps to the new
+    // repair's detail, with real clicks and key presses.
+    void intakeMainRoad()
+    {
+        QString why = launch_(QStringLiteral("intake-home"));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        why = signIn_();
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        why = waitFor([&] { return shellOnScreen(true); }, kStepMs);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+
+        // A phone-wide window, where the shell's centre button adds a repair.
+        QVERIFY(xdotool(
+            {QStringLiteral("windowsize"), QString::number(window_), QStringLiteral("760"), QStringLiteral("860")}));
+        QRect at;
+        why = settled({{"cmd", "find"}, {"name", "centreButton"}}, &at);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        size_ = rectOf(ask({{"cmd", "window"}})).size();
+        QVERIFY(click(at.center()));
+        why = settled({{"cmd", "find"}, {"name", "ClientStep"}}, &at);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        saveShot(QStringLiteral("intake-client-ar.png"));
+
+        // A new customer, typed in.
+        QVERIFY2(settled({{"cmd", "find"}, {"name", "newClient"}}, &at).isEmpty(), qPrintable(failure("no segment")));
+        QVERIFY(click(at.center()));
+        for (const auto& [field, text] :
+             {std::pair{"clientName", "Ayla Demir"}, std::pair{"clientPhone", "05551234567"}}) {
+            why = settled({{"cmd", "find"}, {"name", QString::fromLatin1(field)}}, &at);
+            QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+            QVERIFY(click(at.center()));
+            QVERIFY(type(QString::fromLatin1(text)));
+        }
+        const auto next = [&] {
+            QRect button;
+            const QString missing = settled({{"cmd", "find"}, {"name", "formNext"}}, &button);
+            return missing.isEmpty() && click(button.center());
+        };
+        QVERIFY(next());
+
+        // The device step: the first device, then its first brand.
+        why = settled({{"cmd", "find"}, {"name", "DeviceStep"}}, &at);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY2(settled({{"cmd", "find"}, {"name", "device"}}, &at).isEmpty(), qPrintable(failure("no device")));
+        QVERIFY(click(at.center()));
+        why = settled({{"cmd", "text"}, {"text", "Apple"}}, &at);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY(click(at.center()));
+        saveShot(QStringLiteral("intake-device-ar.png"));
+        QVERIFY(next());
+
+        // The problem.
+        why = settled({{"cmd", "find"}, {"name", "problemField"}}, &at);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY(click(at.center()));
+        QVERIFY(type(QStringLiteral("Screen cracked")));
+        QVERIFY(next());
+
+        // The price, and Save: the form closes and the new repair's detail follows.
+        why = settled({{"cmd", "find"}, {"name", "MoneyStep"}}, &at);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        saveShot(QStringLiteral("intake-money-ar.png"));
+        QVERIFY(next());
+        // Until the detail page comes, its route shows the coming-soon page with that text as its
+        // title too (the dashboard's own title is its name).
+        const QString soon = TextTables::bundled().value(QStringLiteral("ar")).value(QStringLiteral("common.soon"));
+        QVERIFY(!soon.isEmpty());
+        why = waitFor(
+            [&] {
+                if (find(QStringLiteral("RepairFormPage")).value("found").toBool())
+                    return QStringLiteral("the form stays open");
+                if (find(QStringLiteral("RepairDetailPage")).value("visible").toBool())
+                    return QString();
+                return texts().count(soon) >= 2 ? QString() : QStringLiteral("no detail page is shown");
+            },
+            kStepMs);
+        saveShot(QStringLiteral("intake-saved-ar.png"));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+
+        probe_.disconnectFromServer();
+        x_->close(window_);
+        QVERIFY2(app_.waitForFinished(kStepMs), "tolvaren did not exit after its window was closed");
         QCOMPARE(app_.exitCode(), 0);
     }
 };
