@@ -85,14 +85,8 @@ ClientStep::ClientStep(RepairFormController& c, QWidget* parent) : QWidget(paren
         s->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         segments->addWidget(s, 1);
     }
-    connect(existing_, &ChoiceChip::tapped, this, [this] {
-        c_.newClient.set(false);
-        c_.errors.set({});
-    });
-    connect(new_, &ChoiceChip::tapped, this, [this] {
-        c_.newClient.set(true);
-        c_.errors.set({});
-    });
+    connect(existing_, &ChoiceChip::tapped, this, [this] { c_.setNewClient(false); });
+    connect(new_, &ChoiceChip::tapped, this, [this] { c_.setNewClient(true); });
     column->addLayout(segments);
     column->addSpacing(16);
 
