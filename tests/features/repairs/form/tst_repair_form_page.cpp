@@ -515,6 +515,9 @@ private Q_SLOTS:
                         if (!page)
                             return nullptr;
                         RepairFormController* c = page->controller();
+                        // The picture of the other language comes back from this one's draft.
+                        if (c->restored.get())
+                            c->discardDraft();
                         if (step > 0) {
                             c->newClient.set(true);
                             c->clientName.set(QStringLiteral("Ayla Demir"));
