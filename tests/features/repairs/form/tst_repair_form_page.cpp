@@ -33,6 +33,7 @@
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/search_field.h"
 #include "ui/kit/layout/tile_grid.h"
+#include "ui/kit/overlays/confirm_dialog.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/nav/app_nav.h"
 #include "ui/nav/navigator.h"
@@ -74,15 +75,16 @@ class TstRepairFormPage : public QObject {
     std::unique_ptr<Navigator> root_;
 
     // The form on the root navigator, opened as callers open it; null when it did not load.
-    RepairFormPage* open(const Json& args = nullptr, std::shared_ptr<TaskOutcome<std::optional<std::any>>> out = {})
+    RepairFormPage* open(const Json& args = nullptr, std::shared_ptr<TaskOutcome<std::optional<std::any>>> out = {},
+                         const char* route = RepairsRoutes::kAdd)
     {
         root_ = page_test::makeRoot(QStringLiteral("/host"), RepairsRoutes::routes());
         root_->resize(900, 1000);
         auto result = out ? out : std::make_shared<TaskOutcome<std::optional<std::any>>>();
-        [](Json args, std::shared_ptr<TaskOutcome<std::optional<std::any>>> out) -> QCoro::Task<> {
-            out->value = co_await AppNav::full<std::any>(QString::fromLatin1(RepairsRoutes::kAdd), args);
+        [](QString route, Json args, std::shared_ptr<TaskOutcome<std::optional<std::any>>> out) -> QCoro::Task<> {
+            out->value = co_await AppNav::full<std::any>(route, args);
             out->finished = true;
-        }(args, result);
+        }(QString::fromLatin1(route), args, result);
         RepairFormPage* page = nullptr;
         const bool loaded = QTest::qWaitFor(
             [&] {
@@ -451,6 +453,37 @@ private Q_SLOTS:
         page_test::click(static_cast<DraftBar*>(again->draftBar())->discardButton());
         QTRY_VERIFY(!again->draftBar()->isVisible());
         QCOMPARE(again->controller()->clientName.get(), QString());
+    }
+
+    void anEditWithAProblemAsksBeforeLeaving()
+    {
+        auto out = std::make_shared<TaskOutcome<std::optional<std::any>>>();
+        const Json args = {{"id", 41}, {"repair", {{"r_id", 41}, {"problem", "Battery swells"}}}};
+        RepairFormPage* page = open(args, out, RepairsRoutes::kEdit);
+        QVERIFY(page);
+        QCOMPARE(page->titleLine()->text(), QStringLiteral("Edit Repair"));
+        page->controller()->step.set(3);
+        QTRY_COMPARE(page->nextButton()->label(), QStringLiteral("Save changes"));
+        page->controller()->step.set(0);
+        QTRY_COMPARE(page->backButton()->label(), QStringLiteral("Cancel"));
+
+        // Unchanged, but the problem holds text: leaving asks, and "Keep editing" stays.
+        page_test::click(page->backButton());
+        ConfirmDialogView* dialog = nullptr;
+        QTRY_VERIFY((dialog = root_->currentPage()->findChild<ConfirmDialogView*>()));
+        QCOMPARE(dialog->confirmText(), QStringLiteral("Leave"));
+        QCOMPARE(dialog->confirmColor(), AppColors::danger.color());
+        page_test::click(dialog->cancelButton());
+        QTRY_COMPARE(root_->currentPage(), page);
+        QTest::qWait(30);
+        QVERIFY(!out->finished);
+
+        // "Leave" closes it with no result and no draft kept.
+        page_test::click(page->backButton());
+        QTRY_VERIFY((dialog = root_->currentPage()->findChild<ConfirmDialogView*>()));
+        page_test::click(dialog->confirmButton());
+        QTRY_VERIFY(out->finished);
+        QVERIFY(!out->value->has_value());
     }
 
     void anUnchangedFormClosesAtOnce()
