@@ -37,6 +37,10 @@ DemoShop::DemoShop(BackofficeServer& server) : server_(server)
     installDemoRepairForm(*this);
     void installDemoRepairStatus(DemoShop&);
     installDemoRepairStatus(*this);
+    void installDemoRepairPhoto(DemoShop&);
+    installDemoRepairPhoto(*this);
+    void installDemoRepairParts(DemoShop&);
+    installDemoRepairParts(*this);
 }
 
 Json DemoShop::builtInSeed()

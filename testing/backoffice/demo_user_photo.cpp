@@ -1,26 +1,11 @@
 // Profile photos: an account's own, or, with the "users" right, a staff member's. A photo is kept as a
 // data URL, so that the profile's photo_url shows it without the back office serving files.
+#include "testing/backoffice/demo_images.h"
 #include "testing/backoffice/demo_shop.h"
 
 #include <optional>
 
 namespace {
-
-constexpr qsizetype kMaxPhotoBytes = 5 * 1024 * 1024;
-
-// The image type by its first bytes: a file name or a declared type proves nothing.
-std::optional<QByteArray> imageType(const QByteArray& data)
-{
-    if (data.startsWith("\xFF\xD8\xFF"))
-        return QByteArray("image/jpeg");
-    if (data.startsWith("\x89PNG\r\n\x1A\n"))
-        return QByteArray("image/png");
-    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
-        return QByteArray("image/gif");
-    if (data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
-        return QByteArray("image/webp");
-    return std::nullopt;
-}
 
 // The store an account belongs to: its own when it registered one here, else the demo store.
 int storeOf(const DemoShop& shop, const Json& user)
@@ -55,22 +40,48 @@ void installDemoUserPhoto(DemoShop& shop)
             }
         }
 
-        const UploadedFile* photo = nullptr;
-        for (const UploadedFile& f : r.files) {
-            if (f.field == QLatin1String("photo"))
-                photo = &f;
-        }
-        if (!photo || photo->data.isEmpty())
-            return Envelope::fail(422, QStringLiteral("no_file"));
-        const std::optional<QByteArray> type = imageType(photo->data);
-        if (!type || photo->data.size() > kMaxPhotoBytes)
-            return Envelope::fail(422, QStringLiteral("invalid_input"));
-
-        const std::string url = ("data:" + *type + ";base64," + photo->data.toBase64()).toStdString();
+        QString refusal;
+        const std::optional<std::string> photo = demoUploadedPhoto(r, refusal);
+        if (!photo)
+            return Envelope::fail(422, refusal);
+        const std::string& url = *photo;
         for (Json& u : shop.data()["users"]) {
             if (DemoShop::intOf(u, "id") == target)
                 u["photo_url"] = url;
         }
         return Envelope::ok({{"photo_url", url}});
     });
+}
+
+// The image type by its first bytes: a file name or a declared type proves nothing.
+std::optional<QByteArray> demoImageType(const QByteArray& data)
+{
+    if (data.startsWith("\xFF\xD8\xFF"))
+        return QByteArray("image/jpeg");
+    if (data.startsWith("\x89PNG\r\n\x1A\n"))
+        return QByteArray("image/png");
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        return QByteArray("image/gif");
+    if (data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
+        return QByteArray("image/webp");
+    return std::nullopt;
+}
+
+std::optional<std::string> demoUploadedPhoto(const HttpRequest& request, QString& refusal)
+{
+    const UploadedFile* photo = nullptr;
+    for (const UploadedFile& f : request.files) {
+        if (f.field == QLatin1String("photo"))
+            photo = &f;
+    }
+    if (!photo || photo->data.isEmpty()) {
+        refusal = QStringLiteral("no_file");
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> type = demoImageType(photo->data);
+    if (!type || photo->data.size() > kDemoMaxPhotoBytes) {
+        refusal = QStringLiteral("invalid_input");
+        return std::nullopt;
+    }
+    return ("data:" + *type + ";base64," + photo->data.toBase64()).toStdString();
 }

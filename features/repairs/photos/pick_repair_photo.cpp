@@ -3,13 +3,16 @@
 #include "core/platform/file_selector_plugin.h"
 #include "core/platform/plugin_registry.h"
 #include "core/state/notices.h"
+#include "core/state/obs.h"
 #include "core/state/translation.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -112,4 +115,25 @@ QCoro::Task<std::optional<QString>> pickRepairPhoto()
     if (!written)
         Notices::error(tx(QStringLiteral("err.generic")));
     co_return written;
+}
+
+QCoro::Task<bool> pickAndSendPhoto(QObject* owner, Obs<bool>& busy, std::function<QCoro::Task<bool>(QString)> send)
+{
+    if (busy.get())
+        co_return false;
+    QPointer<QObject> self(owner);
+    const std::optional<QString> file = co_await pickRepairPhoto();
+    if (!file)
+        co_return false;
+    if (!self) {
+        QFile::remove(*file);
+        co_return false;
+    }
+    busy.set(true);
+    const bool sent = co_await send(*file);
+    // The picked copy was made for this upload alone.
+    QFile::remove(*file);
+    if (self)
+        busy.set(false);
+    co_return sent;
 }

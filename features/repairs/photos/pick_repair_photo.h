@@ -3,11 +3,16 @@
 // own photo).
 #pragma once
 
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+
+template <class T>
+class Obs;
 
 namespace RepairPhoto {
 // The longest side a picked photo keeps; smaller photos keep their size.
@@ -21,3 +26,8 @@ QString folder();
 // (no picker, a file that is no readable image, a copy that cannot be written) shows the error
 // toast and gives none.
 QCoro::Task<std::optional<QString>> pickRepairPhoto();
+
+// Picks a photo and hands it to `send`, with `busy` set from the pick's end to the end of `send`;
+// nothing while `busy` is already set or after a cancel. The picked copy is deleted afterwards.
+// `busy` belongs to `owner`: once `owner` is gone, neither is touched. True when `send` said so.
+QCoro::Task<bool> pickAndSendPhoto(QObject* owner, Obs<bool>& busy, std::function<QCoro::Task<bool>(QString)> send);
