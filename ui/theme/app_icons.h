@@ -62,6 +62,7 @@ public:
     static constexpr TvIcon headset = TvIcon::regular(0xE584);
     static constexpr TvIcon hourglassMedium = TvIcon::regular(0xE2B8);
     static constexpr TvIcon house = TvIcon::regular(0xE2C2);
+    static constexpr TvIcon imageSquare = TvIcon::regular(0xE2CC);
     static constexpr TvIcon info = TvIcon::regular(0xE2CE);
     static constexpr TvIcon lightbulb = TvIcon::regular(0xE2DC);
     static constexpr TvIcon link = TvIcon::regular(0xE2E2);
@@ -79,6 +80,7 @@ public:
     static constexpr TvIcon play = TvIcon::regular(0xE3D0);
     static constexpr TvIcon plugCharging = TvIcon::regular(0xEB5C);
     static constexpr TvIcon plusBold = TvIcon::bold(0xE3D4);
+    static constexpr TvIcon package = TvIcon::regular(0xE390);
     static constexpr TvIcon power = TvIcon::regular(0xE3DA);
     static constexpr TvIcon printer = TvIcon::regular(0xE3DC);
     static constexpr TvIcon prohibit = TvIcon::regular(0xE3DE);
@@ -103,6 +105,7 @@ public:
     static constexpr TvIcon thermometerHot = TvIcon::regular(0xE5CA);
     static constexpr TvIcon timer = TvIcon::regular(0xE492);
     static constexpr TvIcon toolbox = TvIcon::regular(0xECA0);
+    static constexpr TvIcon trash = TvIcon::regular(0xE4A6);
     static constexpr TvIcon truck = TvIcon::regular(0xE4B4);
     static constexpr TvIcon user = TvIcon::regular(0xE4C2);
     static constexpr TvIcon userGear = TvIcon::regular(0xE4CC);

@@ -1,5 +1,6 @@
 #include "ui/kit/buttons/circle_btn.h"
 
+#include "ui/kit/buttons/app_button.h"
 #include "ui/kit/paint/shadow_caster.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_shadows.h"
@@ -79,6 +80,9 @@ void CircleBtn::paintEvent(QPaintEvent*)
     p.translate(c);
     p.scale(drawScale_, drawScale_);
     p.translate(-c);
+    // A disabled button (a stepper at its bound) stays in place, faded.
+    if (!isEnabled())
+        p.setOpacity(AppButton::kDisabledOpacity);
     const QColor fill = glass_ ? QColor(255, 255, 255, 15) : AppColors::card.color();
     const QColor border = glass_ ? AppColors::white12.color() : AppColors::border.color();
     const QColor ink = glass_ ? AppColors::white.color() : AppColors::ink.color();
