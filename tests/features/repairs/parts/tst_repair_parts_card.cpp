@@ -13,7 +13,7 @@
 #include "testing/backoffice/demo_repairs.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
-#include "tests/support/ui/page_test.h"
+#include "tests/support/ui/card_host.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/text_button.h"
@@ -61,26 +61,20 @@ class TstRepairPartsCard : public QObject {
         Json d = detail(id);
         if (adjust)
             adjust(d);
-        root_ = page_test::makeRoot(QStringLiteral("/card"),
-                                    {RouteDef{QStringLiteral("/card"), [this, id, d](const Json&) -> QWidget* {
-                                                  auto* page = new QWidget;
-                                                  auto* col = new QVBoxLayout(page);
-                                                  col->setContentsMargins(24, 24, 24, 24);
-                                                  card_ = new RepairPartsCard(id, d, [this, id]() -> QCoro::Task<> {
-                                                      ++reloads_;
-                                                      Json query = Json::object();
-                                                      query["id"] = id;
-                                                      const Json fresh = co_await ApiClient::I().get(
-                                                          QStringLiteral("repairs_detail"), query);
-                                                      if (card_)
-                                                          card_->setDetail(fresh);
-                                                  });
-                                                  col->addWidget(card_);
-                                                  col->addStretch(1);
-                                                  return page;
-                                              }}});
-        root_->resize(width, 720);
-        if (!QTest::qWaitForWindowExposed(root_.get()))
+        root_ = page_test::hostCard(
+            [this, id, d] {
+                card_ = new RepairPartsCard(id, d, [this, id]() -> QCoro::Task<> {
+                    ++reloads_;
+                    Json query = Json::object();
+                    query["id"] = id;
+                    const Json fresh = co_await ApiClient::I().get(QStringLiteral("repairs_detail"), query);
+                    if (card_)
+                        card_->setDetail(fresh);
+                });
+                return card_.data();
+            },
+            QSize(width, 720));
+        if (!root_)
             return nullptr;
         return card_;
     }

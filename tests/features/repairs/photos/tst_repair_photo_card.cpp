@@ -14,7 +14,7 @@
 #include "tests/support/scripted_picker.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
-#include "tests/support/ui/page_test.h"
+#include "tests/support/ui/card_host.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/glyph_button.h"
@@ -81,18 +81,13 @@ class TstRepairPhotoCard : public QObject {
     // detail page does.
     RepairPhotoCard* open(const Json& r, int width = 520)
     {
-        root_ = page_test::makeRoot(QStringLiteral("/card"),
-                                    {RouteDef{QStringLiteral("/card"), [this, r](const Json&) -> QWidget* {
-                                                  auto* page = new QWidget;
-                                                  auto* col = new QVBoxLayout(page);
-                                                  col->setContentsMargins(24, 24, 24, 24);
-                                                  card_ = new RepairPhotoCard(r);
-                                                  col->addWidget(card_);
-                                                  col->addStretch(1);
-                                                  return page;
-                                              }}});
-        root_->resize(width, 720);
-        if (!QTest::qWaitForWindowExposed(root_.get()))
+        root_ = page_test::hostCard(
+            [this, r] {
+                card_ = new RepairPhotoCard(r);
+                return card_.data();
+            },
+            QSize(width, 720));
+        if (!root_)
             return nullptr;
         return card_;
     }

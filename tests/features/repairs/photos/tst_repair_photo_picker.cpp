@@ -7,7 +7,7 @@
 #include "features/repairs/photos/pick_repair_photo.h"
 #include "features/repairs/photos/repair_photo_picker.h"
 #include "tests/support/scripted_picker.h"
-#include "tests/support/ui/page_test.h"
+#include "tests/support/ui/card_host.h"
 #include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/icon_tile.h"
@@ -46,24 +46,18 @@ class TstRepairPhotoPicker : public QObject {
     RepairPhotoPicker* open(std::optional<QString> file)
     {
         held_ = std::move(file);
-        root_ = page_test::makeRoot(QStringLiteral("/form"),
-                                    {RouteDef{QStringLiteral("/form"), [this](const Json&) -> QWidget* {
-                                                  auto* page = new QWidget;
-                                                  auto* col = new QVBoxLayout(page);
-                                                  col->setContentsMargins(24, 24, 24, 24);
-                                                  field_ = new RepairPhotoPicker(held_);
-                                                  connect(field_, &RepairPhotoPicker::changed, this,
-                                                          [this](const std::optional<QString>& f) {
-                                                              handed_ << f;
-                                                              held_ = f;
-                                                              field_->setFile(f);
-                                                          });
-                                                  col->addWidget(field_);
-                                                  col->addStretch(1);
-                                                  return page;
-                                              }}});
-        root_->resize(520, 360);
-        if (!QTest::qWaitForWindowExposed(root_.get()))
+        root_ = page_test::hostCard(
+            [this] {
+                field_ = new RepairPhotoPicker(held_);
+                connect(field_, &RepairPhotoPicker::changed, this, [this](const std::optional<QString>& f) {
+                    handed_ << f;
+                    held_ = f;
+                    field_->setFile(f);
+                });
+                return field_.data();
+            },
+            QSize(520, 360));
+        if (!root_)
             return nullptr;
         return field_;
     }
