@@ -298,6 +298,35 @@ private Q_SLOTS:
         QCOMPARE(stockOf(705), stock);
     }
 
+    void theOpenDialogFollowsALanguageSwitch()
+    {
+        RepairPartsCard* card = open(kRepair);
+        QVERIFY(card);
+        page_test::click(card->returnButtons().first());
+        QVERIFY(QTest::qWaitFor([this] { return overlay<PartDestDialog>() != nullptr; }, 3000));
+        PartDestDialog* dialog = overlay<PartDestDialog>();
+        dialog->choose(QStringLiteral("damaged"));
+        QTest::keyClicks(dialog->note()->editor(), QStringLiteral("cracked"));
+        Translation::instance().setLanguage(QStringLiteral("ar"));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        QTest::qWait(50);
+        QStringList shown;
+        for (const TextLine* line : dialog->findChildren<TextLine*>())
+            shown << line->text();
+        const QString title = tx(QStringLiteral("repair.dest_title"));
+        const QString damaged = tx(QStringLiteral("repair.dest_damaged"));
+        const QString back = card->returnButtons().first()->text();
+        Translation::instance().setLanguage(QStringLiteral("en"));
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        QVERIFY(title != QStringLiteral("Where does the part go?"));
+        QVERIFY(shown.contains(title));
+        QVERIFY(shown.contains(damaged));
+        QCOMPARE(back, QStringLiteral("إرجاع"));
+        // What was chosen and typed stays.
+        QCOMPARE(dialog->choice().dest(), QStringLiteral("damaged"));
+        QCOMPARE(dialog->note()->text(), QStringLiteral("cracked"));
+    }
+
     void returnButtonsAreOffWhileAChangeRuns()
     {
         RepairPartsCard* card = open(kRepair);
