@@ -65,6 +65,8 @@ void TextLine::setMaxLines(int lines)
     maxLines_ = std::max(1, lines);
     QSizePolicy sp = sizePolicy();
     sp.setHeightForWidth(maxLines_ > 1);
+    // A fixed height would hold a wrapping text to the one line of its size hint.
+    sp.setVerticalPolicy(maxLines_ > 1 ? QSizePolicy::Minimum : QSizePolicy::Fixed);
     setSizePolicy(sp);
     relayout_();
     updateGeometry();
