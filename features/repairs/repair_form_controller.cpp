@@ -11,6 +11,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/latin_digits.h"
+#include "features/repairs/photos/repair_photo_controller.h"
 #include "features/repairs/repair_draft.h"
 #include "features/repairs/repair_lookups.h"
 #include "features/repairs/repairs_controller.h"
@@ -125,6 +126,7 @@ RepairFormController::RepairFormController(Args args, QObject* parent)
       }()),
       requestId_(makeRequestId())
 {
+    uploadPhoto = [](int repairId, QString file) { detached(uploadRepairPhoto(repairId, std::move(file))); };
     searchTimer_.setSingleShot(true);
     searchTimer_.setInterval(kClientSearchMs);
     connect(&searchTimer_, &QTimer::timeout, this, [this] { detached(searchClients_(pendingQuery_)); });

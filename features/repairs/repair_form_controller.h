@@ -63,7 +63,8 @@ public:
         std::function<QCoro::Task<bool>(TextKey text)> yesNo;
     };
     Asks ask;
-    // Sends the photo of a repair just added; not awaited, and its failure is its own business.
+    // Sends the photo of a repair just added (`uploadRepairPhoto` unless replaced); not awaited,
+    // and its failure is its own business.
     std::function<void(int repairId, QString file)> uploadPhoto;
 
     const std::optional<int>& id() const { return id_; }
