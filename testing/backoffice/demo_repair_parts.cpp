@@ -76,7 +76,7 @@ HttpResponse search(const DemoShop& shop, const HttpRequest& r, const DemoSessio
                          {"part_name", name.toStdString()},
                          {"part_category", category.toStdString()},
                          {"quantity", DemoShop::intOf(p, "quantity")},
-                         {"unit_cost", DemoRepairs::numberOf(p, "unit_cost")}});
+                         {"unit_cost", DemoRepairs::amountOf(p, "unit_cost")}});
         if (int(items.size()) >= kMaxResults)
             break;
     }
@@ -98,7 +98,7 @@ HttpResponse add(DemoShop& shop, Json& ticket, const HttpRequest& r, const DemoS
                                {"part_id", DemoShop::intOf(*part, "part_id")},
                                {"name", DemoShop::textOf(*part, "part_name").toStdString()},
                                {"qty", qty},
-                               {"cost", DemoRepairs::numberOf(*part, "unit_cost")}});
+                               {"cost", DemoRepairs::amountOf(*part, "unit_cost")}});
     return Envelope::ok(Json::object());
 }
 
@@ -113,7 +113,7 @@ HttpResponse removeOptions(DemoShop& shop, const Json& ticket, const HttpRequest
     Json answer = {{"part",
                     {{"name", DemoShop::textOf(line, "name").toStdString()},
                      {"qty", qty},
-                     {"cost", DemoRepairs::numberOf(line, "cost") * qty}}},
+                     {"cost", DemoRepairs::amountOf(line, "cost") * qty}}},
                    {"currency", DemoShop::textOf(DemoShop::objectOf(shop.data(), "store"), "currency").toStdString()},
                    {"can_supplier", DemoShop::intOf(line, "part_id") > 0}};
     if (const Json* part = stockPart(shop, s.sCode, DemoShop::intOf(line, "part_id"))) {
@@ -134,7 +134,7 @@ HttpResponse remove(DemoShop& shop, Json& ticket, const HttpRequest& r, const De
     const Json line = ticket["parts"][at];
     const QString dest = DemoShop::textOf(r.body, "dest");
     const int qty = std::max(1, DemoShop::intOf(line, "qty", 1));
-    const double cost = DemoRepairs::numberOf(line, "cost") * qty;
+    const double cost = DemoRepairs::amountOf(line, "cost") * qty;
     Json* part = stockPart(shop, s.sCode, DemoShop::intOf(line, "part_id"));
     QString message;
     Json entry = {{"rp_id", rpId},
@@ -178,7 +178,7 @@ void installDemoRepairParts(DemoShop& shop)
                   const int id = DemoShop::intOf(r.body, "repair_id");
                   if (id <= 0)
                       return Envelope::fail(422, QStringLiteral("invalid_id"));
-                  Json* ticket = DemoRepairs::storedOf(shop, s.sCode, id);
+                  Json* ticket = DemoRepairs::storedRef(shop, s.sCode, id);
                   if (!ticket)
                       return Envelope::fail(404, QStringLiteral("repair_not_found"));
                   const QString action = DemoShop::textOf(r.body, "action");

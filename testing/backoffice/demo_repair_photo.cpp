@@ -10,7 +10,7 @@ void installDemoRepairPhoto(DemoShop& shop)
               [&shop](const HttpRequest& r, const DemoSession& s) {
                   if (DemoShop::intOf(r.body, "repair_id") <= 0)
                       return Envelope::fail(422, QStringLiteral("invalid_id"));
-                  Json* stored = DemoRepairs::storedOf(shop, s.sCode, DemoShop::intOf(r.body, "repair_id"));
+                  Json* stored = DemoRepairs::storedRef(shop, s.sCode, DemoShop::intOf(r.body, "repair_id"));
                   if (!stored)
                       return Envelope::fail(404, QStringLiteral("repair_not_found"));
                   if (DemoShop::intOf(r.body, "remove") == 1) {

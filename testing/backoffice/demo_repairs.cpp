@@ -500,23 +500,6 @@ Json DemoRepairs::stored(const DemoShop& shop, int sCode, int id)
     return nullptr;
 }
 
-double DemoRepairs::numberOf(const Json& object, const char* key)
-{
-    return ::numberOf(object, key);
-}
-
-Json* DemoRepairs::storedOf(DemoShop& shop, int sCode, int id)
-{
-    Json& repairs = shop.data()["repairs"];
-    if (id <= 0 || !repairs.is_array())
-        return nullptr;
-    for (Json& stored : repairs) {
-        if (DemoShop::intOf(stored, "r_id") == id && DemoShop::intOf(stored, "s_code") == sCode)
-            return &stored;
-    }
-    return nullptr;
-}
-
 Json DemoRepairs::ticket(const DemoShop& shop, const Json& stored, const HttpRequest& request,
                          const DemoSession& session)
 {

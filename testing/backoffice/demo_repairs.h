@@ -16,10 +16,6 @@ class DemoRepairs {
 public:
     // The stored ticket of that branch; null when there is none.
     static Json stored(const DemoShop& shop, int sCode, int id);
-    // An amount as the seed or a request holds it: a number or a numeric text; else 0.
-    static double numberOf(const Json& object, const char* key);
-    // The same ticket to change in place; null when there is none.
-    static Json* storedOf(DemoShop& shop, int sCode, int id);
     // The ticket as the service shows it to `session` (the "repair" of repairs_detail).
     static Json ticket(const DemoShop& shop, const Json& stored, const HttpRequest& request,
                        const DemoSession& session);
