@@ -6,6 +6,7 @@
 #include "core/utils/json_read.h"
 #include "features/guide/guide.h"
 #include "features/repairs/form/step_parts.h"
+#include "features/repairs/photos/repair_photo_picker.h"
 #include "features/repairs/repair_form_controller.h"
 #include "features/repairs/repair_lookups.h"
 #include "features/repairs/widgets/choice_chip.h"
@@ -105,6 +106,17 @@ ProblemStep::ProblemStep(RepairFormController& c, QWidget* parent) : QWidget(par
     guide_ = new GuideSuggest(idOf(c_.device.get(), "d_id").value_or(0), idOf(c_.brand.get(), "b_id"),
                               idOf(c_.model.get(), "m_id"), this);
     column->addWidget(guide_);
+
+    // Only a new repair takes a photo here; it is sent once the repair exists.
+    if (!c_.isEdit() && lookups->show(QStringLiteral("photo"))) {
+        auto* photo = new RepairPhotoPicker(c_.photo.get(), this);
+        photo->setObjectName(QStringLiteral("photoField"));
+        connect(photo, &RepairPhotoPicker::changed, this, [this, photo](const std::optional<QString>& file) {
+            c_.photo.set(file);
+            photo->setFile(file);
+        });
+        column->addWidget(photo);
+    }
 
     const bool admin = SessionService::I()->isAdmin();
     if (lookups->show(QStringLiteral("fault_type")) && (!namesOf(lookups->faultTypes()).isEmpty() || admin)) {

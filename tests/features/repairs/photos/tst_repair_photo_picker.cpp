@@ -2,11 +2,15 @@
 // dialog: what a tap, a cancel and the close button hand to the form, what the row shows with and
 // without a file, and its pictures in light, dark and right to left.
 #include "core/platform/plugin_registry.h"
+#include "core/state/owned_controller.h"
 #include "core/state/translation.h"
 #include "features/repairs/photos/cover_image.h"
 #include "features/repairs/photos/pick_repair_photo.h"
 #include "features/repairs/photos/repair_photo_picker.h"
+#include "features/repairs/problem_step.h"
+#include "features/repairs/repair_form_controller.h"
 #include "tests/support/scripted_picker.h"
+#include "tests/support/signed_in_fixture.h"
 #include "tests/support/ui/card_host.h"
 #include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/paint/text_line.h"
@@ -130,6 +134,44 @@ private Q_SLOTS:
         QVERIFY(!handed_.first().has_value());
         QCOMPARE(field->hint()->text(), tx(QStringLiteral("repair_photo.hint")));
         QVERIFY(!field->clearButton()->isVisible());
+    }
+
+    void theProblemStepOfANewRepairHoldsTheField()
+    {
+        SignedInFixture f;
+        f.setUp();
+        QVERIFY(f.signIn(QStringLiteral("admin")));
+        {
+            OwnedController<RepairFormController> form{RepairFormController::Args{}};
+            RepairFormController* c = form.get();
+            QVERIFY(QTest::qWaitFor([c] { return c->loaded.get(); }, 5000));
+            ProblemStep step(*c);
+            step.resize(520, 900);
+            step.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&step));
+            auto* field = step.findChild<RepairPhotoPicker*>();
+            QVERIFY(field);
+            picker_.answer = image(QStringLiteral("intake.png"), QSize(3000, 2000));
+            page_test::click(field);
+            QVERIFY(QTest::qWaitFor([c] { return c->photo.get().has_value(); }, 3000));
+            QCOMPARE(QImage(*c->photo.get()).size(), QSize(1280, 853));
+            QCOMPARE(field->file(), c->photo.get());
+            page_test::click(field->clearButton());
+            QVERIFY(!c->photo.get().has_value());
+            QVERIFY(!field->file().has_value());
+        }
+        {
+            // An edit takes no photo on this step.
+            RepairFormController::Args edit;
+            edit.id = 5001;
+            edit.repair = Json{{"r_id", 5001}, {"problem", "Battery"}};
+            OwnedController<RepairFormController> form{edit};
+            RepairFormController* c = form.get();
+            QVERIFY(QTest::qWaitFor([c] { return c->loaded.get(); }, 5000));
+            ProblemStep step(*c);
+            QVERIFY(!step.findChild<RepairPhotoPicker*>());
+        }
+        f.tearDown();
     }
 
     void pictures()
