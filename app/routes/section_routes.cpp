@@ -84,7 +84,6 @@ const QList<SectionRoute>& rows()
         t << GuideRoutes::sectionRoutes();
         t << RepairsRoutes::sectionRoutes();
         t << QList<SectionRoute>{
-            soon("/repairs/detail", Arg::Id),
             soon("/customers", Arg::None),
             soon("/customers/detail", Arg::Id),
             soon("/trading", Arg::None),

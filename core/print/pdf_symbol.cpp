@@ -75,6 +75,12 @@ std::shared_ptr<PdfSymbol> PdfSymbol::encode(int symbology, const QString& conte
     auto out = std::make_shared<PdfSymbol>(content, width, height, symbology == BARCODE_QRCODE);
     out->modules_ = symbol->width;
     out->rows_ = symbol->rows;
+    out->matrix_.reserve(qsizetype(out->rows_) * out->modules_);
+    for (int row = 0; row < out->rows_; ++row) {
+        // zint keeps eight modules to a byte, the first module in the lowest bit.
+        for (int column = 0; column < out->modules_; ++column)
+            out->matrix_.append(((symbol->encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0);
+    }
     const double vw = symbol->vector->width;
     const double vh = symbol->vector->height;
     for (const zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next) {
@@ -84,6 +90,13 @@ std::shared_ptr<PdfSymbol> PdfSymbol::encode(int symbology, const QString& conte
         out->bars_.append(QRectF(r->x / vw, r->y / vh, r->width / vw, r->height / vh));
     }
     return out;
+}
+
+bool PdfSymbol::isDark(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= rows_ || column >= modules_)
+        return false;
+    return matrix_.at(qsizetype(row) * modules_ + column);
 }
 
 QSizeF PdfSymbol::measure(const PdfLayoutContext&, double maxWidth)

@@ -29,6 +29,9 @@ public:
     // Symbol width in modules and, for a QR symbol, its rows.
     int modules() const { return modules_; }
     int rows() const { return rows_; }
+    // Whether the module at `row`, `column` is dark, as the encoder set it; false outside the symbol.
+    // Screens draw QR codes from this (round data modules need the matrix, not the merged bars).
+    bool isDark(int row, int column) const;
 
     void paint(QPainter& painter, const QRectF& box) const override;
 
@@ -50,5 +53,6 @@ private:
     int modules_ = 0;
     int rows_ = 0;
     QList<QRectF> bars_; // in the unit square, y down
+    QList<bool> matrix_; // rows_ × modules_, row by row
     QColor color_ = Qt::black;
 };

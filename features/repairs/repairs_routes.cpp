@@ -1,6 +1,8 @@
 #include "features/repairs/repairs_routes.h"
 
+#include "core/state/route_args.h"
 #include "features/repairs/print/repair_print_page.h"
+#include "features/repairs/repair_detail_page.h"
 #include "features/repairs/repair_form_page.h"
 #include "features/repairs/repairs_page.h"
 #include "ui/nav/route_table.h"
@@ -19,5 +21,9 @@ QList<RouteDef> RepairsRoutes::routes()
 QList<SectionRoute> RepairsRoutes::sectionRoutes()
 {
     return {SectionRoute{QString::fromLatin1(kList), [](const Json& a) { return a; },
-                         [](const Json& a) -> QWidget* { return new RepairsPage(a); }}};
+                         [](const Json& a) -> QWidget* { return new RepairsPage(a); }},
+            SectionRoute{
+                QString::fromLatin1(kDetail),
+                [](const Json& a) { return RouteArgs::id(a, 0, std::string(kDetail) + " id"); },
+                [](const Json& a) -> QWidget* { return new RepairDetailPage(a.is_number() ? a.get<qint64>() : 0); }}};
 }

@@ -1,5 +1,5 @@
-// The repairs area's routes: the list section with the detail's name (its page is still to
-// come), the full-screen print page, and the intake form for a new repair and for an edit.
+// The repairs area's routes: the list and detail sections, the full-screen print page, and the
+// intake form for a new repair and for an edit.
 #pragma once
 
 #include <QList>
@@ -18,6 +18,7 @@ public:
     static constexpr const char* kEdit = "/repairs/edit";
 
     static QList<RouteDef> routes();
-    // "/repairs", its argument handed on as it came.
+    // "/repairs", its argument handed on as it came; "/repairs/detail", its argument the repair id
+    // as an integer (0 when missing).
     static QList<SectionRoute> sectionRoutes();
 };

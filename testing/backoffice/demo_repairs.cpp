@@ -76,7 +76,7 @@ public:
         callingCode_ = DemoRepairs::digitsOf(DemoShop::textOf(store, "calling_code"));
         publicPage_ = DemoShop::textOf(store, "public_page");
         storeName_ = DemoShop::textOf(store, "name");
-        canEdit_ = shop.authAnswer(session)["permissions"].value("repairs_edit", Json()) == true;
+        session_ = session;
     }
 
     std::optional<QDateTime> at(const Json& stored, const char* key) const
@@ -218,7 +218,7 @@ public:
         t["warranty_of"] = DemoShop::intOf(stored, "warranty_of");
         t["cost"] = money(cost);
         t["profit"] = money(total - cost - partsCost(stored));
-        t["can_edit"] = canEdit_;
+        t["can_edit"] = DemoRepairs::canEdit(shop_, stored, session_);
         t["tracking_url"] = trackingUrl(stored).toStdString();
         return t;
     }
@@ -341,7 +341,7 @@ private:
     QString callingCode_;
     QString publicPage_;
     QString storeName_;
-    bool canEdit_ = false;
+    DemoSession session_;
 };
 
 struct ListFilter {

@@ -30,4 +30,7 @@ public:
     static Json money(double value);
     // The stored ticket itself, to change; null when there is none.
     static Json* storedRef(DemoShop& shop, int sCode, int id);
+    // Whether `session` may change the ticket: the edit right, and for staff only their own or an
+    // unassigned ticket (the owner changes any).
+    static bool canEdit(const DemoShop& shop, const Json& stored, const DemoSession& session);
 };

@@ -41,6 +41,8 @@ DemoShop::DemoShop(BackofficeServer& server) : server_(server)
     installDemoRepairPhoto(*this);
     void installDemoRepairParts(DemoShop&);
     installDemoRepairParts(*this);
+    void installDemoRepairDetail(DemoShop&);
+    installDemoRepairDetail(*this);
 }
 
 Json DemoShop::builtInSeed()

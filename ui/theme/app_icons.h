@@ -25,6 +25,7 @@ public:
     static constexpr TvIcon bookmarksSimple = TvIcon::regular(0xE5F0);
     static constexpr TvIcon buildings = TvIcon::regular(0xE102);
     static constexpr TvIcon calendar = TvIcon::regular(0xE108);
+    static constexpr TvIcon calendarCheck = TvIcon::regular(0xE712);
     static constexpr TvIcon camera = TvIcon::regular(0xE10E);
     static constexpr TvIcon calendarBlank = TvIcon::regular(0xE10A);
     static constexpr TvIcon caretDown = TvIcon::regular(0xE136);
@@ -45,6 +46,7 @@ public:
     static constexpr TvIcon creditCard = TvIcon::regular(0xE1D2);
     static constexpr TvIcon desktop = TvIcon::regular(0xE560);
     static constexpr TvIcon deviceMobile = TvIcon::regular(0xE1E0);
+    static constexpr TvIcon dotsThreeVertical = TvIcon::regular(0xE208);
     static constexpr TvIcon drop = TvIcon::regular(0xE210);
     static constexpr TvIcon envelope = TvIcon::regular(0xE214);
     static constexpr TvIcon eye = TvIcon::regular(0xE220);
@@ -75,7 +77,9 @@ public:
     static constexpr TvIcon monitor = TvIcon::regular(0xE32E);
     static constexpr TvIcon moon = TvIcon::regular(0xE330);
     static constexpr TvIcon notePencil = TvIcon::regular(0xE34C);
+    static constexpr TvIcon note = TvIcon::regular(0xE348);
     static constexpr TvIcon pause = TvIcon::regular(0xE39E);
+    static constexpr TvIcon pencilSimple = TvIcon::regular(0xE3B4);
     static constexpr TvIcon phone = TvIcon::regular(0xE3B8);
     static constexpr TvIcon play = TvIcon::regular(0xE3D0);
     static constexpr TvIcon plugCharging = TvIcon::regular(0xEB5C);
@@ -90,6 +94,7 @@ public:
     static constexpr TvIcon rocketLaunch = TvIcon::regular(0xE3FE);
     static constexpr TvIcon shareNetwork = TvIcon::regular(0xE408);
     static constexpr TvIcon shieldWarning = TvIcon::regular(0xE412);
+    static constexpr TvIcon shieldCheck = TvIcon::regular(0xE40C);
     static constexpr TvIcon shoppingCart = TvIcon::regular(0xE41E);
     static constexpr TvIcon signOut = TvIcon::regular(0xE42A);
     static constexpr TvIcon sparkle = TvIcon::regular(0xE6A2);

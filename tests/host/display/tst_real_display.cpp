@@ -6,7 +6,8 @@
 // sheet, the repairs are opened from the sidebar with the demo shop's tickets and filtered by a
 // status tab, a ticket's status is changed from a long press on its row, and the application exits 0
 // when its window is closed as a window manager closes it. Then a repair goes in from the shell's
-// add button through the intake's four steps to its detail.
+// add button through the intake's four steps to its detail, and a repair's detail is opened from the
+// list and left with its back button.
 // Skipped only where no X server can be started.
 
 #include "core/state/text_tables.h"
@@ -799,6 +800,81 @@ private Q_SLOTS:
             },
             kStepMs);
         saveShot(QStringLiteral("intake-saved-ar.png"));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+
+        probe_.disconnectFromServer();
+        x_->close(window_);
+        QVERIFY2(app_.waitForFinished(kStepMs), "tolvaren did not exit after its window was closed");
+        QCOMPARE(app_.exitCode(), 0);
+    }
+
+    // A repair's detail: the repairs from the sidebar, a ticket of the table opened by a click
+    // shows its dark head card and its cards, and the page's back button returns to the list.
+    void aRepairsDetailAndBack()
+    {
+        QString why = launch_(QStringLiteral("detail-home"));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        why = signIn_();
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        why = waitFor([&] { return shellOnScreen(true); }, kStepMs);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QRect repairsEntry, list;
+        why = settled({{"cmd", "find"}, {"name", "/repairs"}}, &repairsEntry);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY(click(repairsEntry.center()));
+        why = settled({{"cmd", "find"}, {"name", "repairsList"}}, &list);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        why = waitFor(
+            [&] {
+                const QImage image = x_->grab(window_, size_);
+                return shareNear(image, list, AppColors::card.color(), AppColors::card.color(), 6) >= 0.3
+                           ? QString()
+                           : QStringLiteral("no rows in the list");
+            },
+            kStepMs);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+
+        // The first row of the table, under its header; a click the loaded machine lost is made again.
+        QRect hero;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QVERIFY(click(QPoint(list.center().x(), list.top() + 70)));
+            why = settled({{"cmd", "find"}, {"name", "hero"}}, &hero);
+            if (why.isEmpty())
+                break;
+        }
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        const auto arabic = TextTables::bundled().value(QStringLiteral("ar"));
+        why = waitFor(
+            [&] {
+                const QImage image = x_->grab(window_, size_);
+                const QColor dark = AppColors::darkFixed.color();
+                const qreal share = shareNear(image, hero.adjusted(hero.width() / 3, 12, -12, -12), dark, dark, 40);
+                if (share < 0.4)
+                    return QStringLiteral("the head card is not dark (%1 %)").arg(qRound(share * 100));
+                const QStringList now = texts();
+                for (const char* key : {"repair.device_problem", "repair.print"}) {
+                    const QString wanted = arabic.value(QString::fromLatin1(key));
+                    if (wanted.isEmpty() || !now.contains(wanted))
+                        return QStringLiteral("\"%1\" is not shown").arg(wanted);
+                }
+                return QString();
+            },
+            kStepMs);
+        saveShot(QStringLiteral("repair-detail-ar.png"));
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+
+        QRect back;
+        why = settled({{"cmd", "find"}, {"name", "pageBack"}}, &back);
+        QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
+        QVERIFY(click(back.center()));
+        why = waitFor(
+            [&] {
+                if (find(QStringLiteral("hero")).value("visible").toBool())
+                    return QStringLiteral("the detail stays");
+                return shown(QStringLiteral("repairsList"));
+            },
+            kStepMs);
+        saveShot(QStringLiteral("repair-detail-back-ar.png"));
         QVERIFY2(why.isEmpty(), qPrintable(failure(why)));
 
         probe_.disconnectFromServer();

@@ -96,6 +96,7 @@ PageScaffold::PageScaffold(const UiText& title, QWidget* body, QWidget* parent) 
     headerLayout_ = new QHBoxLayout(header_);
     headerLayout_->setSpacing(0);
     back_ = new CircleBtn(AppIcons::arrowLeft, {}, header_);
+    back_->setObjectName(QStringLiteral("pageBack"));
     back_->setSize(kBackSize);
     back_->setOnTap([this] {
         if (Navigator* nav = navigator_())

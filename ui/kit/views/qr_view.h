@@ -1,0 +1,35 @@
+// A QR code on screen, `side` pixels square without a quiet zone: the three finder patterns as
+// squares and every other module as a round dot, in one colour that is the same in both modes
+// (a code must stay dark on its light box to scan). Content the encoder refuses paints nothing.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class PdfSymbol;
+
+class QrView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QRgb kDefaultColor = 0xFF0B332F;
+
+    explicit QrView(const QString& content, int side, QColor color = QColor::fromRgba(kDefaultColor),
+                    QWidget* parent = nullptr);
+    ~QrView() override;
+
+    QString content() const { return content_; }
+    void setContent(const QString& content);
+    // Modules per side; 0 when the content could not be encoded.
+    int modules() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString content_;
+    QColor color_;
+    std::shared_ptr<const PdfSymbol> symbol_;
+};
