@@ -140,8 +140,10 @@ void RepairDeviceCard::addRow_(QVBoxLayout* column, const char* key, QWidget* va
     wrappingText(label, 2);
     row->addWidget(label, 0, Qt::AlignTop);
     // A drawing keeps its size at the start of the value column; texts take the column's width.
-    const bool fixed = value->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed;
-    row->addWidget(value, 1, fixed ? Qt::AlignTop | Qt::AlignLeading : Qt::AlignTop);
+    const bool fixed = value->maximumWidth() < QWIDGETSIZE_MAX;
+    row->addWidget(value, fixed ? 0 : 1, Qt::AlignTop);
+    if (fixed)
+        row->addStretch(1);
     column->addLayout(row);
 }
 

@@ -8,6 +8,7 @@
 #include "features/shell/acting_bar.h"
 #include "features/shell/site_card.h"
 #include "testing/backoffice/request_log.h"
+#include "tests/support/recording_share.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
@@ -29,17 +30,6 @@ public:
     {
         opened.append({url, mode});
         return Result::Launched;
-    }
-};
-
-class RecordingShare : public SharePlugin {
-public:
-    QStringList texts;
-    Result shareFile(const QByteArray&, const QString&, const QString&) override { return {}; }
-    Result shareText(const QString& text, const QString&) override
-    {
-        texts << text;
-        return {Status::Shared, {}};
     }
 };
 

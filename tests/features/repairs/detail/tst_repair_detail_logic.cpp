@@ -4,6 +4,7 @@
 // the cards show; and who the back office lets change a ticket.
 #include "core/api/api_exception.h"
 #include "core/data/scoped.h"
+#include "core/platform/plugin_registry.h"
 #include "core/state/text_tables.h"
 #include "core/state/translation.h"
 #include "core/utils/json_read.h"
@@ -12,6 +13,7 @@
 #include "features/repairs/repairs_controller.h"
 #include "testing/backoffice/backoffice_server.h"
 #include "tests/support/recording_notices.h"
+#include "tests/support/recording_share.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 
@@ -281,6 +283,34 @@ private Q_SLOTS:
         QCOMPARE(c->partsCost(), 12.5);
         QCOMPARE(JsonRead::str(c->whatsapp(), "phone"), QStringLiteral("90555"));
         QCOMPARE(c->shareText(), QStringLiteral("Follow your repair here:\n"));
+    }
+
+    void sharingHandsTheLinkOn_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a share sheet") << int(SharePlugin::Status::Shared) << false;
+        QTest::newRow("copied where there is none") << int(SharePlugin::Status::Copied) << true;
+    }
+    void sharingHandsTheLinkOn()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, told);
+        PluginRegistry registry;
+        RecordingShare share;
+        share.answer = SharePlugin::Status(answer);
+        registry.add<SharePlugin>(&share);
+        PluginRegistry* before = PluginRegistry::instance();
+        PluginRegistry::setInstance(&registry);
+        RecordingNotices notices;
+        auto c = opened(5019);
+        QVERIFY(c && c->hasData());
+        const QString url = JsonRead::str(c->repair(), "tracking_url");
+        QVERIFY(url.endsWith(QStringLiteral("/track/KD-24073")));
+        c->shareLink();
+        PluginRegistry::setInstance(before);
+        QCOMPARE(share.texts, QStringList{QStringLiteral("Follow your repair here:\n") + url});
+        QCOMPARE(!notices.shown.isEmpty() && notices.shown.last().text == QStringLiteral("Copied"), told);
     }
 
     void theBackOfficeLetsStaffChangeOnlyTheirOwn_data()

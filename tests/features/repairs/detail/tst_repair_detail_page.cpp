@@ -35,6 +35,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -187,6 +188,31 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("KD-24073"));
         // The menu closed first.
         QVERIFY(!root_->currentPage()->findChild<QWidget*>(QStringLiteral("repairMenu")));
+    }
+
+    void editOpensTheFormAndASaveReloads_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("left without saving") << false;
+    }
+    void editOpensTheFormAndASaveReloads()
+    {
+        QFETCH(bool, saved);
+        RepairDetailPage* page = open(5019);
+        QVERIFY(page && page->editButton());
+        page_test::click(page->editButton());
+        QTRY_COMPARE(root_->currentRoute()->name, QString::fromLatin1(RepairsRoutes::kEdit));
+        const Json args = root_->currentRoute()->arguments;
+        QCOMPARE(args.value("id", 0), 5019);
+        QCOMPARE(JsonRead::str(JsonRead::mapv(args, "repair"), "track"), QStringLiteral("KD-24073"));
+        const qsizetype before = details();
+        if (saved)
+            root_->pop(true);
+        else
+            root_->pop();
+        QTest::qWait(200);
+        QCOMPARE(details(), before + (saved ? 1 : 0));
     }
 
     void leavingTheDeleteDialogSendsNothing_data()
@@ -463,6 +489,11 @@ private Q_SLOTS:
         QVERIFY(device);
         QCOMPARE(device->problemText(), QStringLiteral("No fault description"));
         QCOMPARE(device->rowKeys(), (QStringList{"repair.serial", "repair.pass", "repair.pattern", "repair.mileage"}));
+        // The drawing stands at the start of the value column, beside its label.
+        auto* pattern = device->findChild<QWidget*>(QStringLiteral("pattern"));
+        QVERIFY(pattern);
+        const int valueColumn = device->findChild<QLabel*>(QStringLiteral("value"))->mapTo(device, QPoint(0, 0)).x();
+        QCOMPARE(pattern->mapTo(device, QPoint(0, 0)).x(), valueColumn);
         QCOMPARE(device->passText(), QStringLiteral("••••••"));
         device->eyeButton()->click();
         QCOMPARE(device->passText(), QStringLiteral("1234"));
