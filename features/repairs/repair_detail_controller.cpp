@@ -83,6 +83,7 @@ QCoro::Task<> RepairDetailController::load()
     // Loads overlap (a change tick during a pull to refresh): the newest one alone decides what
     // the page and the list show, whichever answer comes last.
     const int seq = ++loadSeq_;
+    askedIn_ = Translation::instance().language();
     QPointer<RepairDetailController> self(this);
     loading.set(!hasData());
     error.set(std::nullopt);

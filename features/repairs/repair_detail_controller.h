@@ -40,6 +40,8 @@ public:
     Obs<bool> busy{false};
 
     bool hasData() const { return !data.get().is_null(); }
+    // The language the last load asked in: the service words the status names in it.
+    const QString& askedIn() const { return askedIn_; }
     // `data.repair`, empty when absent.
     Json repair() const;
     // False only when `repair.can_edit` is exactly false.
@@ -76,5 +78,6 @@ private:
 
     qint64 id_ = 0;
     int loadSeq_ = 0;
+    QString askedIn_;
     Subscription sync_;
 };

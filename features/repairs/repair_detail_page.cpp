@@ -3,6 +3,7 @@
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
+#include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/approval_sheet.h"
@@ -30,7 +31,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -151,9 +151,13 @@ RepairDetailPage::RepairDetailPage(qint64 id, QWidget* parent)
     // The dates of the pills are worded in the language: the cards are made again in the new one,
     // and the service words the status names again in it.
     onLanguageChange(this, [this] {
+        const QString language = Translation::instance().language();
+        if (language == shownIn_)
+            return;
         if (controller_->hasData())
             showBody_();
-        controller_->load();
+        if (controller_->askedIn() != language)
+            controller_->load();
     });
     show_();
 }
@@ -205,6 +209,7 @@ void RepairDetailPage::show_()
 
 void RepairDetailPage::showBody_()
 {
+    shownIn_ = Translation::instance().language();
     RepairDetailActions a;
     QPointer<RepairDetailPage> self(this);
     RepairDetailController* c = controller_;
@@ -228,15 +233,29 @@ void RepairDetailPage::showBody_()
         inserts.photo = photoCard()(c);
     if (partsCard())
         inserts.parts = partsCard()(c);
-    // A reload puts new cards in place of the old ones where the reader was.
-    QScrollBar* bar = scrollArea() ? scrollArea()->verticalScrollBar() : nullptr;
-    const int at = bar ? bar->value() : 0;
+    // A reload puts new cards in place of the old ones where the reader was: the place is taken
+    // back once the new cards are laid out tall enough for it. The frame may give the new body a
+    // scroll area of its own, so its bar is asked for again.
+    auto bar = [this] { return scrollArea() ? scrollArea()->verticalScrollBar() : nullptr; };
+    const int at = restoreTo_ > 0 ? restoreTo_ : (bar() ? bar()->value() : 0);
     setBody(new RepairDetailBody(c, a, inserts));
-    if (bar && at > 0)
-        QTimer::singleShot(0, this, [bar = QPointer<QScrollBar>(bar), at] {
-            if (bar)
-                bar->setValue(at);
+    restoreTo_ = at;
+    QScrollBar* now = bar();
+    if (!now)
+        return;
+    if (now != hookedBar_) {
+        hookedBar_ = now;
+        connect(now, &QScrollBar::rangeChanged, this, [this, now](int, int max) {
+            if (restoreTo_ > 0 && max >= restoreTo_) {
+                now->setValue(restoreTo_);
+                restoreTo_ = 0;
+            }
         });
+    }
+    if (now->maximum() >= at) {
+        now->setValue(at);
+        restoreTo_ = 0;
+    }
 }
 
 RepairDetailBody* RepairDetailPage::detailBody() const

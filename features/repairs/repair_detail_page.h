@@ -12,6 +12,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QPointer>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +76,11 @@ private:
     RepairDetailController* controller_ = nullptr;
     CircleBtn* edit_ = nullptr;
     CircleBtn* more_ = nullptr;
+    // Where the reader was when the cards were made again, until the new ones are tall enough.
+    int restoreTo_ = 0;
+    // The language the cards were made in.
+    QString shownIn_;
+    QPointer<QScrollBar> hookedBar_;
     Subscription dataSub_;
     Subscription errorSub_;
     Subscription profileSub_;

@@ -38,6 +38,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -213,6 +215,34 @@ private Q_SLOTS:
             root_->pop();
         QTest::qWait(200);
         QCOMPARE(details(), before + (saved ? 1 : 0));
+    }
+
+    void aLanguageSwitchRewordsThePageInPlace()
+    {
+        RepairDetailPage* page = open(5019);
+        QVERIFY(page);
+        page->scrollArea()->verticalScrollBar()->setValue(120);
+        const int scrolled = page->scrollArea()->verticalScrollBar()->value();
+        const qsizetype before = details();
+        Translation::instance().setLanguage(QStringLiteral("de"));
+        // The service words the status names again, in the new language.
+        QTRY_COMPARE(details(), before + 1);
+        QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("repairs_detail")).header("X-Lang").value_or("")),
+                 QStringLiteral("de"));
+        auto* hero = cardOf<RepairHeroCard>(page, "hero");
+        QVERIFY(hero);
+        QTRY_VERIFY(
+            hero->pillTexts().value(0).startsWith(tx(QStringLiteral("repair.received")) + QStringLiteral(": ")));
+        QVERIFY(tx(QStringLiteral("repair.received")) != QStringLiteral("Received"));
+        QCOMPARE(AppNav::shell()->currentPage(), page);
+        QTRY_COMPARE(page->scrollArea()->verticalScrollBar()->value(), scrolled);
+        Translation::instance().setLanguage(QStringLiteral("en"));
+        QTRY_VERIFY(details() >= before + 2);
+        // Every reload of the switch answered before the next test's back office starts.
+        QTest::qWait(500);
+        QTRY_VERIFY(answered_ >= bo_.log().all().size());
+        // One reload a switch, however many times the change reaches the page.
+        QCOMPARE(details(), before + 2);
     }
 
     void leavingTheDeleteDialogSendsNothing_data()
