@@ -7,6 +7,7 @@
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
 #include "core/state/translation.h"
+#include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/detail/repair_client_card.h"
@@ -51,6 +52,7 @@ class TstRepairDetailPage : public QObject {
     std::unique_ptr<Navigator> root_;
     qsizetype answered_ = 0;
     QMetaObject::Connection answers_;
+    RepairDetailPage::StatusFlow realStatusFlow_;
 
     qsizetype details() const { return bo_.log().count(QStringLiteral("repairs_detail")); }
 
@@ -95,7 +97,11 @@ class TstRepairDetailPage : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { page_test::setUpLook(false); }
+    void initTestCase()
+    {
+        page_test::setUpLook(false);
+        realStatusFlow_ = RepairDetailPage::statusFlow();
+    }
 
     void init()
     {
@@ -113,7 +119,7 @@ private Q_SLOTS:
         QTest::qWait(30);
         disconnect(answers_);
         root_.reset();
-        RepairDetailPage::statusFlow() = [](Json) -> QCoro::Task<Json> { co_return Json(nullptr); };
+        RepairDetailPage::statusFlow() = realStatusFlow_;
         Scoped::clear();
         f_.tearDown();
     }
@@ -345,6 +351,41 @@ private Q_SLOTS:
         QCOMPARE(JsonRead::intv(asked.first(), "r_id"), 5019);
         QTest::qWait(200);
         QCOMPARE(details(), before + (changed ? 1 : 0));
+    }
+
+    void theStatusActionRunsTheStatusChange()
+    {
+        AppStorage::setWaAfterStatus(false);
+        RepairDetailPage* page = open(5019);
+        QVERIFY(page);
+        QCOMPARE(JsonRead::str(page->controller()->repair(), "status"), QStringLiteral("progress"));
+        auto* hero = cardOf<RepairHeroCard>(page, "hero");
+        QVERIFY(hero && hero->action(QStringLiteral("repair.status")));
+        const qsizetype before = details();
+        page_test::click(hero->action(QStringLiteral("repair.status")));
+        QTRY_VERIFY(root_->currentPage()
+                    && root_->currentPage()->findChild<QWidget*>(QStringLiteral("statusOption_ready")));
+        page_test::click(root_->currentPage()->findChild<QWidget*>(QStringLiteral("statusOption_ready")));
+        QTRY_COMPARE(bo_.log().count(QStringLiteral("repairs_update_status")), 1);
+        QCOMPARE(JsonRead::intv(bo_.log().last(QStringLiteral("repairs_update_status")).body, "repair_id"), 5019);
+        // The reply reloads the page, which shows the new status.
+        QTRY_VERIFY(details() > before);
+        QTRY_COMPARE(JsonRead::str(page->controller()->repair(), "status"), QStringLiteral("ready"));
+        QTRY_COMPARE(cardOf<RepairHeroCard>(page, "hero") ? cardOf<RepairHeroCard>(page, "hero")->status() : QString(),
+                     QStringLiteral("ready"));
+    }
+
+    void theWhatsAppActionOpensTheSheet()
+    {
+        RepairDetailPage* page = open(5019);
+        QVERIFY(page);
+        auto* hero = cardOf<RepairHeroCard>(page, "hero");
+        QVERIFY(hero && hero->action(QStringLiteral("repair.whatsapp_short")));
+        QWidget* before = root_->currentPage();
+        page_test::click(hero->action(QStringLiteral("repair.whatsapp_short")));
+        QTRY_VERIFY(root_->currentPage() != before);
+        root_->handleBack();
+        QTRY_COMPARE(root_->currentPage(), before);
     }
 
     void twoColumnsFrom860Pixels_data()
