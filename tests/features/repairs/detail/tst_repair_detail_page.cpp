@@ -58,9 +58,9 @@ class TstRepairDetailPage : public QObject {
 
     // The shell at `width` with the list below and the detail of `id` on top; `data` waits for
     // the cards.
-    RepairDetailPage* open(qint64 id, int width = 1280, bool data = true)
+    RepairDetailPage* open(qint64 id, int width = 1280, bool data = true, int height = 800)
     {
-        root_ = shell_test::openShell(width, 800);
+        root_ = shell_test::openShell(width, height);
         if (!root_)
             return nullptr;
         detached(AppNav::to(QString::fromLatin1(RepairsRoutes::kDetail), Json(id)));
@@ -660,6 +660,16 @@ private Q_SLOTS:
                     },
                     120);
             }
+            // Every card at once, in a window tall enough for the whole page.
+            page_test::renderGallery(
+                QStringLiteral("repair_detail_whole_%1").arg(QLatin1String(mode)),
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    if (!open(5019, 1280, true, 1500))
+                        return nullptr;
+                    return std::move(root_);
+                },
+                120);
         }
         ThemeService::I().setMode(QStringLiteral("light"));
     }
