@@ -219,7 +219,9 @@ private Q_SLOTS:
             root_->pop(true);
         else
             root_->pop();
-        QTest::qWait(200);
+        if (saved)
+            QTRY_COMPARE_WITH_TIMEOUT(details(), before + 1, 5000);
+        QTest::qWait(300);
         QCOMPARE(details(), before + (saved ? 1 : 0));
     }
 
@@ -349,7 +351,9 @@ private Q_SLOTS:
         page_test::click(status);
         QTRY_COMPARE(asked.size(), 1);
         QCOMPARE(JsonRead::intv(asked.first(), "r_id"), 5019);
-        QTest::qWait(200);
+        if (changed)
+            QTRY_COMPARE_WITH_TIMEOUT(details(), before + 1, 5000);
+        QTest::qWait(300);
         QCOMPARE(details(), before + (changed ? 1 : 0));
     }
 
