@@ -7,11 +7,13 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/approval_sheet.h"
+#include "features/repairs/photos/repair_photo_card.h"
 #include "features/repairs/repair_detail_body.h"
 #include "features/repairs/repair_detail_controller.h"
 #include "features/repairs/repair_sheets.h"
 #include "features/repairs/repairs_routes.h"
 #include "features/repairs/whatsapp_sheet.h"
+#include "features/repairs/widgets/repair_parts_card.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/feedback/error_view.h"
@@ -120,13 +122,25 @@ RepairDetailPage::ApprovalSheet& RepairDetailPage::approvalSheet()
 
 RepairDetailPage::CardFactory& RepairDetailPage::photoCard()
 {
-    static CardFactory factory;
+    // A change of the photo is a write: the change tick reloads the page.
+    static CardFactory factory = [](RepairDetailController* c) -> QWidget* {
+        const Json repair = c->repair();
+        return RepairPhotoCard::visibleFor(repair) ? new RepairPhotoCard(repair) : nullptr;
+    };
     return factory;
 }
 
 RepairDetailPage::CardFactory& RepairDetailPage::partsCard()
 {
-    static CardFactory factory;
+    // The card stays busy until the page has the new answer, so a line is never returned twice.
+    static CardFactory factory = [](RepairDetailController* c) -> QWidget* {
+        QPointer<RepairDetailController> page(c);
+        auto reload = [page]() -> QCoro::Task<> {
+            if (page)
+                co_await page->load();
+        };
+        return new RepairPartsCard(int(c->id()), c->data.get(), reload);
+    };
     return factory;
 }
 

@@ -17,13 +17,18 @@
 #include "features/repairs/detail/repair_progress_card.h"
 #include "features/repairs/detail/repair_qr_card.h"
 #include "features/repairs/detail/repair_timeline_card.h"
+#include "features/repairs/parts/repair_part_records.h"
+#include "features/repairs/photos/repair_photo_card.h"
 #include "features/repairs/repair_detail_body.h"
 #include "features/repairs/repair_detail_controller.h"
 #include "features/repairs/repair_detail_page.h"
 #include "features/repairs/repairs_routes.h"
+#include "features/repairs/widgets/repair_parts_card.h"
 #include "tests/features/shell/shell_test_support.h"
 #include "tests/support/signed_in_fixture.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
+#include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/overlays/app_dialog.h"
@@ -309,6 +314,56 @@ private Q_SLOTS:
         QTRY_VERIFY(page->skeletonShown());
         bo_.server().releaseHeld();
         QTRY_VERIFY(page->detailBody());
+    }
+
+    void thePhotoCardFollowsTheRepair_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<bool>("buttons");
+        QTest::newRow("editable, no photo") << true << QString() << true << true;
+        QTest::newRow("read-only with a photo") << false << QStringLiteral("data:image/png;base64,") << true << false;
+        QTest::newRow("read-only, no photo") << false << QString() << false << false;
+    }
+    void thePhotoCardFollowsTheRepair()
+    {
+        QFETCH(bool, editable);
+        QFETCH(QString, photo);
+        QFETCH(bool, card);
+        QFETCH(bool, buttons);
+        Json repair = {{"r_id", 5019}, {"track", "P-1"}, {"status", "pending"}, {"can_edit", editable}};
+        if (!photo.isEmpty())
+            repair["photo_url"] = photo.toStdString();
+        bo_.server().answerJson(QStringLiteral("repairs_detail"), 200, answerWith(repair));
+        RepairDetailPage* page = open(5019);
+        QVERIFY(page);
+        auto* photoCard = page->detailBody()->findChild<RepairPhotoCard*>();
+        QCOMPARE(photoCard != nullptr, card);
+        if (photoCard)
+            QCOMPARE(photoCard->changeButton() != nullptr && !photoCard->changeButton()->isHidden(), buttons);
+    }
+
+    void aPartBookedFromThePageShowsOnIt()
+    {
+        RepairDetailPage* page = open(5019);
+        QVERIFY(page);
+        auto* card = page->detailBody()->findChild<RepairPartsCard*>();
+        QVERIFY(card);
+        const qsizetype before = card->parts().size();
+        QCOMPARE(before, BookedPart::listFrom(page->controller()->data.get()).size());
+        const auto found = runTask(card->controller()->searchParts(QString()));
+        QVERIFY(found.value && !found.value->isEmpty());
+        const PartSearchItem item = found.value->first();
+        const qsizetype asked = details();
+        const auto booked = runTask(card->controller()->addPart(item, 1));
+        QVERIFY(booked.value && *booked.value);
+        // Busy lasted until the page had asked for the repair again.
+        QVERIFY(details() > asked);
+        QTRY_VERIFY(page->detailBody()->findChild<RepairPartsCard*>()
+                    && page->detailBody()->findChild<RepairPartsCard*>()->parts().size() == before + 1);
+        const BookedPart added = page->detailBody()->findChild<RepairPartsCard*>()->parts().last();
+        QCOMPARE(added.name, item.name);
     }
 
     void aFailedReloadKeepsTheCards()
