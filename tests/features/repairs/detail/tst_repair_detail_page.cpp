@@ -3,6 +3,7 @@
 // failed reload show, the status action handing its reply to the controller, the layout by
 // width, the cards (progress, approval, money, hero, device, client, timeline), the QR code read
 // back with zbarimg, and the pictures for the gallery.
+#include "core/api/data_sync.h"
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
@@ -119,6 +120,11 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A write's change tick comes a moment later and reloads the page: let it come here,
+        // or its request is answered after the reset and signs the next test out.
+        const QList<HttpRequest>& sent = bo_.log().all();
+        if (std::any_of(sent.begin(), sent.end(), [](const HttpRequest& r) { return r.method == "POST"; }))
+            QTest::qWait(DataSync::kQuietMs + 50);
         QVERIFY(QTest::qWaitFor(
             [this] { return answered_ >= bo_.log().all().size() && bo_.server().pendingCount() == 0; }, 5000));
         QTest::qWait(30);
@@ -312,6 +318,7 @@ private Q_SLOTS:
         bo_.server().holdForLater(QStringLiteral("repairs_detail"));
         detached(page->controller()->load());
         QTRY_VERIFY(page->skeletonShown());
+        QTRY_COMPARE(bo_.server().heldCount(), 1);
         bo_.server().releaseHeld();
         QTRY_VERIFY(page->detailBody());
     }
@@ -356,6 +363,7 @@ private Q_SLOTS:
         QVERIFY(found.value && !found.value->isEmpty());
         const PartSearchItem item = found.value->first();
         const qsizetype asked = details();
+        const int tick = DataSync::tick().get();
         const auto booked = runTask(card->controller()->addPart(item, 1));
         QVERIFY(booked.value && *booked.value);
         // Busy lasted until the page had asked for the repair again.
@@ -364,6 +372,8 @@ private Q_SLOTS:
                     && page->detailBody()->findChild<RepairPartsCard*>()->parts().size() == before + 1);
         const BookedPart added = page->detailBody()->findChild<RepairPartsCard*>()->parts().last();
         QCOMPARE(added.name, item.name);
+        // The change tick that follows the write reloads here, not in the next test.
+        QTRY_VERIFY(DataSync::tick().get() > tick);
     }
 
     void aFailedReloadKeepsTheCards()
