@@ -1,5 +1,7 @@
 #include "core/utils/json_limits.h"
 
+#include "core/utils/json_text_parser.h"
+
 namespace JsonLimits {
 
 bool nestingWithin(std::string_view text, int maxDepth)
@@ -41,12 +43,7 @@ bool nestingWithin(std::string_view text, int maxDepth)
 
 std::optional<Json> parse(std::string_view text, int maxDepth)
 {
-    if (!nestingWithin(text, maxDepth))
-        return std::nullopt;
-    Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (parsed.is_discarded())
-        return std::nullopt;
-    return parsed;
+    return JsonTextParser().parse(text, maxDepth);
 }
 
 } // namespace JsonLimits

@@ -14,10 +14,12 @@ namespace JsonLimits {
 inline constexpr int kMaxDepth = 256;
 
 // Whether no array or object in `text` opens more than `maxDepth` levels deep. A linear scan
-// that knows strings and escapes; it does not check that the text is JSON.
+// that knows strings and escapes; it does not check that the text is JSON. `parse` needs it
+// not (its reader counts the levels as it goes); it is what that reader is checked against.
 bool nestingWithin(std::string_view text, int maxDepth = kMaxDepth);
 
-// The parsed value, or none when the text is not JSON or is nested deeper than `maxDepth`.
+// The parsed value, or none when the text is not JSON or is nested deeper than `maxDepth`:
+// what this scan, then Json::parse, would give, in one pass (JsonTextParser).
 std::optional<Json> parse(std::string_view text, int maxDepth = kMaxDepth);
 
 } // namespace JsonLimits
