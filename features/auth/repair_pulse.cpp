@@ -1,16 +1,18 @@
 #include "features/auth/repair_pulse.h"
 
+#include "ui/kit/layout/glass.h"
 #include "ui/kit/paint/shadow_painter.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/theme_service.h"
 
 #include <QEasingCurve>
 #include <QEvent>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
-#include <QVariantAnimation>
 
 #include <array>
 #include <cmath>
@@ -47,19 +49,50 @@ std::array<QPointF, 3> dotCentres(const QSizeF& area, qreal t)
     return out;
 }
 
+// An antialiased disc this large comes out of Qt's rasteriser in so many spans (one per edge pixel
+// of each row) that the raster engine splits its fill over the thread pool, waking threads on
+// every frame. Painted in bands of at most 13 whole device pixel rows (two for the halo at ratio 1),
+// each fill stays under that; the band edges fall between pixels, so every pixel gets the same
+// coverage as from one fill.
+void paintDiscInBands(QPainter& p, const QPointF& centre, qreal radius)
+{
+    constexpr int kMostRows = 13;
+    const qreal ratio = p.device()->devicePixelRatioF();
+    const QTransform world = p.worldTransform();
+    const QRectF shape(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    const QRectF box = (world * QTransform::fromScale(ratio, ratio)).mapRect(shape);
+    const int left = qFloor(box.left()) - 1;
+    const int width = qCeil(box.right()) + 1 - left;
+    const int top = qFloor(box.top());
+    const int rows = qCeil(box.bottom()) - top;
+    const int bands = (rows + kMostRows - 1) / kMostRows;
+    const int bandRows = (rows + bands - 1) / bands;
+    for (int y = top; y < top + rows; y += bandRows) {
+        p.save();
+        p.resetTransform();
+        p.setClipRect(QRectF(left / ratio, y / ratio, width / ratio, bandRows / ratio), Qt::IntersectClip);
+        p.setWorldTransform(world);
+        p.drawEllipse(centre, radius, radius);
+        p.restore();
+    }
+}
+
 } // namespace
 
 RepairPulse::RepairPulse(qreal size, QWidget* parent) : QWidget(parent), size_(size)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // It paints every pixel of itself from the kept picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    ticker_.setTimerType(Qt::PreciseTimer);
+    ticker_.setInterval(kFrameMs);
+    connect(&ticker_, &QTimer::timeout, this, &RepairPulse::tick_);
     motionSub_ = Motion::enabled().listen([this](bool) { syncMotion_(); });
 }
 
 RepairPulse::~RepairPulse()
 {
     motionSub_.cancel();
-    if (controller_)
-        controller_->stop();
 }
 
 QSize RepairPulse::sizeHint() const
@@ -69,7 +102,7 @@ QSize RepairPulse::sizeHint() const
 
 bool RepairPulse::isRunning() const
 {
-    return controller_ && controller_->state() == QAbstractAnimation::Running;
+    return ticker_.isActive();
 }
 
 void RepairPulse::showEvent(QShowEvent* event)
@@ -108,30 +141,27 @@ void RepairPulse::syncMotion_()
 {
     // Nobody sees a hidden or minimised drawing: it waits where it stands, and goes on when seen.
     if (!Motion::on() || !seen_()) {
-        if (controller_ && controller_->state() == QAbstractAnimation::Running)
-            controller_->pause();
+        ticker_.stop();
         return;
     }
-    if (!controller_) {
-        controller_ = new QVariantAnimation(this);
-        controller_->setStartValue(0.0);
-        controller_->setEndValue(1.0);
-        controller_->setDuration(kPeriodMs);
-        controller_->setLoopCount(-1);
-        connect(controller_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            const qreal next = v.toReal();
-            if (next == progress_)
-                return;
-            // Only where the scan line and the dots were and are now: the rest stands still.
-            const QRegion before = movingRegion_(progress_);
-            progress_ = next;
-            update(before | movingRegion_(progress_));
-        });
-    }
-    if (controller_->state() == QAbstractAnimation::Paused)
-        controller_->resume();
-    else if (controller_->state() == QAbstractAnimation::Stopped)
-        controller_->start();
+    if (ticker_.isActive())
+        return;
+    fromProgress_ = progress_;
+    clock_.start();
+    ticker_.start();
+}
+
+void RepairPulse::tick_()
+{
+    // The phase comes from the time gone by, not from the number of frames: late frames do not
+    // slow the motion down.
+    const qreal next = std::fmod(fromProgress_ + qreal(clock_.elapsed()) / kPeriodMs, 1.0);
+    if (next == progress_)
+        return;
+    // Only where the scan line and the dots were and are now: the rest stands still.
+    const QRegion before = movingRegion_(progress_);
+    progress_ = next;
+    update(before | movingRegion_(progress_));
 }
 
 QPointF RepairPulse::offset_() const
@@ -155,34 +185,67 @@ QRegion RepairPulse::movingRegion_(qreal t) const
 
 qreal RepairPulse::scanShare(qreal t)
 {
+    static const QEasingCurve curve(QEasingCurve::InOutCubic);
     const qreal v = t < 0.5 ? 2 * t : 2 - 2 * t;
-    return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(v);
+    return curve.valueForProgress(v);
 }
 
-void RepairPulse::paintEvent(QPaintEvent*)
+RepairPulse::StillKey RepairPulse::currentKey_() const
 {
-    const QSizeF area(size_ * 1.25, size_);
-    const QPointF offset = offset_();
-    // The still layers are painted once into a picture of the whole widget, at the same offset,
-    // so that only the scan line and the dots are drawn per frame.
-    const qreal ratio = devicePixelRatioF();
-    const QRgb ready = AppColors::status(QStringLiteral("ready")).argb();
-    if (still_.isNull() || still_.devicePixelRatio() != ratio || still_.size() != size() * ratio
-        || stillReady_ != ready) {
-        still_ = QPixmap(size() * ratio);
-        still_.setDevicePixelRatio(ratio);
-        still_.fill(Qt::transparent);
-        QPainter s(&still_);
-        s.setRenderHint(QPainter::Antialiasing);
-        s.translate(offset);
-        paintStill_(s, area);
-        stillReady_ = ready;
+    StillKey key;
+    // Walked from the top down, the window's coordinates of each come from its parent's.
+    QList<const QWidget*> up;
+    for (const QWidget* w = this; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        up.prepend(w);
+    QPoint at;
+    for (const QWidget* w : up) {
+        if (!w->isWindow())
+            at += w->pos();
+        key.chain.append(QRect(at, w->size()));
+    }
+    key.ratio = devicePixelRatioF();
+    key.dark = ThemeService::isDark();
+    key.direction = layoutDirection();
+    key.ready = AppColors::status(QStringLiteral("ready")).argb();
+    return key;
+}
+
+QImage RepairPulse::takeStill_() const
+{
+    QImage picture = paintedBehind(this, rect(), QImage::Format_RGB32);
+    QPainter s(&picture);
+    s.setRenderHint(QPainter::Antialiasing);
+    s.translate(offset_());
+    paintStill_(s, QSizeF(size_ * 1.25, size_));
+    s.end();
+    return picture;
+}
+
+void RepairPulse::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // An opaque widget that moves may have its old pixels copied along; what lies under it at the
+    // new place is another picture.
+    update();
+}
+
+void RepairPulse::paintEvent(QPaintEvent* event)
+{
+    if (StillKey key = currentKey_(); still_.isNull() || key != stillKey_) {
+        still_ = takeStill_();
+        stillKey_ = std::move(key);
+        // The parts not asked for now show the old picture: they are painted again at once.
+        if (!(QRegion(rect()) - event->region()).isEmpty())
+            update();
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, still_);
+    const qreal ratio = still_.devicePixelRatio();
+    // Rectangle by rectangle: a few small copies, not one over the bounds of them all.
+    for (const QRect& r : event->region())
+        p.drawImage(QPointF(r.topLeft()), still_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(offset);
-    paintMoving_(p, area, progress_);
+    p.translate(offset_());
+    paintMoving_(p, QSizeF(size_ * 1.25, size_), progress_);
 }
 
 void RepairPulse::paintPulse(QPainter& p, const QSizeF& area, qreal t)
@@ -268,7 +331,7 @@ void RepairPulse::paintMoving_(QPainter& p, const QSizeF& area, qreal t)
         p.setBrush(withAlpha(lime, 0.9));
         p.drawEllipse(c, 4, 4);
         p.setBrush(withAlpha(lime, 0.12));
-        p.drawEllipse(c, 12, 12);
+        paintDiscInBands(p, c, 12);
     }
     p.restore();
 }

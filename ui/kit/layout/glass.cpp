@@ -15,26 +15,32 @@ Glass::Glass(QWidget* child, qreal radius, QMargins padding, qreal blur, QWidget
     : SingleChildHost(child, padding, parent), radius_(radius), blur_(blur)
 {}
 
-// What the ancestors paint behind the panel, each without its children: the backgrounds the
-// panel sits on. Siblings are not part of it; the panels sit on plain backgrounds.
+QImage paintedBehind(const QWidget* widget, const QRect& area, QImage::Format format)
+{
+    const qreal dpr = widget->devicePixelRatioF();
+    QImage image(area.size() * dpr, format);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QList<QWidget*> chain;
+    for (QWidget* w = widget->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        chain.prepend(w);
+    for (QWidget* w : chain) {
+        const QRect under(widget->mapTo(w, area.topLeft()), area.size());
+        // Only the window gets its palette background; below it, what each ancestor paints.
+        w->render(&image, QPoint(), QRegion(under),
+                  w->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+    return image;
+}
+
+// The panels sit on plain backgrounds, so what their ancestors paint is all that lies behind.
 QImage Glass::takeBackdrop_() const
 {
     const qreal dpr = devicePixelRatioF();
     // A margin so the blur near the edges draws on real pixels, not on transparency.
     const int margin = int(std::ceil(3 * ShadowPainter::sigmaFor(blur_)));
-    QImage image((size() + QSize(2 * margin, 2 * margin)) * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    QList<QWidget*> chain;
-    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
-        chain.prepend(w);
-    for (QWidget* w : chain) {
-        const QPoint at = mapTo(w, QPoint(-margin, -margin));
-        const QRect area(at, size() + QSize(2 * margin, 2 * margin));
-        // Only the window gets its palette background; below it, what each ancestor paints.
-        w->render(&image, QPoint(), QRegion(area),
-                  w->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
-    }
+    const QImage image =
+        paintedBehind(this, rect().adjusted(-margin, -margin, margin, margin), QImage::Format_ARGB32_Premultiplied);
     QImage blurred = image;
     ShadowPainter::gaussianBlur(blurred, ShadowPainter::sigmaFor(blur_) * dpr);
     return blurred.copy(QRect(QPoint(margin, margin) * dpr, size() * dpr));

@@ -6,6 +6,13 @@
 #include <QImage>
 #include <QMargins>
 
+class QWidget;
+
+// What the ancestors of `widget` paint under `area` (in its coordinates), each without its
+// children, from the window's background down: the backgrounds it sits on. Siblings are not part
+// of it. The picture has the widget's device pixel ratio.
+QImage paintedBehind(const QWidget* widget, const QRect& area, QImage::Format format);
+
 class Glass : public SingleChildHost {
     Q_OBJECT
 public:
