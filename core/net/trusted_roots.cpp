@@ -19,37 +19,13 @@ void appendNew(QList<QSslCertificate>& to, QSet<QSslCertificate>& seen, const QL
     }
 }
 
-struct Trust;
-Trust& trust();
-
 struct Trust {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> roots;
     QSet<QSslCertificate> seen;
-    // The system's roots, read off the GUI thread; applied once, on first need or when read.
-    QThread* reader = nullptr;
-    QList<QSslCertificate> system; // written by the reader, read after it has finished
+    // installSoon() was called: the first TLS request reads the system's roots.
+    bool armed = false;
     bool complete = false;
-
-    ~Trust()
-    {
-        if (reader)
-            reader->wait(); // never torn down under a running reader
-    }
-
-    void startReading()
-    {
-        if (reader)
-            return;
-        reader = QThread::create([this] { system = QSslConfiguration::systemCaCertificates(); });
-        // Queued onto the GUI thread by the application, and dropped with it at exit; the
-        // application waits for the reader before it goes, as Qt's TLS backend needs it.
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            QObject::connect(reader, &QThread::finished, app, [] { TrustedRoots::ensureComplete(); });
-            qAddPostRoutine([] { trust().reader->wait(); });
-        }
-        reader->start();
-    }
 
     // Setting the list turns off Qt's on-demand loading of system roots, so the system's roots
     // are read explicitly and kept first.
@@ -57,11 +33,9 @@ struct Trust {
     {
         if (complete)
             return;
-        startReading();
         QList<QSslCertificate> all;
         QSet<QSslCertificate> allSeen;
-        reader->wait();
-        appendNew(all, allSeen, system);
+        appendNew(all, allSeen, QSslConfiguration::systemCaCertificates());
         appendNew(all, allSeen, roots);
         roots = std::move(all);
         seen = std::move(allSeen);
@@ -119,18 +93,20 @@ void TrustedRoots::installSoon()
         QSslConfiguration::setDefaultConfiguration(t.conf);
         return;
     }
-    // Until the system's roots are read, the process trusts no more than the embedded roots.
+    // Until the system's roots are read, the process trusts no more than the embedded roots. They
+    // are read at the first TLS request: a run that speaks only plain http to this computer (the
+    // demo, the tests) never carries them.
     QSslConfiguration early = t.conf;
     early.setCaCertificates(t.roots);
     QSslConfiguration::setDefaultConfiguration(early);
-    t.startReading();
+    t.armed = true;
 }
 
 void TrustedRoots::ensureComplete()
 {
     Trust& t = trust();
     QCoreApplication* app = QCoreApplication::instance();
-    if (t.complete || !t.reader || (app && QThread::currentThread() != app->thread()))
+    if (t.complete || !t.armed || (app && QThread::currentThread() != app->thread()))
         return;
     install();
 }

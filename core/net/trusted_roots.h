@@ -11,13 +11,13 @@ public:
     // embedded ones; every QNetworkAccessManager and socket made later picks it up.
     static void install();
 
-    // As install(), without waiting for the system's roots: they are read on another thread and
-    // join the default configuration when read, or at the first ensureComplete(), whichever comes
-    // first. Until then the process trusts only the embedded roots, never more.
+    // As install(), without reading the system's roots now: they are read and join the default
+    // configuration at the first ensureComplete(), that is at the first TLS request. Until then
+    // the process trusts only the embedded roots, never more.
     static void installSoon();
 
     // Before a TLS request: the system's roots are in the default configuration once installSoon()
-    // has been called (waits for them if still reading). Nothing when installSoon() was not called.
+    // has been called (reads them on first call). Nothing when installSoon() was not called.
     // GUI thread only.
     static void ensureComplete();
 

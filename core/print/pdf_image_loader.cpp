@@ -1,5 +1,7 @@
 #include "core/print/pdf_image_loader.h"
 
+#include "core/net/trusted_roots.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -28,6 +30,7 @@ QCoro::Task<std::optional<QImage>> PdfImageLoader::fetch(QUrl url, Limits limits
         QNetworkAccessManager* manager = new QNetworkAccessManager;
         ~Release() { manager->deleteLater(); }
     } owner;
+    TrustedRoots::ensureComplete(); // an http address may redirect to https
     QNetworkRequest request(url);
     request.setTransferTimeout(std::max(1, limits.timeoutMs));
     // Redirects stay on http(s) and never step down from https.

@@ -4,13 +4,11 @@
 #include "core/api/api_client.h"
 #include "core/net/trusted_roots.h"
 #include "testing/backoffice/backoffice_server.h"
+#include "tests/support/self_signed_tls.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QSet>
-#include <QSslKey>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,20 +30,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QProcess openssl;
-        openssl.setWorkingDirectory(dir.path());
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                       "self.key", "-out", "self.pem", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                       "subjectAltName=IP:127.0.0.1"});
-        QVERIFY(openssl.waitForFinished(20000) && openssl.exitCode() == 0);
-        QFile cert(dir.filePath(QStringLiteral("self.pem")));
-        QFile key(dir.filePath(QStringLiteral("self.key")));
-        QVERIFY(cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(QSslCertificate(cert.readAll(), QSsl::Pem));
-        tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec, QSsl::Pem));
-        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        const QSslConfiguration tls = selfSignedServerTls(dir.path());
+        QVERIFY(!tls.localCertificate().isNull());
 
         TempStore store;
         TrustedRoots::installSoon();
