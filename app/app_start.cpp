@@ -2,6 +2,7 @@
 
 #include "app/root_view.h"
 #include "app/routes/notification_router.h"
+#include "app/startup_settle.h"
 #include "app/views/build_error_view.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
@@ -74,16 +75,19 @@ QList<AppStart::Step> AppStart::steps(QWidget* view)
              if (const std::optional<QString> problem = ApiClient::baseProblem(ApiClient::I().apiBase()))
                  throw std::runtime_error(problem->toStdString());
          }},
-        // The system's roots are read on another thread (a fifth of a second): the first frame does not
-        // wait for them, the first TLS request does.
+        // The system's roots (a fifth of a second and several MiB) are read at the first TLS request,
+        // never before the first frame.
         {QStringLiteral("trusted roots"), [] { TrustedRoots::installSoon(); }},
         {QStringLiteral("store"), [] { AppStorage::init(); }},
         {QStringLiteral("theme"),
-         [] {
+         [view] {
              ThemeService::I().init();
              ThemeService::I().setRestartHook(&AppStart::restartAtSplash);
              Motion::init();
+             // The first frame waits only for the faces it draws; the rest come right after it.
+             AppFonts::holdBackUntilFirstFrame();
              AppFonts::ensureLoaded();
+             StartupSettle::afterFirstFrame(view, [] { AppFonts::loadHeldBack(); });
              AppTheme::apply(application());
          }},
         {QStringLiteral("cache"), [] { ApiCache::init(); }},
@@ -115,7 +119,11 @@ QList<AppStart::Step> AppStart::steps(QWidget* view)
              setSupportChannelChooser(&SupportChannelSheet::choose);
              Launch::setErrorHook([](const QString& message) { Toast::error(message); });
          }},
-        {QStringLiteral("root view"), [view] { fill(view, new RootView); }},
+        {QStringLiteral("root view"),
+         [view] {
+             fill(view, new RootView);
+             StartupSettle::trimOnceLanded(Navigator::root());
+         }},
     };
 }
 

@@ -17,6 +17,14 @@ public:
     // whether all of them loaded. Needs a QGuiApplication.
     static bool ensureLoaded();
 
+    // Start-up: until loadHeldBack(), ensureLoaded() registers only the faces of the first frame
+    // (IBM Plex Sans semibold and bold, the splash's word mark), so that frame waits for no other.
+    // Nothing once every font is registered.
+    static void holdBackUntilFirstFrame();
+    // Registers the fonts held back, and ends the hold: gives what ensureLoaded() gives.
+    static bool loadHeldBack();
+    static bool holdingBack();
+
     // The user's text scaling, applied to every text font made from here on (icons keep
     // their size). 1 by default.
     static void setTextScale(double scale);
