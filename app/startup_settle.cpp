@@ -24,8 +24,10 @@ public:
     ~FirstFrameWatch() override
     {
         QCoreApplication::instance()->removeEventFilter(this);
+        // Gone unpainted, or quitting right after the first frame: on the next turn of the event
+        // loop, which a process that is ending never takes.
         if (then_)
-            std::exchange(then_, nullptr)();
+            QTimer::singleShot(0, QCoreApplication::instance(), std::exchange(then_, nullptr));
     }
 
 protected:

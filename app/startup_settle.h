@@ -16,8 +16,8 @@ public:
     StartupSettle() = delete;
 
     // Runs `then` once, right after the first frame of `view`'s window is on screen: on the first
-    // pass of the event loop after its first paint, so that the frame is flushed first. Runs it
-    // when `view` goes unpainted too.
+    // pass of the event loop after its first paint, so that the frame is flushed first. When
+    // `view` goes first, on the next pass after that.
     static void afterFirstFrame(QWidget* view, std::function<void()> then);
 
     // Once the first page after the splash has had its entrance on `root`, gives the memory freed
