@@ -331,10 +331,13 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
     add_->hide();
     scaffold_->setActions({scan_, filterHost_, add_});
 
+    // The body takes its place before it is filled: moving a filled body would style every
+    // widget in it again.
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    scaffold_->setBody(body);
     search_ =
         new PagedSearch(SearchBinding{c.searchCtrl, c.search, [&c](const QString& text) { c.onSearchChanged(text); },
                                       [&c] { c.clearSearch(); }, [&c] { c.submitSearch(); }},
@@ -377,7 +380,6 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
     list_->setObjectName(QStringLiteral("repairsList"));
     list_->setSkeletonCount(7);
     column->addWidget(list_, 1);
-    scaffold_->setBody(body);
 
     connect(list_, &PagedListView::rowActivated, this, [this](const Json& row, int, int part) {
         if (wide_ && part == kChipPart)

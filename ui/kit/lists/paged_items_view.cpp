@@ -238,7 +238,8 @@ PagedListGeometry PagedItemsView::layoutGeometry() const
     g.maxCrossAxisExtent = maxExtent_;
     g.childAspectRatio = aspect_;
     g.spinner = spinner_;
-    g.emptyMinHeight = empty_ ? empty_->sizeHint().height() : 0;
+    // Only an empty list places the empty view; asking its size costs a text layout.
+    g.emptyMinHeight = empty_ && g.rows == 0 ? empty_->sizeHint().height() : 0;
     return g;
 }
 

@@ -70,12 +70,16 @@ public:
                 t->jumpTo(i == selected ? 1 : 0);
                 connect(t, &KitTween::changed, this, qOverload<>(&QWidget::update));
                 tweens_ << t;
-                shadows_ << selectedShadow_(i, t);
+                shadows_ << nullptr;
             }
         } else {
             for (int i = 0; i < tweens_.size(); ++i)
                 tweens_[i]->animateTo(i == selected ? 1 : 0);
         }
+        // Only a pill that is or was selected casts a shadow: the others would be widgets
+        // that paint nothing.
+        if (selected >= 0 && selected < shadows_.size() && !shadows_[selected])
+            shadows_[selected] = selectedShadow_(selected, tweens_[selected]);
         selected_ = selected;
         layoutPills_();
         update();

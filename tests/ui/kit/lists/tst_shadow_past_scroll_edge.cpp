@@ -1,6 +1,7 @@
 // A shadow under something that sits in a scroll area (the selected pill of PillTabs, the chosen
 // print layout card's glow) fades out past the area's edge instead of stopping square at it.
 #include "tests/support/ui/kit_a_fixture.h"
+#include "tests/ui/kit/lists/shadow_probe.h"
 
 #include "ui/kit/lists/pill_tabs.h"
 #include "ui/kit/paint/shadow_caster.h"
@@ -9,15 +10,6 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
-
-namespace {
-
-int darkness(QColor c)
-{
-    return 3 * 255 - c.red() - c.green() - c.blue();
-}
-
-} // namespace
 
 class TstShadowPastScrollEdge : public QObject {
     Q_OBJECT
@@ -36,10 +28,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QWidget host;
-        host.setAutoFillBackground(true);
-        QPalette palette = host.palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        host.setPalette(palette);
+        paintWhite(host);
         auto* column = new QVBoxLayout(&host);
         column->setContentsMargins(40, 40, 40, 40);
         QScrollArea* area = nullptr;
