@@ -54,11 +54,15 @@ public:
     explicit BareDelegate(const Tiles& tiles) : tiles_(tiles) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        ++painted;
         p->save();
         tiles_.paint(*p, option.rect.adjusted(16, 6, -16, -6), index.data(Qt::UserRole));
         p->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return tiles_.size; }
+
+    // Tiles painted, so that a benchmark can tell that the first screen showed rows.
+    mutable int painted = 0;
 
 private:
     const Tiles& tiles_;
@@ -68,6 +72,15 @@ struct BareList {
     BareModel model;
     BareDelegate delegate;
     QListView view;
+    // The rows given and the first screen of them painted now. A QListView lays its items out
+    // only when its deferred layout runs, and paints no row before that: it is run here, as the
+    // event loop would run it before the view's first frame.
+    void firstScreen(const QList<Json>& rows)
+    {
+        model.assign(rows);
+        view.doItemsLayout();
+        view.viewport()->repaint();
+    }
     BareList(const Tiles& tiles, QSize size) : model(tiles), delegate(tiles)
     {
         view.setUniformItemSizes(true);

@@ -157,17 +157,15 @@ int main(int argc, char** argv)
         });
         shown = shown && kit.view.model()->rowCount() == kRows && kit.view.shown() == PagedListView::Shown::list;
         bench::BareList bare(tiles, QSize(1280, 720));
-        const double bareMs = bench::msOf([&] {
-            bare.model.assign(data);
-            bare.view.viewport()->repaint();
-        });
+        const double bareMs = bench::msOf([&] { bare.firstScreen(data); });
+        shown = shown && bare.delegate.painted > 0;
         if (run > 0) { // the first pair warms up
             kitFirst.push_back(kitMs);
             bareFirst.push_back(bareMs);
         }
     }
     if (!shown) {
-        std::fprintf(stderr, "the list did not show its rows\n");
+        std::fprintf(stderr, "a list did not show its rows\n");
         return 2;
     }
     bench::row("kit list, 10,000 rows: first screen vs a QListView drawing the same tile", bench::median(kitFirst),

@@ -188,10 +188,8 @@ int main(int argc, char** argv)
         });
         settle(); // what else the page asked answered
         bench::BareList bare(tiles, QSize(kPageWidth, 720));
-        const double baseline = bench::msOf([&] {
-            bare.model.assign(pageRows(1, RepairsController::kLimit));
-            bare.view.viewport()->repaint();
-        });
+        const double baseline = bench::msOf([&] { bare.firstScreen(pageRows(1, RepairsController::kLimit)); });
+        shown = shown && bare.delegate.painted > 0;
         root.reset();
         Scoped::clear();
         if (run > 0) {
@@ -200,7 +198,7 @@ int main(int argc, char** argv)
         }
     }
     if (!shown) {
-        std::fprintf(stderr, "the repairs page did not show its rows\n");
+        std::fprintf(stderr, "the repairs page or its baseline did not show its rows\n");
         return 2;
     }
     bench::row("repairs page, 10,000 repairs: first screen from the test back office vs a QListView",
