@@ -379,13 +379,12 @@ void PagedItemsView::updateGeometries()
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(qMax(1, viewport()->height()));
     bar->setRange(0, qMax(0, g.contentHeight() - viewport()->height()));
-    placeWidgets_();
+    placeWidgets_(g);
     QAbstractItemView::updateGeometries();
 }
 
-void PagedItemsView::placeWidgets_()
+void PagedItemsView::placeWidgets_(const PagedListGeometry& g)
 {
-    const PagedListGeometry g = layoutGeometry();
     if (header_)
         header_->setGeometry(toViewport_(g.header()));
     if (empty_) {
@@ -399,7 +398,7 @@ void PagedItemsView::placeWidgets_()
 void PagedItemsView::scrollContentsBy(int dx, int dy)
 {
     QAbstractItemView::scrollContentsBy(dx, dy);
-    placeWidgets_();
+    placeWidgets_(layoutGeometry());
 }
 
 void PagedItemsView::resizeEvent(QResizeEvent* event)

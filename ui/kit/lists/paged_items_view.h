@@ -87,7 +87,7 @@ protected:
 
 private:
     QRect toViewport_(QRect content) const;
-    void placeWidgets_();
+    void placeWidgets_(const PagedListGeometry& g);
     void checkNearEnd_();
     void tick_();
     void updateTicker_();
