@@ -4,6 +4,8 @@
 #include "core/state/translation.h"
 #include "core/utils/json_read.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
 
 namespace {
@@ -30,7 +32,13 @@ std::string dayText(const QDate& day)
 
 } // namespace
 
-RepairsController::RepairsController(QObject* parent) : Controller(parent) {}
+RepairsController::RepairsController(QObject* parent) : Controller(parent)
+{
+    rowsSub_ = rows.listen([this] {
+        if (!applying_)
+            shownIds_.reset();
+    });
+}
 
 RepairsController::~RepairsController() = default;
 
@@ -114,12 +122,20 @@ void RepairsController::apply_(const Json& answer, bool replace, const QString& 
     total = paging.total;
     if (!newCounts.isEmpty())
         counts = newCounts;
+    if (!shownIds_) {
+        shownIds_.emplace("r_id");
+        if (!replace)
+            shownIds_->reset(rows.items());
+    } else if (replace) {
+        shownIds_->clear();
+    }
+    const QScopedValueRollback<bool> ours(applying_, true);
     if (replace) {
         wordedIn_ = language;
-        rows.assign(std::move(data));
+        rows.assign(shownIds_->admit(std::move(data)));
         return;
     }
-    rows.appendAll(PagedLoads::unseen(rows.items(), std::move(data), "r_id"));
+    rows.appendAll(shownIds_->admit(std::move(data)));
 }
 
 void RepairsController::applyArgs(const Json& args)

@@ -7,6 +7,7 @@
 #include "core/api/api_exception.h"
 #include "core/api/data_sync.h"
 #include "core/data/paged_loads.h"
+#include "core/data/row_ids.h"
 #include "core/data/row_source.h"
 #include "core/state/controller.h"
 #include "core/state/obs.h"
@@ -101,4 +102,9 @@ private:
     SearchDebounce debounce_{searchCtrl, search, [this] { load(); }};
     Subscription sync_;
     QString wordedIn_;
+    // The ids of the rows shown, kept as pages arrive so that a further page is told apart in
+    // the time of that page; a change of the rows made elsewhere has them gathered again.
+    std::optional<RowIds> shownIds_;
+    bool applying_ = false;
+    Subscription rowsSub_;
 };

@@ -321,6 +321,54 @@ private Q_SLOTS:
         QCOMPARE(c->page(), 2);
     }
 
+    // The rows shown change between two pages: the next page still adds exactly the ids that
+    // are not on screen, neither skipping one that went nor repeating one that came.
+    void aNextPageSkipsWhatIsShownNow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QList<Json>>("nextPage");
+        QTest::addColumn<QList<qint64>>("shown");
+        QTest::newRow("nothing changed") << "" << QList<Json>{3, 4} << QList<qint64>{1, 2, 3, 4};
+        QTest::newRow("a row dropped here") << "remove 2" << QList<Json>{2, 4} << QList<qint64>{1, 3, 2, 4};
+        QTest::newRow("a row patched to another id")
+            << "patch 2 to 12" << QList<Json>{2, 12, 4} << QList<qint64>{1, 12, 3, 2, 4};
+        QTest::newRow("rows set elsewhere") << "set 1 2 3 5" << QList<Json>{5, 6} << QList<qint64>{1, 2, 3, 5, 6};
+        QTest::newRow("the first page loaded again")
+            << "reload 7 8" << QList<Json>{1, 8, 9} << QList<qint64>{7, 8, 1, 9};
+    }
+
+    void aNextPageSkipsWhatIsShownNow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QList<Json>, nextPage);
+        QFETCH(QList<qint64>, shown);
+        RepairsController* c = list();
+        QVERIFY(c);
+        bo_.server().answerJson(QStringLiteral("repairs_list"), 200, answer({1, 2, 3}, 1, 2), 1);
+        runTask(c->load());
+        QCOMPARE(ids(c), (QList<qint64>{1, 2, 3}));
+        const QStringList words = change.split(u' ', Qt::SkipEmptyParts);
+        if (change.startsWith(QLatin1String("remove"))) {
+            c->removeLocal(words[1].toLongLong());
+        } else if (change.startsWith(QLatin1String("patch"))) {
+            c->patch(words[1].toLongLong(), Json{{"r_id", words[3].toLongLong()}});
+        } else if (change.startsWith(QLatin1String("set"))) {
+            QList<Json> rows;
+            for (const QString& id : words.mid(1))
+                rows << Json{{"r_id", id.toLongLong()}, {"status", "pending"}, {"total", 5}};
+            c->rows.assign(rows);
+        } else if (change.startsWith(QLatin1String("reload"))) {
+            QList<Json> first;
+            for (const QString& id : words.mid(1))
+                first << id.toLongLong();
+            bo_.server().answerJson(QStringLiteral("repairs_list"), 200, answer(first, 1, 2), 1);
+            runTask(c->load());
+        }
+        bo_.server().answerJson(QStringLiteral("repairs_list"), 200, answer(nextPage, 2, 2), 1);
+        runTask(c->loadMore());
+        QCOMPARE(ids(c), shown);
+    }
+
     void aCountThatIsNoNumberFailsTheLoad()
     {
         RepairsController* c = list();
