@@ -446,9 +446,13 @@ void RepairsPage::refreshTabs_()
     if (selected == overdue || counts.value(overdue, 0) > 0)
         keys << overdue;
     keys << repairStatuses();
-    if (tabs_->values() != keys)
+    // Each of these builds the pills again: new tabs under the same selection need only the first,
+    // new counts or another selection the second.
+    const bool newTabs = tabs_->values() != keys;
+    if (newTabs)
         tabs_->setValues(keys);
-    tabs_->setSelected(selected);
+    if (!newTabs || tabs_->selected() != selected)
+        tabs_->setSelected(selected);
 }
 
 void RepairsPage::refreshEmpty_()

@@ -88,6 +88,7 @@ public:
     int selected() const { return selected_; }
     int count() const { return int(pills_.size()); }
     QString label(int i) const { return i >= 0 && i < pills_.size() ? pills_.at(i).label : QString(); }
+    std::optional<double> badge(int i) const { return i >= 0 && i < pills_.size() ? pills_.at(i).count : std::nullopt; }
     QRect pillRect(int i) const
     {
         if (i < 0 || i >= rects_.size())
@@ -249,6 +250,11 @@ int PillTabsBase::pillCount() const
 QString PillTabsBase::pillLabel(int index) const
 {
     return strip_->label(index);
+}
+
+std::optional<double> PillTabsBase::pillBadge(int index) const
+{
+    return strip_->badge(index);
 }
 
 QRect PillTabsBase::pillRect(int index) const

@@ -36,6 +36,8 @@ public:
     int selectedIndex() const;
     int pillCount() const;
     QString pillLabel(int index) const;
+    // The count the pill shows, none when it shows none.
+    std::optional<double> pillBadge(int index) const;
     // The pill's rectangle in the strip's coordinates (mirrored in right-to-left).
     QRect pillRect(int index) const;
     // The painted row of pills inside the scroll area.

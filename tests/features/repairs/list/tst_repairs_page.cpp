@@ -15,6 +15,7 @@
 #include "features/shell/shell_controller.h"
 #include "tests/features/shell/shell_test_support.h"
 #include "tests/support/signed_in_fixture.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/buttons/app_button.h"
@@ -167,6 +168,46 @@ private Q_SLOTS:
         QCOMPARE(page->tabs()->selectedIndex(), 1);
         QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("repairs_list")).rawQuery),
                  QStringLiteral("page=1&limit=25&overdue=1"));
+    }
+
+    // A later answer brings other counts, and the overdue tab with one: the pills show the
+    // counts of the last answer and keep the tab chosen.
+    void theTabsFollowEachAnswer_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("overdue");
+        QTest::newRow("all chosen, counts change") << "" << 0;
+        QTest::newRow("all chosen, overdue comes") << "" << 2;
+        QTest::newRow("a status chosen, counts change") << "ready" << 0;
+        QTest::newRow("a status chosen, overdue comes") << "ready" << 2;
+    }
+    void theTabsFollowEachAnswer()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(int, overdue);
+        bo_.server().answerJson(QStringLiteral("repairs_list"), 200,
+                                canned(2, {{"all", 12}, {"overdue", 0}, {"ready", 3}}));
+        RepairsPage* page = open(800);
+        QVERIFY(page);
+        if (!chosen.isEmpty()) {
+            tapPill(page->tabs(), int(page->tabs()->values().indexOf(chosen)));
+            QTRY_COMPARE(page->controller().status.get(), chosen);
+            QTRY_VERIFY(!page->controller().loading.get());
+        }
+        QCOMPARE(page->tabs()->pillBadge(0), std::optional<double>(12));
+        bo_.server().clearOverrides();
+        bo_.server().answerJson(QStringLiteral("repairs_list"), 200,
+                                canned(2, {{"all", 13}, {"overdue", overdue}, {"ready", 4}}));
+        runTask(page->controller().load());
+        const QStringList values = page->tabs()->values();
+        QCOMPARE(values.contains(QStringLiteral("overdue")), overdue > 0);
+        QCOMPARE(page->tabs()->pillBadge(0), std::optional<double>(13));
+        QCOMPARE(page->tabs()->pillBadge(int(values.indexOf(QStringLiteral("ready")))), std::optional<double>(4));
+        if (overdue > 0)
+            QCOMPARE(page->tabs()->pillBadge(int(values.indexOf(QStringLiteral("overdue")))),
+                     std::optional<double>(overdue));
+        QCOMPARE(page->tabs()->selectedIndex(), int(values.indexOf(chosen)));
+        QCOMPARE(page->tabs()->pillCount(), int(values.size()));
     }
 
     void aTabAsksForItsRows()
