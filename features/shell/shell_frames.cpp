@@ -25,6 +25,7 @@
 #include "ui/kit/layout/clear_layout.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/paint/shadow_caster.h"
+#include "ui/kit/paint/shadow_painter.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/app_logo.h"
 #include "ui/kit/views/network_image.h"
@@ -124,6 +125,12 @@ public:
     explicit SheetBackdrop(Sheet* sheet) : ShadowCaster(sheet, &sheetShadow, sheet->radius()), sheet_(sheet) {}
 
 protected:
+    // The panel's fill is opaque: its shadow only shows in the ring around it.
+    QRegion coveredArea() const override
+    {
+        return sheet_ ? ShadowPainter::solidPart(sheetRect_(), sheet_->radius()) : QRegion();
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         ShadowCaster::paintEvent(event);
@@ -131,7 +138,7 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.translate(QPointF(sheet_->mapTo(parentWidget(), QPoint(0, 0)) - geometry().topLeft()));
+        p.translate(sheetRect_().topLeft());
         const QRectF r = QRectF(sheet_->rect());
         const bool square = sheet_->squareBottom();
         p.fillPath(panelOutline(r, sheet_->radius(), square), QColor(AppColors::page));
@@ -141,6 +148,11 @@ protected:
     }
 
 private:
+    QRect sheetRect_() const
+    {
+        return QRect(sheet_->mapTo(parentWidget(), QPoint(0, 0)) - geometry().topLeft(), sheet_->size());
+    }
+
     QPointer<Sheet> sheet_;
 };
 

@@ -158,5 +158,5 @@ void ShadowCaster::paintEvent(QPaintEvent*)
             p.setClipRect(QRect(cutAcross ? area.left() : 0, cutAlong ? area.top() : 0,
                                 cutAcross ? area.width() : width(), cutAlong ? area.height() : height()));
     }
-    ShadowPainter::paint(p, box, radius_ * scale_, shadows_(), strength_);
+    ShadowPainter::paint(p, box, radius_ * scale_, shadows_(), strength_, coveredArea());
 }

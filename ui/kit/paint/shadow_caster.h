@@ -8,6 +8,7 @@
 #include "ui/theme/app_shadows.h"
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +33,8 @@ public:
     void setPastScrollEdge(bool past);
 
 protected:
+    // Where, in this widget, a subclass paints opaque over the shadow (none by default).
+    virtual QRegion coveredArea() const { return {}; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

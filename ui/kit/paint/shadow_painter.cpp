@@ -134,8 +134,22 @@ QMargins ShadowPainter::extent(const QList<BoxShadow>& shadows)
     return QMargins(std::max(l, 0), std::max(t, 0), std::max(r, 0), std::max(b, 0));
 }
 
+QRegion ShadowPainter::solidPart(const QRect& box, qreal radius)
+{
+    // One pixel in from every edge, and the corners' squares left out.
+    const int r = int(std::ceil(std::max<qreal>(0, radius))) + 1;
+    const QRect across = box.adjusted(1, r, -1, -r);
+    const QRect along = box.adjusted(r, 1, -r, -1);
+    QRegion solid;
+    if (across.isValid())
+        solid += across;
+    if (along.isValid())
+        solid += along;
+    return solid;
+}
+
 void ShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows,
-                          qreal opacity)
+                          qreal opacity, const QRegion& hidden)
 {
     if (box.isEmpty() || opacity <= 0.0)
         return;
@@ -147,7 +161,20 @@ void ShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius, co
             continue;
         QPoint origin;
         const QPixmap pm = shadowPixmap(box.size(), radius, s, dpr, &origin);
-        painter.drawPixmap(box.topLeft() + s.offset + QPointF(origin), pm);
+        const QPointF at = box.topLeft() + s.offset + QPointF(origin);
+        if (hidden.isEmpty()) {
+            painter.drawPixmap(at, pm);
+            continue;
+        }
+        // A large shadow under an opaque panel: blended only around it, each piece its own
+        // rectangle clip so that the pixels drawn are those of the whole picture.
+        const QRegion shows = QRegion(QRectF(at, pm.deviceIndependentSize()).toAlignedRect()).subtracted(hidden);
+        for (const QRect& piece : shows) {
+            painter.save();
+            painter.setClipRect(piece, Qt::IntersectClip);
+            painter.drawPixmap(at, pm);
+            painter.restore();
+        }
     }
     painter.setOpacity(old);
 }

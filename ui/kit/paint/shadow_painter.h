@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMargins>
 #include <QRectF>
+#include <QRegion>
 
 class QPainter;
 
@@ -15,9 +16,13 @@ class ShadowPainter {
 public:
     ShadowPainter() = delete;
 
-    // The shadows of a rounded box `box`, in the order given (first one lowest).
+    // The shadows of a rounded box `box`, in the order given (first one lowest). `hidden` is where
+    // the caller paints opaque over them afterwards: they are left out there.
     static void paint(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows,
-                      qreal opacity = 1.0);
+                      qreal opacity = 1.0, const QRegion& hidden = {});
+    // The part of a rounded box sure to be covered whole by its own fill, antialiased edges and
+    // corners left out.
+    static QRegion solidPart(const QRect& box, qreal radius);
     // How far the shadows reach beyond the box on each side.
     static QMargins extent(const QList<BoxShadow>& shadows);
     // The Gaussian deviation a blur radius stands for.
