@@ -8,7 +8,7 @@
 void AppTranslations::start()
 {
     auto& translation = Translation::instance();
-    translation.setTables(TextTables::bundled());
+    translation.setTables(TextTables::languages(), &TextTables::bundledLanguage);
     translation.setLanguage(AppStorage::locale());
     // Every later switch reaches the open windows in place.
     relayLanguageChanges();

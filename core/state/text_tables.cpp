@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <future>
 #include <vector>
@@ -56,8 +58,28 @@ Translation::Tables TextTables::load(const QString& folder)
     return tables;
 }
 
+QHash<QString, QString> TextTables::bundledLanguage(const QString& code)
+{
+    // Only the language on screen and English are needed at start; the others are read when asked for.
+    static QMutex mutex;
+    static Translation::Tables read;
+    if (!languages().contains(code))
+        return {};
+    const QMutexLocker lock(&mutex);
+    auto it = read.find(code);
+    if (it == read.end())
+        it = read.insert(code, readLanguage(QStringLiteral(":/i18n/") + code + QStringLiteral(".json")));
+    return *it;
+}
+
 const Translation::Tables& TextTables::bundled()
 {
-    static const Translation::Tables table = load(QStringLiteral(":/i18n"));
+    // The same texts as those read one by one, shared with them rather than read twice.
+    static const Translation::Tables table = [] {
+        Translation::Tables all;
+        for (const QString& code : languages())
+            all.insert(code, bundledLanguage(code));
+        return all;
+    }();
     return table;
 }

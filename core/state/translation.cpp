@@ -36,11 +36,39 @@ Translation& Translation::instance()
 void Translation::setTables(Tables tables)
 {
     tables_ = std::move(tables);
+    unread_.clear();
+    reader_ = nullptr;
+}
+
+void Translation::setTables(const QStringList& languages, Reader read)
+{
+    tables_.clear();
+    unread_ = languages;
+    reader_ = std::move(read);
+    ensureRead(QString::fromLatin1(kFallback));
+    ensureRead(language_);
+}
+
+void Translation::ensureRead(const QString& code) const
+{
+    if (!reader_ || !unread_.contains(code))
+        return;
+    unread_.removeOne(code);
+    tables_.insert(code, reader_(code));
+}
+
+const Translation::Tables& Translation::tables() const
+{
+    for (const QString& code : QStringList(unread_))
+        ensureRead(code);
+    return tables_;
 }
 
 void Translation::setLanguage(const QString& code)
 {
     const bool changed = code != language_;
+    // Before it becomes current: what follows the switch finds its texts at once.
+    ensureRead(code);
     language_ = code;
     if (changed || !applied_)
         applyToApplication();

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 class QTranslator;
@@ -21,10 +22,17 @@ public:
 
     static constexpr const char* kFallback = "en";
 
+    // Reads one language's texts.
+    using Reader = std::function<QHash<QString, QString>(const QString& code)>;
+
     static Translation& instance();
 
     void setTables(Tables tables);
-    const Tables& tables() const { return tables_; }
+    // The languages `read` can give: each is read when it is first set (English with the first),
+    // so a language never shown costs nothing.
+    void setTables(const QStringList& languages, Reader read);
+    // Every language, reading those not read yet. On the thread the language is set on.
+    const Tables& tables() const;
 
     // "en" until a language is set.
     QString language() const { return language_; }
@@ -45,8 +53,14 @@ private:
     Translation() = default;
 
     void applyToApplication();
+    // Reads `code` when the reader gives it and it is not read yet.
+    void ensureRead(const QString& code) const;
 
-    Tables tables_;
+    // Written only where the language is set: lookups read the current language and English,
+    // both read before they become current.
+    mutable Tables tables_;
+    mutable QStringList unread_;
+    Reader reader_;
     QString language_ = QString::fromLatin1(kFallback);
     bool applied_ = false;
     QTranslator* qtTranslator_ = nullptr;
