@@ -5,6 +5,7 @@
 #include <QDBusPendingReply>
 #include <QPointer>
 #include <QVariantMap>
+#include <QtDebug>
 
 #include <memory>
 #include <stdexcept>
@@ -17,6 +18,8 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 constexpr int kProbeTimeoutMs = 2000;
+// A service that is still starting may refuse the first question.
+constexpr int kProbeAttempts = 2;
 
 [[noreturn]] void fail(const QString& text)
 {
@@ -39,12 +42,6 @@ void FreedesktopNotifier::initialise(const Identity& identity, ClickHandler onCl
 {
     if (!bus_.isConnected())
         fail(QStringLiteral("no session bus: ") + bus_.lastError().message());
-    // Asking the server who it is also starts a service that is only activatable.
-    const QDBusMessage probe =
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetServerInformation"));
-    const QDBusMessage answer = bus_.call(probe, QDBus::Block, kProbeTimeoutMs);
-    if (answer.type() != QDBusMessage::ReplyMessage)
-        fail(QStringLiteral("no notification service: ") + answer.errorMessage());
     if (!ready_) {
         bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                      SLOT(onActionInvoked(uint, QString)));
@@ -54,19 +51,55 @@ void FreedesktopNotifier::initialise(const Identity& identity, ClickHandler onCl
     identity_ = identity;
     onClick_ = std::move(onClick);
     ready_ = true;
+    // Not waited for: start-up goes on while the bus answers, or starts the service.
+    askServer_(kProbeAttempts);
+}
+
+void FreedesktopNotifier::askServer_(int attempts)
+{
+    // Asking the server who it is also starts a service that is only activatable.
+    const QDBusMessage probe =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetServerInformation"));
+    server_ = Server::Asking;
+    const quint64 asked = ++asked_;
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(probe, kProbeTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, attempts, asked] {
+        watcher->deleteLater();
+        if (asked != asked_)
+            return;
+        if (watcher->isError() && attempts > 1) {
+            askServer_(attempts - 1);
+            return;
+        }
+        if (watcher->isError()) {
+            server_ = Server::Missing;
+            serverError_ = watcher->error().message();
+            qDebug().noquote() << "[PUSH] local notifications unavailable: no notification service:" << serverError_;
+        } else {
+            server_ = Server::Answered;
+        }
+        Q_EMIT serverAsked();
+    });
 }
 
 QCoro::Task<> FreedesktopNotifier::show(int id, QString title, QString body, QString payload)
 {
     if (!ready_)
         fail(QStringLiteral("not initialised"));
+    QPointer<FreedesktopNotifier> self(this);
+    if (server_ == Server::Asking) {
+        co_await qCoro(this, &FreedesktopNotifier::serverAsked);
+        if (!self)
+            co_return;
+    }
+    if (server_ == Server::Missing)
+        fail(QStringLiteral("no notification service: ") + serverError_);
     const uint replaces = shown_.value(id).serverId;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), identity_.appId}};
     call << identity_.appName << replaces << QString() << title << body
          << QStringList{QStringLiteral("default"), QString()} << hints << int(-1);
 
-    QPointer<FreedesktopNotifier> self(this);
     auto watcher = std::make_unique<QDBusPendingCallWatcher>(bus_.asyncCall(call));
     if (!watcher->isFinished()) {
         auto finished = qCoro(watcher.get(), &QDBusPendingCallWatcher::finished);
