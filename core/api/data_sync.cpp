@@ -54,6 +54,11 @@ void DataSync::changed(const QString& endpoint)
     quietTimer()->start();
 }
 
+bool DataSync::pending()
+{
+    return quietTimer()->isActive();
+}
+
 Subscription DataSync::listen(std::function<void()> callback)
 {
     return tickValue().listen([cb = std::move(callback)](const int&) { cb(); });

@@ -24,6 +24,8 @@ public:
 
     // Called after each successful write or upload; the tick grows kQuietMs after the last one.
     static void changed(const QString& endpoint);
+    // Whether a write was made and the tick has not yet grown for it.
+    static bool pending();
 
     // Runs `callback` after every change of the tick until the subscription ends.
     static Subscription listen(std::function<void()> callback);

@@ -1,6 +1,7 @@
 #include "tests/support/backoffice_fixture.h"
 
 #include "core/api/api_client.h"
+#include "core/api/data_sync.h"
 #include "core/storage/app_storage.h"
 
 #include <QDeadlineTimer>
@@ -70,6 +71,11 @@ bool BackofficeFixture::waitForRequests(qsizetype count, int timeoutMs)
 
 void BackofficeFixture::reset()
 {
+    // A tick still on its way from the last test's write would reload the next test's lists
+    // after this reset, and on a busy machine it comes late: let it pass first.
+    QDeadlineTimer deadline(DataSync::kQuietMs * 10);
+    while (DataSync::pending() && !deadline.hasExpired())
+        QTest::qWait(10);
     server_.reset();
     shop_.reset();
 }

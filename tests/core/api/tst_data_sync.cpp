@@ -37,7 +37,9 @@ private Q_SLOTS:
             last = clock_.elapsed();
             DataSync::changed(QStringLiteral("repairs_create"));
         }
+        QVERIFY(DataSync::pending());
         QTRY_COMPARE_WITH_TIMEOUT(ticks_.size(), 1, 2000);
+        QVERIFY(!DataSync::pending());
         settle();
         QCOMPARE(ticks_.size(), 1);
         QCOMPARE(DataSync::tick().get(), before + 1);
@@ -58,6 +60,7 @@ private Q_SLOTS:
         QVERIFY2(delay < DataSync::kQuietMs + 120, qPrintable(QString::number(delay)));
         for (const QString& endpoint : DataSync::excludedEndpoints())
             DataSync::changed(endpoint);
+        QVERIFY(!DataSync::pending());
         settle();
         QCOMPARE(ticks_.size(), 1);
     }
