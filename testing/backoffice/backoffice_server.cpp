@@ -175,6 +175,7 @@ void BackofficeServer::reset()
     held_.clear();
     hanging_.clear();
     delayed_ = 0;
+    unanswered_ = 0;
     seq_ = 0;
     log_.clear();
     const QList<QPointer<HttpConnection>> open = std::exchange(connections_, {});
@@ -203,10 +204,12 @@ void BackofficeServer::onRequest(HttpConnection* connection, const HttpRequest& 
     HttpRequest request = received;
     request.seq = ++seq_;
     log_.append(request);
+    ++unanswered_;
     Q_EMIT requestReceived(request);
 
     const std::optional<ReplyOverride> o = takeOverride(request);
     if (o && o->action == ReplyOverride::Action::Close) {
+        --unanswered_;
         connection->closeWithoutAnswer();
         return;
     }
@@ -268,6 +271,7 @@ void BackofficeServer::write(const Pending& pending)
 {
     if (pending.connection)
         pending.connection->send(pending.response, pending.trickleMs);
+    --unanswered_;
     Q_EMIT answered(pending.request, pending.response.status);
 
     // Answers held back for a later request go out once a later one to their endpoint has been answered,

@@ -80,6 +80,8 @@ public:
     void releaseHeld();
     int heldCount() const { return int(held_.size()); }
     int pendingCount() const; // held, delayed and hanging requests
+    // Requests received since the last reset that have had neither an answer nor a close.
+    int unansweredCount() const { return unanswered_; }
 
     RequestLog& log() { return log_; }
     const RequestLog& log() const { return log_; }
@@ -113,6 +115,7 @@ private:
     QList<Pending> held_;
     QList<Pending> hanging_;
     int delayed_ = 0;
+    int unanswered_ = 0;
     quint64 generation_ = 0; // bumps on reset so that timers started before it fall silent
     int seq_ = 0;
     bool tls_ = false;

@@ -69,13 +69,44 @@ bool BackofficeFixture::waitForRequests(qsizetype count, int timeoutMs)
     return true;
 }
 
+namespace {
+
+// A busy machine fires the tick late, so it is waited for rather than given a fixed pause.
+bool tickPassed(QDeadlineTimer deadline)
+{
+    if (!DataSync::pending())
+        return true;
+    while (DataSync::pending()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    // What the tick reloads reaches the back office from the client's thread a moment later.
+    QTest::qWait(30);
+    return true;
+}
+
+} // namespace
+
+bool BackofficeFixture::settle(int timeoutMs)
+{
+    if (!QTest::qWaitFor([this] { return server_.unansweredCount() == 0; }, timeoutMs))
+        return false;
+    QTest::qWait(30);
+    return true;
+}
+
+bool BackofficeFixture::settleWithTick(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    return tickPassed(deadline) && settle(int(deadline.remainingTime()));
+}
+
 void BackofficeFixture::reset()
 {
     // A tick still on its way from the last test's write would reload the next test's lists
-    // after this reset, and on a busy machine it comes late: let it pass first.
-    QDeadlineTimer deadline(DataSync::kQuietMs * 10);
-    while (DataSync::pending() && !deadline.hasExpired())
-        QTest::qWait(10);
+    // after this reset: let it pass first.
+    tickPassed(QDeadlineTimer(DataSync::kQuietMs * 10));
     server_.reset();
     shop_.reset();
 }

@@ -198,7 +198,6 @@ class TstLanguageWalk : public QObject {
 
     SignedInFixture f_;
     std::unique_ptr<Navigator> root_;
-    qsizetype answered_ = 0;
 
     // Until every request the page asked, and any it asks on an answer, has been answered and taken
     // in: the state kept across the switch is the loaded page's, not a loading step's.
@@ -206,8 +205,8 @@ class TstLanguageWalk : public QObject {
     {
         for (int round = 0; round < 20; ++round) {
             const qsizetype asked = f_.bo().log().size();
-            QVERIFY2(QTest::qWaitFor([&] { return answered_ >= asked; }, 10000), "a request was not answered");
-            QTest::qWait(100);
+            QVERIFY2(f_.bo().settle(10000), "a request was not answered");
+            QTest::qWait(70);
             if (f_.bo().log().size() == asked)
                 return;
         }
@@ -266,13 +265,11 @@ private Q_SLOTS:
     {
         page_test::setUpLook(false);
         AppTranslations::start();
-        connect(&f_.bo().server(), &BackofficeServer::answered, this, [this] { ++answered_; });
     }
 
     void init()
     {
         f_.setUp();
-        answered_ = 0;
         QVERIFY(f_.signIn(QStringLiteral("admin")));
         switchTo(QStringLiteral("en"));
     }

@@ -73,15 +73,6 @@ class TstGuidePage : public QObject {
     SignedInFixture f_;
     BackofficeFixture& bo_ = f_.bo();
     std::unique_ptr<Navigator> root_;
-    int answered_ = 0;
-
-    // Every request answered and its answer taken in: none is left to land in the next test.
-    bool settle()
-    {
-        const bool done = QTest::qWaitFor([this] { return answered_ >= bo_.log().size(); }, 5000);
-        QTest::qWait(60);
-        return done;
-    }
 
     GuidePage* open(const Json& argument = nullptr, int width = 1100)
     {
@@ -123,19 +114,18 @@ private Q_SLOTS:
     void initTestCase()
     {
         page_test::setUpLook(false);
-        connect(&bo_.server(), &BackofficeServer::answered, this, [this] { ++answered_; });
     }
 
     void init()
     {
         f_.setUp();
-        answered_ = 0;
         AppStorage::setGuideOff(false);
     }
 
     void cleanup()
     {
-        settle();
+        // Every request answered and its answer taken in: none is left to land in the next test.
+        (void)bo_.settleWithTick();
         root_.reset();
         Scoped::clear();
         f_.tearDown();
@@ -271,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(requestsOf(bo_, "list"), 1);
         QVERIFY(closeSheet());
         QTRY_COMPARE(requestsOf(bo_, "list"), 2);
-        QVERIFY(settle());
+        QVERIFY(bo_.settle());
         QVERIFY(!page->controller()->error.get());
     }
 

@@ -26,15 +26,6 @@ class TstRepairDetailLogic : public QObject {
 
     SignedInFixture f_;
     BackofficeFixture& bo_ = f_.bo();
-    qsizetype answered_ = 0;
-    QMetaObject::Connection answers_;
-
-    void settle()
-    {
-        QVERIFY(QTest::qWaitFor(
-            [this] { return answered_ >= bo_.log().all().size() && bo_.server().pendingCount() == 0; }, 5000));
-        QTest::qWait(30);
-    }
     qsizetype details() const { return bo_.log().count(QStringLiteral("repairs_detail")); }
 
     // A controller for `id` that has finished its first load.
@@ -83,13 +74,10 @@ private Q_SLOTS:
         Translation::instance().setLanguage(QStringLiteral("en"));
         QVERIFY(f_.signIn(QStringLiteral("admin")));
         bo_.server().log().clear();
-        answered_ = 0;
-        answers_ = connect(&bo_.server(), &BackofficeServer::answered, this, [this] { ++answered_; });
     }
     void cleanup()
     {
-        settle();
-        disconnect(answers_);
+        QVERIFY(bo_.settleWithTick());
         Scoped::clear();
         f_.tearDown();
     }
@@ -165,7 +153,7 @@ private Q_SLOTS:
         runTask(c->load());
         QCOMPARE(JsonRead::str(c->repair(), "status"), after);
         runTask(std::move(older));
-        settle();
+        QVERIFY(bo_.settle());
         QCOMPARE(JsonRead::str(c->repair(), "status"), after);
         QCOMPARE(JsonRead::str(rowOf(rows, id), "status"), after);
     }
@@ -216,7 +204,6 @@ private Q_SLOTS:
         auto c = opened(id);
         QVERIFY(c && c->hasData());
         bo_.server().log().clear();
-        answered_ = 0;
         const auto outcome = runTask(c->remove());
         QCOMPARE(*outcome.value, removed);
         QVERIFY(!c->busy.get());
@@ -227,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(notices.shown.last().kind, removed ? Notices::Kind::Success : Notices::Kind::Error);
         QCOMPARE(notices.shown.last().text,
                  removed ? QStringLiteral("Repair deleted") : ApiException::errorText(QStringLiteral("forbidden")));
-        settle();
+        QVERIFY(bo_.settle());
         // The list drops the row and loads again; a list that was never opened is not asked.
         QCOMPARE(bo_.log().count(QStringLiteral("repairs_list")), removed && withList ? 1 : 0);
         if (rows)

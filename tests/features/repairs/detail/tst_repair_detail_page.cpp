@@ -56,8 +56,6 @@ class TstRepairDetailPage : public QObject {
     SignedInFixture f_;
     BackofficeFixture& bo_ = f_.bo();
     std::unique_ptr<Navigator> root_;
-    qsizetype answered_ = 0;
-    QMetaObject::Connection answers_;
     RepairDetailPage::StatusFlow realStatusFlow_;
 
     qsizetype details() const { return bo_.log().count(QStringLiteral("repairs_detail")); }
@@ -114,21 +112,13 @@ private Q_SLOTS:
         f_.setUp();
         QVERIFY(f_.signIn(QStringLiteral("admin")));
         bo_.server().log().clear();
-        answered_ = 0;
-        answers_ = connect(&bo_.server(), &BackofficeServer::answered, this, [this] { ++answered_; });
     }
 
     void cleanup()
     {
         // A write's change tick comes a moment later and reloads the page: let it come here,
         // or its request is answered after the reset and signs the next test out.
-        const QList<HttpRequest>& sent = bo_.log().all();
-        if (std::any_of(sent.begin(), sent.end(), [](const HttpRequest& r) { return r.method == "POST"; }))
-            QTest::qWait(DataSync::kQuietMs + 50);
-        QVERIFY(QTest::qWaitFor(
-            [this] { return answered_ >= bo_.log().all().size() && bo_.server().pendingCount() == 0; }, 5000));
-        QTest::qWait(30);
-        disconnect(answers_);
+        QVERIFY(bo_.settleWithTick());
         root_.reset();
         RepairDetailPage::statusFlow() = realStatusFlow_;
         Scoped::clear();
@@ -259,7 +249,7 @@ private Q_SLOTS:
         QTRY_VERIFY(details() >= before + 2);
         // Every reload of the switch answered before the next test's back office starts.
         QTest::qWait(500);
-        QTRY_VERIFY(answered_ >= bo_.log().all().size());
+        QVERIFY(bo_.settle());
         // One reload a switch, however many times the change reaches the page.
         QCOMPARE(details(), before + 2);
     }

@@ -67,8 +67,6 @@ class TstRepairFormLogic : public QObject {
     BackofficeFixture& bo_ = f_.bo();
     std::unique_ptr<Nav> nav_;
     std::unique_ptr<RecordingNotices> notices_;
-    qsizetype answered_ = 0;
-    QMetaObject::Connection answers_;
 
     Form open(RepairFormController::Args args = {})
     {
@@ -118,18 +116,13 @@ private Q_SLOTS:
         nav_->start(QStringLiteral("/app"));
         nav_->push(QStringLiteral("/repairs/add"));
         notices_ = std::make_unique<RecordingNotices>();
-        answered_ = 0;
-        answers_ = connect(&bo_.server(), &BackofficeServer::answered, this, [this] { ++answered_; });
         QVERIFY(f_.signIn(QStringLiteral("admin")));
     }
 
     void cleanup()
     {
         // A request still on its way when the back office resets would fail the next test's first one.
-        (void)QTest::qWaitFor(
-            [this] { return answered_ >= bo_.log().all().size() && bo_.server().pendingCount() == 0; }, 2000);
-        QTest::qWait(30);
-        disconnect(answers_);
+        (void)bo_.settleWithTick(2000);
         f_.tearDown();
         notices_.reset();
         nav_.reset();

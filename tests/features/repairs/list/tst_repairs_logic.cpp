@@ -22,18 +22,6 @@ class TstRepairsLogic : public QObject {
     SignedInFixture f_;
     BackofficeFixture& bo_ = f_.bo();
 
-    qsizetype answered_ = 0;
-    QMetaObject::Connection answers_;
-
-    // Every request answered and its answer taken: none may reach the next test's back office.
-    void settle()
-    {
-        const bool done = QTest::qWaitFor(
-            [this] { return answered_ >= bo_.log().all().size() && bo_.server().pendingCount() == 0; }, 5000);
-        QVERIFY(done);
-        QTest::qWait(30);
-    }
-
     qsizetype lists() const { return bo_.log().count(QStringLiteral("repairs_list")); }
     QString lastQuery() const { return QString::fromLatin1(bo_.log().last(QStringLiteral("repairs_list")).rawQuery); }
 
@@ -51,8 +39,7 @@ class TstRepairsLogic : public QObject {
         QTest::qWait(20);
         const bool idle = QTest::qWaitFor(
             [this, c] {
-                return !c->loading.get() && !c->loadingMore.get() && answered_ >= bo_.log().all().size()
-                       && bo_.server().pendingCount() == 0;
+                return !c->loading.get() && !c->loadingMore.get() && bo_.server().unansweredCount() == 0;
             },
             5000);
         QTest::qWait(20);
@@ -83,13 +70,11 @@ private Q_SLOTS:
         f_.setUp();
         QVERIFY(f_.signIn(QStringLiteral("admin")));
         bo_.server().log().clear();
-        answered_ = 0;
-        answers_ = connect(&bo_.server(), &BackofficeServer::answered, this, [this] { ++answered_; });
     }
     void cleanup()
     {
-        settle();
-        disconnect(answers_);
+        // Nothing this test asked may reach the next test's back office.
+        QVERIFY(bo_.settleWithTick());
         f_.tearDown();
     }
 

@@ -47,8 +47,6 @@ class TstRepairsPage : public QObject {
     BackofficeFixture& bo_ = f_.bo();
     std::unique_ptr<Navigator> root_;
     QList<Json> statusCalls_;
-    qsizetype answered_ = 0;
-    QMetaObject::Connection answers_;
 
     qsizetype lists() const { return bo_.log().count(QStringLiteral("repairs_list")); }
 
@@ -133,18 +131,13 @@ private Q_SLOTS:
         QVERIFY(f_.signIn(QStringLiteral("admin")));
         statusCalls_.clear();
         bo_.server().log().clear();
-        answered_ = 0;
-        answers_ = connect(&bo_.server(), &BackofficeServer::answered, this, [this] { ++answered_; });
         RepairsPage::statusHandler() = [this](const Json& row) { statusCalls_ << row; };
     }
 
     void cleanup()
     {
         // Every request answered and its answer taken: none may reach the next test's back office.
-        QVERIFY(QTest::qWaitFor(
-            [this] { return answered_ >= bo_.log().all().size() && bo_.server().pendingCount() == 0; }, 5000));
-        QTest::qWait(30);
-        disconnect(answers_);
+        QVERIFY(bo_.settleWithTick());
         root_.reset();
         f_.tearDown();
         RepairsPage::statusHandler() = [](const Json&) {};
@@ -473,7 +466,6 @@ private Q_SLOTS:
         root_.reset();
         f_.tearDown();
         f_.setUp();
-        answered_ = 0;
         QVERIFY(f_.signIn(QStringLiteral("technician")));
         RepairsPage* page = open(800);
         QVERIFY(page);
