@@ -6,7 +6,6 @@
 // and the WhatsApp messages.
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
-#include "core/api/data_sync.h"
 #include "core/data/scoped.h"
 #include "core/state/text_tables.h"
 #include "core/state/translation.h"
@@ -63,7 +62,6 @@ class TstRepairStatusLogic : public QObject {
     };
     Script s_;
     QElapsedTimer clock_;
-    int tickAtStart_ = 0;
 
     StatusFlowSteps steps()
     {
@@ -142,23 +140,14 @@ private Q_SLOTS:
         launcher_ = std::make_unique<LauncherRegistry>();
         AppStorage::setWaMode(QStringLiteral("web"));
         s_ = Script{};
-        tickAtStart_ = DataSync::tick()();
     }
     void cleanup()
     {
         // A change moves the tick 350 ms later and the list reloads: both end here, not in the next
-        // test, where a late reload would meet the back office's reset. A busy machine fires the tick
-        // late, so wait for it (a refused write moves none) and then for the reload.
-        if (!bo_.log().of(QStringLiteral("repairs_update_status")).isEmpty()
-            || !bo_.log().of(QStringLiteral("repairs_approval_request")).isEmpty()) {
-            QElapsedTimer waited;
-            waited.start();
-            while (DataSync::tick()() == tickAtStart_ && waited.elapsed() < DataSync::kQuietMs + 2000)
-                QTest::qWait(10);
-            QTest::qWait(50);
-            if (const RepairsController* l = list())
-                QTRY_VERIFY_WITH_TIMEOUT(!l->loading() && !l->loadingMore(), 10000);
-        }
+        // test, where a late reload would meet the back office's reset.
+        QVERIFY(bo_.settleWithTick(10000));
+        if (const RepairsController* l = list())
+            QTRY_VERIFY_WITH_TIMEOUT(!l->loading() && !l->loadingMore(), 10000);
         Scoped::clear();
         QTRY_COMPARE(bo_.server().pendingCount(), 0);
         launcher_.reset();
