@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSslError>
 #include <QTimer>
 
@@ -262,6 +263,12 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
                   == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+int& runningCount()
+{
+    static int count = 0;
+    return count;
+}
+
 } // namespace
 
 bool TransportFailure::isTimeout() const
@@ -311,8 +318,15 @@ bool HttpTransport::isCredentialHeader(const QByteArray& name)
     return n == "authorization" || n == "x-auth-token" || n == "cookie" || n == "proxy-authorization";
 }
 
+int HttpTransport::running()
+{
+    return runningCount();
+}
+
 QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, TransportRequest req)
 {
+    ++runningCount();
+    const auto ended = qScopeGuard([] { --runningCount(); });
     TransportOutcome out;
     const QUrl origin = req.url;
     QUrl url = req.url;

@@ -87,4 +87,7 @@ public:
     // Follows redirects of GET and HEAD to http and https addresses (never from https to http,
     // at most five); any other 3xx is the answer.
     static QCoro::Task<TransportOutcome> run(QNetworkAccessManager* nam, TransportRequest req);
+
+    // Exchanges begun and not yet ended, in this process.
+    static int running();
 };

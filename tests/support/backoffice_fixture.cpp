@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/api/data_sync.h"
+#include "core/api/http_transport.h"
 #include "core/storage/app_storage.h"
 
 #include <QDeadlineTimer>
@@ -74,15 +75,11 @@ namespace {
 // A busy machine fires the tick late, so it is waited for rather than given a fixed pause.
 bool tickPassed(QDeadlineTimer deadline)
 {
-    if (!DataSync::pending())
-        return true;
     while (DataSync::pending()) {
         if (deadline.hasExpired())
             return false;
         QTest::qWait(10);
     }
-    // What the tick reloads reaches the back office from the client's thread a moment later.
-    QTest::qWait(30);
     return true;
 }
 
@@ -90,7 +87,9 @@ bool tickPassed(QDeadlineTimer deadline)
 
 bool BackofficeFixture::settle(int timeoutMs)
 {
-    if (!QTest::qWaitFor([this] { return server_.unansweredCount() == 0; }, timeoutMs))
+    // The client's side counts too: a request under way may not have reached the back office yet.
+    if (!QTest::qWaitFor([this] { return HttpTransport::running() == 0 && server_.unansweredCount() == 0; },
+                         timeoutMs))
         return false;
     QTest::qWait(30);
     return true;

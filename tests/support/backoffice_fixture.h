@@ -38,8 +38,8 @@ public:
 
     // Waits in the event loop until the log holds at least `count` requests; false on time-out.
     bool waitForRequests(qsizetype count, int timeoutMs = 5000);
-    // Waits until every request that reached the back office has its answer (or its close), and a
-    // moment more for the client to read it; false on time-out (a hanging request never settles).
+    // Waits until no request of the client is under way and every request that reached the back
+    // office has its answer (or its close), and a moment more; false on time-out.
     bool settle(int timeoutMs = 5000);
     // The same after the change tick of a write made before has come (it reloads what is open):
     // for a test's end, so that nothing it started reaches the next test.

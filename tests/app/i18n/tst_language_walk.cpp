@@ -115,9 +115,14 @@ private:
 
 // What the user has done on a page: text typed into its fields, how far it is scrolled, which
 // step each stack shows. A switch of the language must leave all of it as it was.
+// Longer than the pause of any search box after the last key.
+constexpr int kSearchPauseMs = 600;
+
 class UserState {
 public:
-    explicit UserState(QWidget* window)
+    // `settle` runs after the typing: a search box answers what was typed after a pause, and the
+    // page it fills is the one to scroll.
+    UserState(QWidget* window, const std::function<void()>& settle)
     {
         for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
             if (!edit->isVisibleTo(window) || !edit->isEnabled() || edit->isReadOnly())
@@ -125,6 +130,8 @@ public:
             QTest::keyClicks(edit, QStringLiteral("Kestrel 42"));
             edits_.append({edit, edit->text()});
         }
+        if (!edits_.isEmpty())
+            settle();
         for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
             QScrollBar* bar = area->verticalScrollBar();
             // An area that grows to its text (no bar) is not scrolled by the user.
@@ -242,9 +249,14 @@ class TstLanguageWalk : public QObject {
     {
         // In the shell, the open page: the frames around it are built again for the new language.
         auto* content = root_->findChild<QWidget*>(QStringLiteral("shellContent"));
-        const UserState state(content ? content : root_.get());
+        const UserState state(content ? content : root_.get(), [this] {
+            QTest::qWait(kSearchPauseMs);
+            settle();
+        });
         switchAndLook(where, QStringLiteral("ar"));
         switchAndLook(where, QStringLiteral("en"));
+        // What the switch reloads shows its loading step meanwhile; what is kept is what follows.
+        settle();
         const QStringList lost = state.lost();
         QVERIFY2(lost.isEmpty(), qPrintable(where + QStringLiteral(": ") + lost.join(QStringLiteral(" | "))));
     }
