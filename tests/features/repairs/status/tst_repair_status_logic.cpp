@@ -342,6 +342,7 @@ private Q_SLOTS:
         s_.pick = code;
         QVERIFY(run(repair).is_object());
         const Json patched = listRow(5021);
+        QVERIFY(patched.is_object());
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QVERIFY2(patched.value(it.key(), Json("absent")) == it.value(),
                      qPrintable(QString::fromStdString(it.key() + ": " + patched.value(it.key(), Json()).dump())));
