@@ -119,7 +119,8 @@ void PagedListView::setSkeletonCount(int count)
     if (count == skeleton_->count())
         return;
     auto* next = new SkeletonList(count, skeletonHeight_);
-    skeletonColumn_->replaceWidget(skeleton_, next);
+    // The layout hands back the old widget's item: it is ours to delete.
+    delete skeletonColumn_->replaceWidget(skeleton_, next);
     skeleton_->deleteLater();
     skeleton_ = next;
 }
