@@ -355,6 +355,7 @@ private Q_SLOTS:
         runTask(api_.post(QStringLiteral("repairs_add")));
         runTask(api_.post(QStringLiteral("auth_login"),
                           Json{{"email", bo_.email().toStdString()}, {"password", bo_.password().toStdString()}}));
+        QVERIFY(!DataSync::pending());
         QTest::qWait(DataSync::kQuietMs + 150);
         QCOMPARE(DataSync::tick().get(), before);
     }

@@ -243,7 +243,8 @@ private Q_SLOTS:
         list_->onSearchChanged(QStringLiteral("x"));
         list_->close();
         DataSync::changed(QStringLiteral("customers_add"));
-        QTest::qWait(DataSync::kQuietMs + PagedController::kSearchDebounceMs);
+        QTest::qWait(PagedController::kSearchDebounceMs);
+        QVERIFY(bo_.settleWithTick());
         QCOMPARE(listRequests(), before + 1);
     }
 };

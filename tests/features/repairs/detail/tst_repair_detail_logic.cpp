@@ -249,7 +249,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(details(), before + 1, 3000);
         c->close();
         DataSync::changed(QStringLiteral("repairs_update_status"));
-        QTest::qWait(DataSync::kQuietMs + 200);
+        QVERIFY(bo_.settleWithTick());
         QCOMPARE(details(), before + 1);
     }
 

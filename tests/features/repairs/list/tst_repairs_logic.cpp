@@ -502,7 +502,7 @@ private Q_SLOTS:
         // Closed with the account, it follows the tick no more.
         QVERIFY(Scoped::remove<RepairsController>());
         DataSync::changed(QStringLiteral("repairs_add"));
-        QTest::qWait(DataSync::kQuietMs + 150);
+        QVERIFY(bo_.settleWithTick());
         QCOMPARE(lists(), before + 1);
     }
 
