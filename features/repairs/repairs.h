@@ -1,12 +1,11 @@
-// What other areas use of the repairs: the photo picker (the user's own photo takes it too),
-// the route names, the offered statuses, the card of a repair row for short lists (the
-// dashboard, a customer's file) and the account's list to patch or reload.
+// What other areas use of the repairs: the route names, the statuses a shop offers, the photo
+// picker (the user's own photo takes it too) and the card of a repair row for short lists (the
+// dashboard, a customer's file).
 #pragma once
 
 #include "core/utils/json.h"
+#include "features/repairs/model/repair_statuses.h"
 #include "features/repairs/photos/pick_repair_photo.h"
-#include "features/repairs/repair_statuses.h"
-#include "features/repairs/repairs_controller.h"
 #include "features/repairs/repairs_routes.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
 #include "features/repairs/repairs_routes.h"
 
 #include "core/state/route_args.h"
+#include "features/repairs/detail/repair_detail_page.h"
+#include "features/repairs/form/repair_form_page.h"
+#include "features/repairs/list/repairs_page.h"
 #include "features/repairs/print/repair_print_page.h"
-#include "features/repairs/repair_detail_page.h"
-#include "features/repairs/repair_form_page.h"
-#include "features/repairs/repairs_page.h"
 #include "ui/nav/route_table.h"
 
 QList<RouteDef> RepairsRoutes::routes()

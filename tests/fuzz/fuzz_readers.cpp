@@ -2,9 +2,9 @@
 // route argument readers, the repair form's money texts and its stored draft.
 #include "core/state/route_args.h"
 #include "core/utils/json_limits.h"
-#include "features/repairs/repair_draft.h"
-#include "features/repairs/repair_form_controller.h"
-#include "features/repairs/widgets/pattern_text.h"
+#include "features/repairs/form/repair_form_controller.h"
+#include "features/repairs/model/pattern_text.h"
+#include "features/repairs/model/repair_draft.h"
 #include "features/update/update_check.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/format/fmt.h"
 #include "core/utils/json_read.h"
-#include "features/repairs/widgets/warranty.h"
+#include "features/repairs/widgets/warranty_picker.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/layout/flow_layout.h"
 #include "ui/kit/paint/text_line.h"

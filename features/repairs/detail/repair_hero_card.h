@@ -4,7 +4,7 @@
 
 #include "core/state/ui_text.h"
 #include "core/utils/json.h"
-#include "features/repairs/detail/repair_detail_hooks.h"
+#include "features/repairs/detail/repair_detail_actions.h"
 #include "ui/kit/layout/app_card.h"
 
 #include <QList>

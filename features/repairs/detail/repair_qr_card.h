@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/utils/json.h"
-#include "features/repairs/detail/repair_detail_hooks.h"
+#include "features/repairs/detail/repair_detail_actions.h"
 #include "ui/kit/layout/app_card.h"
 
 class QrView;

@@ -1,7 +1,7 @@
 #include "features/repairs/widgets/pattern_lock.h"
 
+#include "features/repairs/model/pattern_text.h"
 #include "features/repairs/widgets/pattern_painter.h"
-#include "features/repairs/widgets/pattern_text.h"
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/layout/tinted_box.h"
 #include "ui/kit/motion/kit_tween.h"

@@ -11,7 +11,7 @@
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
 #include "core/storage/protector.h"
-#include "features/repairs/repair_form_controller.h"
+#include "features/repairs/form/repair_form_controller.h"
 #include "tests/support/backoffice_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"

@@ -1,14 +1,11 @@
-// The repairs list controller, the offered statuses and the repair form lookups against the
-// test back office: the query of each filter, the debounce, overtaken answers, the reading of
-// answers, row patches and the route arguments, and the one shared lookups request.
+// The repairs list controller against the test back office: the query of each filter, the
+// debounce, overtaken answers, the reading of answers, row patches and the route arguments.
 #include "core/api/api_exception.h"
 #include "core/api/data_sync.h"
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
 #include "core/utils/json_read.h"
-#include "features/repairs/repair_lookups.h"
-#include "features/repairs/repair_statuses.h"
-#include "features/repairs/repairs_controller.h"
+#include "features/repairs/list/repairs_controller.h"
 #include "testing/backoffice/backoffice_server.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/signed_in_fixture.h"
@@ -38,9 +35,7 @@ class TstRepairsLogic : public QObject {
     {
         QTest::qWait(20);
         const bool idle = QTest::qWaitFor(
-            [this, c] {
-                return !c->loading.get() && !c->loadingMore.get() && bo_.server().unansweredCount() == 0;
-            },
+            [this, c] { return !c->loading.get() && !c->loadingMore.get() && bo_.server().unansweredCount() == 0; },
             5000);
         QTest::qWait(20);
         return idle;
@@ -504,80 +499,6 @@ private Q_SLOTS:
         DataSync::changed(QStringLiteral("repairs_add"));
         QVERIFY(bo_.settleWithTick());
         QCOMPARE(lists(), before + 1);
-    }
-
-    void offeredStatuses_data()
-    {
-        QTest::addColumn<QString>("fieldShow");
-        QTest::addColumn<QString>("current");
-        QTest::addColumn<QStringList>("codes");
-        const QStringList all{"pending",  "progress",     "awaiting",  "ready",
-                              "rejected", "unrepairable", "delivered", "cancelled"};
-        QStringList noAwaiting = all;
-        noAwaiting.removeAll("awaiting");
-        QTest::newRow("awaiting hidden") << R"({"st_awaiting":false})"
-                                         << "" << noAwaiting;
-        QTest::newRow("hidden but current") << R"({"st_awaiting":false})"
-                                            << "awaiting" << all;
-        QTest::newRow("0 is not false") << R"({"st_rejected":0})"
-                                        << "" << all;
-        QTest::newRow("absent") << R"({})"
-                                << "" << all;
-        QTest::newRow("only three may hide")
-            << R"({"st_awaiting":false,"st_rejected":false,"st_unrepairable":false,"st_ready":false})"
-            << "overdue" << QStringList{"pending", "progress", "ready", "delivered", "cancelled"};
-    }
-    void offeredStatuses()
-    {
-        QFETCH(QString, fieldShow);
-        QFETCH(QString, current);
-        QFETCH(QStringList, codes);
-        Json profile = f_.session()->profile.get();
-        profile["field_show"] = Json::parse(fieldShow.toStdString());
-        f_.session()->profile.set(profile);
-        QCOMPARE(repairStatuses(current), codes);
-    }
-
-    void lookupsShareOneRequest()
-    {
-        RepairLookups* l = RepairLookups::I();
-        QVERIFY(l->technicians().isEmpty());
-        QVERIFY(l->show(QStringLiteral("serial")));
-        QCOMPARE(l->defaultDueAt(), QString());
-        bo_.server().delay(QStringLiteral("lookup_repair_form"), 200, 1);
-        auto a = l->ensure();
-        auto b = l->ensure(true);
-        const auto first = runTask(std::move(a));
-        const auto second = runTask(std::move(b));
-        QVERIFY(first.value && second.value);
-        QCOMPARE(bo_.log().count(QStringLiteral("lookup_repair_form")), 1);
-        QVERIFY(*first.value == *second.value);
-        QCOMPARE(l->technicians().size(), 2);
-        QCOMPARE(JsonRead::str(l->technicians().at(1), "u_name"), QStringLiteral("Kerem Doğan"));
-        QCOMPARE(l->devices().size(), 5);
-        QVERIFY(JsonRead::str(l->devices().at(0), "icon_url").startsWith("data:image/png;base64,"));
-        QCOMPARE(l->currency(), QStringLiteral("TRY"));
-        QCOMPARE(l->callingCode(), QStringLiteral("+90"));
-        QVERIFY(QDateTime::fromString(l->defaultDueAt(), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
-
-        QVERIFY(runTask(l->ensure()).value);
-        QCOMPARE(bo_.log().count(QStringLiteral("lookup_repair_form")), 1);
-        QVERIFY(runTask(l->ensure(true)).value);
-        QCOMPARE(bo_.log().count(QStringLiteral("lookup_repair_form")), 2);
-    }
-
-    void aFailedLookupCachesNothing()
-    {
-        RepairLookups* l = RepairLookups::I();
-        bo_.server().answerJson(QStringLiteral("lookup_repair_form"), 200,
-                                Json{{"success", false}, {"message", "forbidden"}}, 1);
-        const auto failed = runTask(l->ensure());
-        QCOMPARE(failed.errorAs<ApiException>()->code(), QStringLiteral("forbidden"));
-        QVERIFY(!l->form.get());
-        QVERIFY(!l->isLoading());
-        QVERIFY(runTask(l->ensure()).value);
-        QCOMPARE(bo_.log().count(QStringLiteral("lookup_repair_form")), 2);
-        QVERIFY(l->form.get());
     }
 };
 

@@ -3,8 +3,8 @@
 // reduced copy is gone afterwards.
 #include "core/state/owned_controller.h"
 #include "core/utils/json_read.h"
+#include "features/repairs/form/repair_form_controller.h"
 #include "features/repairs/photos/pick_repair_photo.h"
-#include "features/repairs/repair_form_controller.h"
 #include "testing/backoffice/demo_repairs.h"
 #include "tests/support/recording_navigation.h"
 #include "tests/support/recording_notices.h"

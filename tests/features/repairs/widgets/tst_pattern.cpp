@@ -1,7 +1,7 @@
 // Screen-lock patterns: the text form read back tolerantly, and the drawing checked pixel by pixel
 // (line under the dots, halo, start ring, faint untouched dots, no mirroring in right-to-left).
+#include "features/repairs/model/pattern_text.h"
 #include "features/repairs/widgets/pattern_painter.h"
-#include "features/repairs/widgets/pattern_text.h"
 #include "ui/theme/app_colors.h"
 
 #include <QGuiApplication>

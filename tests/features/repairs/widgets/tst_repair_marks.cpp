@@ -2,7 +2,7 @@
 // length's text in the language of the moment.
 #include "features/repairs/widgets/pattern_lock.h"
 #include "features/repairs/widgets/pattern_painter.h"
-#include "features/repairs/widgets/warranty.h"
+#include "features/repairs/widgets/warranty_picker.h"
 #include "tests/support/ui/page_test.h"
 #include "ui/theme/app_colors.h"
 
