@@ -37,6 +37,12 @@ Json RouteArgs::id(const Json& value, const Json& fallback, const std::string& w
     throw std::invalid_argument(what + " must be a number, got " + value.dump());
 }
 
+qint64 RouteArgs::pageId(const Json& value, qint64 max)
+{
+    const std::optional<qint64> n = integer(value);
+    return n && *n > 0 && *n <= max ? *n : 0;
+}
+
 Json RouteArgs::textForm(const Json& value, const Json& fallback)
 {
     if (value.is_null())

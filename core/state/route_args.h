@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <limits>
 #include <optional>
 
 class RouteArgs {
@@ -18,6 +19,10 @@ public:
     // An argument that must be a number or absent: `integer` of a number, `fallback` (null for
     // none) when absent; anything else is the caller's error, std::invalid_argument naming `what`.
     static Json id(const Json& value, const Json& fallback, const std::string& what);
+    // The record a page opens: `integer` of the value when it is a positive number no larger than
+    // `max` (the page's own id type), else 0, which names no record and shows the page's "not
+    // found" state.
+    static qint64 pageId(const Json& value, qint64 max = std::numeric_limits<qint64>::max());
     // The value's text form: a text as it is, anything else as JSON writes it; absent gives `fallback`.
     static Json textForm(const Json& value, const Json& fallback);
     // A map entry, read only when the argument is a map; absent gives null.

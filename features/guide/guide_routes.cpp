@@ -4,7 +4,6 @@
 #include "features/guide/guide_page.h"
 #include "ui/nav/route_table.h"
 
-#include <algorithm>
 #include <climits>
 
 Json GuideRoutes::argument(const Json& argument)
@@ -15,7 +14,6 @@ Json GuideRoutes::argument(const Json& argument)
 QList<SectionRoute> GuideRoutes::sectionRoutes()
 {
     return {SectionRoute{QString::fromLatin1(kGuide), &GuideRoutes::argument, [](const Json& id) -> QWidget* {
-                             return new GuidePage(id.is_number() ? int(std::clamp<qint64>(id.get<qint64>(), 0, INT_MAX))
-                                                                 : 0);
+                             return new GuidePage(int(RouteArgs::pageId(id, INT_MAX)));
                          }}};
 }

@@ -22,8 +22,7 @@ QList<SectionRoute> RepairsRoutes::sectionRoutes()
 {
     return {SectionRoute{QString::fromLatin1(kList), [](const Json& a) { return a; },
                          [](const Json& a) -> QWidget* { return new RepairsPage(a); }},
-            SectionRoute{
-                QString::fromLatin1(kDetail),
-                [](const Json& a) { return RouteArgs::id(a, 0, std::string(kDetail) + " id"); },
-                [](const Json& a) -> QWidget* { return new RepairDetailPage(a.is_number() ? a.get<qint64>() : 0); }}};
+            SectionRoute{QString::fromLatin1(kDetail),
+                         [](const Json& a) { return RouteArgs::id(a, 0, std::string(kDetail) + " id"); },
+                         [](const Json& a) -> QWidget* { return new RepairDetailPage(RouteArgs::pageId(a)); }}};
 }

@@ -23,11 +23,6 @@ const QList<const char*>& RepairDetailController::rowKeys()
     return keys;
 }
 
-QString RepairDetailController::tagFor(qint64 id, const void* page)
-{
-    return QStringLiteral("repair_%1_%2").arg(id).arg(quintptr(page), 0, 16);
-}
-
 RepairDetailController::RepairDetailController(qint64 id, QObject* parent) : Controller(parent), id_(id) {}
 
 RepairDetailController::~RepairDetailController() = default;

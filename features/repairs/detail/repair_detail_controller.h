@@ -23,8 +23,6 @@ class RepairDetailController : public Controller {
 public:
     // The keys of `repair` a good load copies into the list row, in this order.
     static const QList<const char*>& rowKeys();
-    // The locator tag of a page's controller: "repair_<id>_<hash>".
-    static QString tagFor(qint64 id, const void* page);
 
     explicit RepairDetailController(qint64 id, QObject* parent = nullptr);
     ~RepairDetailController() override;

@@ -2,7 +2,6 @@
 
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"
-#include "core/state/locator.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -145,15 +144,12 @@ RepairDetailPage::CardFactory& RepairDetailPage::partsCard()
 }
 
 RepairDetailPage::RepairDetailPage(qint64 id, QWidget* parent)
-    : PageScaffold(TextKey("repair.title"), nullptr, parent), id_(id), tag_(RepairDetailController::tagFor(id, this))
+    : PageScaffold(TextKey("repair.title"), nullptr, parent), id_(id), controller_(id)
 {
     setObjectName(QStringLiteral("repairDetail"));
     setScroll(true);
     setMaxWidth(kMaxWidth);
     setOnRefresh([this]() -> QCoro::Task<void> { co_await controller_->load(); });
-    // Its own registration, not an account-scoped one: it goes with this page, and a second page
-    // on the same repair gets a controller of its own.
-    controller_ = Locator::put(std::make_unique<RepairDetailController>(id), tag_);
     dataSub_ = controller_->data.listen([this](const Json&) { show_(); });
     errorSub_ = controller_->error.listen([this](const auto&) {
         // A failed reload keeps the cards; only a page without data shows the error.
@@ -181,7 +177,6 @@ RepairDetailPage::~RepairDetailPage()
     dataSub_.cancel();
     errorSub_.cancel();
     profileSub_.cancel();
-    Locator::remove<RepairDetailController>(tag_);
 }
 
 void RepairDetailPage::show_()
@@ -226,7 +221,7 @@ void RepairDetailPage::showBody_()
     shownIn_ = Translation::instance().language();
     RepairDetailActions a;
     QPointer<RepairDetailPage> self(this);
-    RepairDetailController* c = controller_;
+    RepairDetailController* c = controller_.get();
     a.changeStatus = [this] { detached(changeStatus_()); };
     if (whatsappSheet()) {
         a.whatsapp = [c] {
@@ -355,7 +350,7 @@ QCoro::Task<> RepairDetailPage::confirmDelete()
 QCoro::Task<> RepairDetailPage::changeStatus_()
 {
     QPointer<RepairDetailPage> self(this);
-    QPointer<RepairDetailController> c(controller_);
+    QPointer<RepairDetailController> c(controller_.get());
     Json reply = co_await statusFlow()(controller_->repair());
     if (self && c)
         co_await c->changeStatus(std::move(reply));

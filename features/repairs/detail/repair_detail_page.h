@@ -1,5 +1,5 @@
 // "/repairs/detail": one repair ticket as a column of cards. The argument is the repair id. The
-// page registers its own controller under its own tag and removes it when it goes; it shows the
+// page owns its controller, which goes with it; it shows the
 // skeleton until the first answer, the error view when that failed, and the cards once data is
 // held (a later failure keeps them). The header offers edit (with the right) and the more menu:
 // copy and share the tracking number and link, open the tracking page, the admin's invoice and
@@ -7,7 +7,9 @@
 #pragma once
 
 #include "core/state/obs_notifier.h"
+#include "core/state/owned_controller.h"
 #include "core/utils/json.h"
+#include "features/repairs/detail/repair_detail_controller.h"
 #include "ui/kit/layout/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
@@ -21,7 +23,6 @@
 
 class CircleBtn;
 class RepairDetailBody;
-class RepairDetailController;
 
 class RepairDetailPage : public PageScaffold {
     Q_OBJECT
@@ -47,8 +48,7 @@ public:
     ~RepairDetailPage() override;
 
     qint64 id() const { return id_; }
-    QString tag() const { return tag_; }
-    RepairDetailController* controller() const { return controller_; }
+    RepairDetailController* controller() const { return controller_.get(); }
 
     // What the page shows now, for its checks.
     RepairDetailBody* detailBody() const;
@@ -72,8 +72,8 @@ private:
     QCoro::Task<> askApproval_();
 
     qint64 id_;
-    QString tag_;
-    RepairDetailController* controller_ = nullptr;
+    // Its own, not the account's: a second page on the same repair gets a controller of its own.
+    OwnedController<RepairDetailController> controller_;
     CircleBtn* edit_ = nullptr;
     CircleBtn* more_ = nullptr;
     // Where the reader was when the cards were made again, until the new ones are tall enough.

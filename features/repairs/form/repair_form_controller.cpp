@@ -140,11 +140,6 @@ RepairFormController::RepairFormController(Args args, QObject* parent)
 
 RepairFormController::~RepairFormController() = default;
 
-QString RepairFormController::tagFor(const void* page)
-{
-    return QStringLiteral("repair_form_%1").arg(quintptr(page), 0, 16);
-}
-
 QString RepairFormController::draftNameFor(const Json& store, const Json& user)
 {
     const auto part = [](const Json& map, const char* key) {

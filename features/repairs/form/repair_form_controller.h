@@ -51,8 +51,6 @@ public:
     explicit RepairFormController(Args args, QObject* parent = nullptr);
     ~RepairFormController() override;
 
-    // The tag a page registers its controller under when another controller must find it.
-    static QString tagFor(const void* page);
 
     // What the form asks the user, filled in by the page. Unset, a name counts as not given and
     // a question as answered no.

@@ -137,9 +137,7 @@ private:
 };
 
 RepairFormPage::RepairFormPage(const Json& arguments, QWidget* parent)
-    : PageScaffold(TextKey("repair_form.add_title"), nullptr, parent),
-      c_(RepairFormController::Args::from(arguments)),
-      tag_(RepairFormController::tagFor(this))
+    : PageScaffold(TextKey("repair_form.add_title"), nullptr, parent), c_(RepairFormController::Args::from(arguments))
 {
     setTitle(TextKey(c_->isEdit() ? "repair_form.edit_title" : "repair_form.add_title"));
     c_->ask.name = [](TextKey title, QString sub) { return askQuickName(UiText(std::move(title)), std::move(sub)); };

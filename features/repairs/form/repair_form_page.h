@@ -33,7 +33,6 @@ public:
     ~RepairFormPage() override;
 
     RepairFormController* controller() const { return c_.get(); }
-    const QString& tag() const { return tag_; }
 
     // What the page shows now, for its checks.
     FormStepper* stepper() const;
@@ -56,7 +55,6 @@ private:
     QCoro::Task<> leave_();
 
     OwnedController<RepairFormController> c_;
-    QString tag_;
     QPointer<FormStepper> stepper_;
     QPointer<QWidget> draftBar_;
     QPointer<QWidget> draftGap_;

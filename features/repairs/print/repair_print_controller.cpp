@@ -62,15 +62,6 @@ const QStringList& RepairPrintController::layouts()
     return names;
 }
 
-int RepairPrintController::idFrom(const Json& argument)
-{
-    // An id that is no number, or does not fit an integer, names no repair.
-    const std::optional<qint64> id = RouteArgs::integer(argument);
-    if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max())
-        return 0;
-    return int(*id);
-}
-
 QString RepairPrintController::validLayout(const QString& stored)
 {
     return layouts().contains(stored) ? stored : layouts().first();
@@ -88,7 +79,7 @@ QString RepairPrintController::paperLabel(const Json& data, const QString& profi
     return millimetres(width) + QStringLiteral(" mm");
 }
 
-RepairPrintController::RepairPrintController(int id, QObject* parent) : Controller(parent), id_(id)
+RepairPrintController::RepairPrintController(qint64 id, QObject* parent) : Controller(parent), id_(id)
 {
     profile.set(validLayout(AppStorage::printProfile()));
 }

@@ -46,18 +46,16 @@ public:
 
     // The three layouts, in the order the page offers them.
     static const QStringList& layouts();
-    // The route argument truncated to an integer; 0 when it is missing or not a number.
-    static int idFrom(const Json& argument);
     // The stored layout, "regular" when it is none of the three.
     static QString validLayout(const QString& stored);
     // The paper size of `profile` from the answer's settings of that layout only: "58 × 40 mm",
     // "80 mm" for a roll, empty without a width.
     static QString paperLabel(const Json& data, const QString& profile);
 
-    explicit RepairPrintController(int id, QObject* parent = nullptr);
+    explicit RepairPrintController(qint64 id, QObject* parent = nullptr);
     ~RepairPrintController() override;
 
-    int id() const { return id_; }
+    qint64 id() const { return id_; }
     Obs<Phase> phase{Phase::Loading};
     Obs<QString> profile;
     // A print or share runs.
@@ -92,7 +90,7 @@ public:
 private:
     QCoro::Task<> act_(bool printing);
 
-    int id_ = 0;
+    qint64 id_ = 0;
     Json data_;
     std::exception_ptr error_;
     int loadGen_ = 0;

@@ -1,6 +1,7 @@
 #include "features/repairs/print/repair_print_page.h"
 
 #include "core/print/pdf_document.h"
+#include "core/state/route_args.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "features/repairs/print/repair_print_controller.h"
@@ -396,7 +397,7 @@ private:
 };
 
 RepairPrintPage::RepairPrintPage(const Json& arguments, QWidget* parent)
-    : PageScaffold(QString(), nullptr, parent), controller_(RepairPrintController::idFrom(arguments))
+    : PageScaffold(QString(), nullptr, parent), controller_(RouteArgs::pageId(arguments))
 {
     setScroll(false);
     retranslate_();

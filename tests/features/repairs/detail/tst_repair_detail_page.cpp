@@ -285,15 +285,15 @@ private Q_SLOTS:
     {
         RepairDetailPage* page = open(5019);
         QVERIFY(page);
-        const QString tag = page->tag();
-        QVERIFY(Locator::isRegistered<RepairDetailController>(tag));
+        const QPointer<RepairDetailController> controller(page->controller());
+        QVERIFY(controller);
         detached(page->confirmDelete());
         QTRY_VERIFY(dialog());
         page_test::click(dialog()->confirmButton());
         QTRY_COMPARE(bo_.log().count(QStringLiteral("repairs_delete")), 1);
         QTRY_VERIFY(qobject_cast<RepairDetailPage*>(AppNav::shell()->currentPage()) == nullptr);
         // The page's controller went with it.
-        QTRY_VERIFY(!Locator::isRegistered<RepairDetailController>(tag));
+        QTRY_VERIFY(!controller);
     }
 
     void aFailedFirstLoadShowsTheErrorAndRetryTheSkeleton()
