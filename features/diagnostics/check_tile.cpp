@@ -131,8 +131,9 @@ CheckDetailBox::CheckDetailBox(QWidget* parent) : QTextEdit(parent)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document()->setDefaultTextOption(option);
     document()->setDocumentMargin(kDetailPadding);
+    // The system's fixed-pitch face at a footnote's size, so that it follows the user's text scale.
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(12);
+    mono.setPixelSize(AppTextStyles::font(TextRole::footnote).pixelSize());
     document()->setDefaultFont(mono);
     setFont(mono);
     // Not a text field: none of the field look of the application's style sheet.
