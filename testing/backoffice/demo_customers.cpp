@@ -1,4 +1,5 @@
 // The customer list: the paged list protocol with search and sort, per branch.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_shop.h"
 
 #include <algorithm>
@@ -19,28 +20,29 @@ bool matches(const Json& row, const QString& search)
 
 } // namespace
 
-void DemoShop::installCustomerEndpoints()
+void installCustomers(DemoShop& shop)
 {
-    get(QStringLiteral("customers_list"), QStringLiteral("customers"),
-        [this](const HttpRequest& r, const DemoSession& s) {
-            const int page = std::max(1, intOf(r.query, "page", 1));
-            int limit = intOf(r.query, "limit", kDefaultLimit);
+    shop.get(
+        QStringLiteral("customers_list"), QStringLiteral("customers"),
+        [&shop](const HttpRequest& r, const DemoSession& s) {
+            const int page = std::max(1, DemoShop::intOf(r.query, "page", 1));
+            int limit = DemoShop::intOf(r.query, "limit", kDefaultLimit);
             if (limit <= 0)
                 limit = kDefaultLimit;
             limit = std::min(limit, kMaxLimit);
-            const QString search = textOf(r.query, "search").trimmed();
-            const QString sort = textOf(r.query, "sort");
+            const QString search = DemoShop::textOf(r.query, "search").trimmed();
+            const QString sort = DemoShop::textOf(r.query, "sort");
 
             QList<Json> rows;
-            if (data_.contains("customers") && data_["customers"].is_array()) {
-                for (const Json& c : data_["customers"]) {
-                    if (intOf(c, "s_code") == s.sCode && (search.isEmpty() || matches(c, search)))
+            if (shop.data().contains("customers") && shop.data()["customers"].is_array()) {
+                for (const Json& c : shop.data()["customers"]) {
+                    if (DemoShop::intOf(c, "s_code") == s.sCode && (search.isEmpty() || matches(c, search)))
                         rows.append(c);
                 }
             }
             if (sort == QLatin1String("name")) {
                 std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
-                    return textOf(a, "c_name").localeAwareCompare(textOf(b, "c_name")) < 0;
+                    return DemoShop::textOf(a, "c_name").localeAwareCompare(DemoShop::textOf(b, "c_name")) < 0;
                 });
             } else if (sort == QLatin1String("debt")) {
                 std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {

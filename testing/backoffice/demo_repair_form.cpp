@@ -5,6 +5,7 @@
 // The catalogue lives in the seed's "repair_form": "devices", "brands" ({b_id, b_name, devices: [d_id]}),
 // "models" ({m_id, m_name, brand, device}), "fault_types", "accessories" and "presets" ({title, cost}).
 // A ticket is refused with the code of its first faulty field, as the service does.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_repairs.h"
 
 #include <QDateTime>
@@ -361,7 +362,7 @@ HttpResponse storeLists(DemoShop& shop, const HttpRequest& r, const DemoSession&
 
 } // namespace
 
-void installDemoRepairForm(DemoShop& shop)
+void installRepairForm(DemoShop& shop)
 {
     shop.get(QStringLiteral("lookup_brands"), {}, [&shop](const HttpRequest& r, const DemoSession&) {
         const int deviceId = DemoShop::intOf(r.query, "device");

@@ -1,6 +1,7 @@
 // repairs_list and repairs_detail over the seeded tickets of the session's branch, and the
 // repair form's lookups (devices with their PNG icons, fault types, accessories, technicians).
 #include "testing/backoffice/demo_repairs.h"
+#include "testing/backoffice/demo_areas.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -481,7 +482,7 @@ HttpResponse repairForm(const DemoShop& shop, const DemoSession& s)
 
 } // namespace
 
-void installDemoRepairs(DemoShop& shop)
+void installRepairs(DemoShop& shop)
 {
     shop.get(QStringLiteral("lookup_repair_form"), {},
              [&shop](const HttpRequest&, const DemoSession& s) { return repairForm(shop, s); });

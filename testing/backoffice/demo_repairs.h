@@ -9,8 +9,6 @@
 
 #include "testing/backoffice/demo_shop.h"
 
-void installDemoRepairs(DemoShop& shop);
-
 // For other endpoints that show tickets (printouts, customer files).
 class DemoRepairs {
 public:

@@ -2,8 +2,9 @@
 // application walks on its main road. It refuses what the real service refuses: a missing or unknown token,
 // a missing permission, maintenance, a request id reused with another body.
 //
-// Endpoints live in files by area (demo_auth.cpp, demo_customers.cpp, ...), one handler each, registered
-// through get()/post() so that the token, permission, maintenance and request-id rules apply to all alike.
+// Endpoints live in files by area (demo_auth.cpp, demo_customers.cpp, ...; the table is demo_areas.h), one
+// handler each, registered through get()/post() so that the token, permission, maintenance and request-id
+// rules apply to all alike.
 #pragma once
 
 #include "testing/backoffice/backoffice_server.h"
@@ -82,9 +83,6 @@ private:
     std::optional<HttpResponse> replayOrConflict(const HttpRequest& request, const DemoSession& session,
                                                  QString& key) const;
     Json permissionsOf(const Json& user) const;
-
-    void installAuthEndpoints();
-    void installCustomerEndpoints();
 
     struct Registered {
         bool isPublic = false;
