@@ -93,10 +93,10 @@ int addCustomer(DemoShop& shop, const DemoSession& s, const Json& fields)
 {
     Json& customers = listIn(shop.data(), "customers");
     // A phone already on file is the same customer.
-    const QString digits = DemoRepairs::digitsOf(DemoShop::textOf(fields, "c_phone"));
+    const QString digits = DemoShop::digitsOf(DemoShop::textOf(fields, "c_phone"));
     for (const Json& c : customers) {
         if (DemoShop::intOf(c, "s_code") == s.sCode && !digits.isEmpty()
-            && DemoRepairs::digitsOf(DemoShop::textOf(c, "c_phone")) == digits)
+            && DemoShop::digitsOf(DemoShop::textOf(c, "c_phone")) == digits)
             return DemoShop::intOf(c, "c_id");
     }
     const int id = nextId(customers, "c_id", 1000);
@@ -276,7 +276,7 @@ HttpResponse warrantyCheck(DemoShop& shop, const HttpRequest& r, const DemoSessi
 HttpResponse customerSearch(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
 {
     const QString q = DemoShop::textOf(r.query, "q").trimmed();
-    const QString digits = DemoRepairs::digitsOf(q);
+    const QString digits = DemoShop::digitsOf(q);
     Json data = Json::array();
     if (q.isEmpty())
         return Envelope::ok({{"data", data}});
@@ -285,8 +285,7 @@ HttpResponse customerSearch(DemoShop& shop, const HttpRequest& r, const DemoSess
             continue;
         const bool byText = DemoShop::textOf(c, "c_name").contains(q, Qt::CaseInsensitive)
                             || DemoShop::textOf(c, "c_phone").contains(q, Qt::CaseInsensitive);
-        const bool byDigits =
-            digits.size() >= 3 && DemoRepairs::digitsOf(DemoShop::textOf(c, "c_phone")).contains(digits);
+        const bool byDigits = digits.size() >= 3 && DemoShop::digitsOf(DemoShop::textOf(c, "c_phone")).contains(digits);
         if (!byText && !byDigits)
             continue;
         data.push_back({{"c_id", DemoShop::intOf(c, "c_id")},

@@ -235,6 +235,16 @@ QString DemoShop::textOf(const Json& object, const char* key)
     return QString::fromStdString(v.is_string() ? v.get<std::string>() : v.dump());
 }
 
+QString DemoShop::digitsOf(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            out += c;
+    }
+    return out;
+}
+
 Json DemoShop::user(int id) const
 {
     if (data_.contains("users") && data_["users"].is_array()) {

@@ -60,6 +60,8 @@ public:
     // A request value as PHP reads it: a number or a text with leading digits; `fallback` otherwise.
     static int intOf(const Json& object, const char* key, int fallback = 0);
     static QString textOf(const Json& object, const char* key);
+    // The digits of a text: a phone number's, however they are grouped.
+    static QString digitsOf(const QString& text);
     // A nested list or object of `data`; an empty one when it is absent or of another kind.
     static const Json& listOf(const Json& data, const char* key);
     static const Json& objectOf(const Json& data, const char* key);
