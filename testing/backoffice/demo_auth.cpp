@@ -1,4 +1,5 @@
 // Sign-in, the profile, sign-out, acting as staff and branch switching, and the start-up ping.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_shop.h"
 
 #include <QDateTime>
@@ -44,81 +45,82 @@ Json inOwnStore(Json answer, const Json& data, int sCode)
 
 } // namespace
 
-void DemoShop::installAuthEndpoints()
+void installAuth(DemoShop& shop)
 {
-    publicGet(QStringLiteral("ping"), [this](const HttpRequest&) {
+    shop.publicGet(QStringLiteral("ping"), [&shop](const HttpRequest&) {
         Json out = Json::object();
         for (const char* key : {"maintenance", "updates", "min_app_version", "store_urls", "api_version"}) {
-            if (data_.contains(key))
-                out[key] = data_[key];
+            if (shop.data().contains(key))
+                out[key] = shop.data()[key];
         }
         out["server_time"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
         return Envelope::ok(out);
     });
 
-    publicPost(QStringLiteral("auth_login"), [this](const HttpRequest& r) {
-        const QString email = textOf(r.body, "email").trimmed();
-        const QString password = textOf(r.body, "password");
+    shop.publicPost(QStringLiteral("auth_login"), [&shop](const HttpRequest& r) {
+        const QString email = DemoShop::textOf(r.body, "email").trimmed();
+        const QString password = DemoShop::textOf(r.body, "password");
         if (email.isEmpty() || password.isEmpty())
             return Envelope::fail(422, QStringLiteral("missing_credentials"));
-        const Json u = userByEmail(email);
-        if (u.is_null() || textOf(u, "password") != password)
+        const Json u = shop.userByEmail(email);
+        if (u.is_null() || DemoShop::textOf(u, "password") != password)
             return Envelope::fail(401, QStringLiteral("invalid_credentials"));
         if (u.value("disabled", false) == true)
             return Envelope::fail(403, QStringLiteral("account_disabled"));
-        const int sCode = homeStore(data_, u);
-        const QString token = issueToken(u.value("id", 0), sCode);
-        return Envelope::ok(inOwnStore(authAnswer(*session(token), token), data_, sCode));
+        const int sCode = homeStore(shop.data(), u);
+        const QString token = shop.issueToken(u.value("id", 0), sCode);
+        return Envelope::ok(inOwnStore(shop.authAnswer(*shop.session(token), token), shop.data(), sCode));
     });
 
-    get(QStringLiteral("auth_me"), {}, [this](const HttpRequest&, const DemoSession& s) {
-        return Envelope::ok(inOwnStore(authAnswer(s), data_, s.sCode));
+    shop.get(QStringLiteral("auth_me"), {}, [&shop](const HttpRequest&, const DemoSession& s) {
+        return Envelope::ok(inOwnStore(shop.authAnswer(s), shop.data(), s.sCode));
     });
 
-    post(QStringLiteral("auth_logout"), {}, [this](const HttpRequest&, const DemoSession& s) {
-        revoke(s.token);
+    shop.post(QStringLiteral("auth_logout"), {}, [&shop](const HttpRequest&, const DemoSession& s) {
+        shop.revoke(s.token);
         return Envelope::ok();
     });
 
     // Only the owner, signed in as such, may act as one of the shop's staff accounts.
-    post(QStringLiteral("staff_login_as"), QStringLiteral("users"), [this](const HttpRequest& r, const DemoSession& s) {
-        if (s.actingOwnerId != 0 || user(s.userId).value("role", std::string()) != "admin")
-            return Envelope::fail(403, QStringLiteral("forbidden"));
-        const int staffId = intOf(r.body, "user_id");
-        if (staffId <= 0)
-            return Envelope::fail(422, QStringLiteral("invalid_id"));
-        const Json staff = user(staffId);
-        if (staff.is_null() || staffId == s.userId)
-            return Envelope::fail(404, QStringLiteral("not_found"));
-        if (staff.value("disabled", false) == true)
-            return Envelope::fail(403, QStringLiteral("account_disabled"));
-        const QString token = issueToken(staffId, s.sCode, s.userId);
-        return Envelope::ok(authAnswer(*session(token), token));
-    });
+    shop.post(QStringLiteral("staff_login_as"), QStringLiteral("users"),
+              [&shop](const HttpRequest& r, const DemoSession& s) {
+                  if (s.actingOwnerId != 0 || shop.user(s.userId).value("role", std::string()) != "admin")
+                      return Envelope::fail(403, QStringLiteral("forbidden"));
+                  const int staffId = DemoShop::intOf(r.body, "user_id");
+                  if (staffId <= 0)
+                      return Envelope::fail(422, QStringLiteral("invalid_id"));
+                  const Json staff = shop.user(staffId);
+                  if (staff.is_null() || staffId == s.userId)
+                      return Envelope::fail(404, QStringLiteral("not_found"));
+                  if (staff.value("disabled", false) == true)
+                      return Envelope::fail(403, QStringLiteral("account_disabled"));
+                  const QString token = shop.issueToken(staffId, s.sCode, s.userId);
+                  return Envelope::ok(shop.authAnswer(*shop.session(token), token));
+              });
 
     // Ends the acting session; the client goes back to the owner token it parked.
-    post(QStringLiteral("staff_login_back"), {}, [this](const HttpRequest&, const DemoSession& s) {
+    shop.post(QStringLiteral("staff_login_back"), {}, [&shop](const HttpRequest&, const DemoSession& s) {
         if (s.actingOwnerId == 0)
             return Envelope::fail(422, QStringLiteral("invalid_action"));
-        revoke(s.token);
+        shop.revoke(s.token);
         return Envelope::ok();
     });
 
     // The branch list, and the switch to another branch under a new token.
-    post(QStringLiteral("branches"), {}, [this](const HttpRequest& r, const DemoSession& s) {
-        const QString action = textOf(r.body, "action");
+    shop.post(QStringLiteral("branches"), {}, [&shop](const HttpRequest& r, const DemoSession& s) {
+        const QString action = DemoShop::textOf(r.body, "action");
         if (action.isEmpty() || action == QLatin1String("list"))
-            return Envelope::ok({{"branches", authAnswer(s)["branches"]}});
+            return Envelope::ok({{"branches", shop.authAnswer(s)["branches"]}});
         if (action != QLatin1String("switch"))
             return Envelope::fail(422, QStringLiteral("invalid_action"));
-        const int sCode = intOf(r.body, "s_code");
+        const int sCode = DemoShop::intOf(r.body, "s_code");
         if (sCode <= 0)
             return Envelope::fail(422, QStringLiteral("invalid_id"));
-        if (branch(sCode).is_null())
+        if (shop.branch(sCode).is_null())
             return Envelope::fail(404, QStringLiteral("not_found"));
         // A switch while acting ends acting: the new session belongs to the account itself.
-        revoke(s.token);
-        const QString token = issueToken(s.userId, sCode);
-        return Envelope::ok(authAnswer(*session(token), token));
+        shop.revoke(s.token);
+        const QString token = shop.issueToken(s.userId, sCode);
+        return Envelope::ok(shop.authAnswer(*shop.session(token), token));
     });
 }

@@ -1,66 +1,43 @@
 // The customer list: the paged list protocol with search and sort, per branch.
+#include "testing/backoffice/demo_areas.h"
+#include "testing/backoffice/demo_paged_list.h"
 #include "testing/backoffice/demo_shop.h"
-
-#include <algorithm>
 
 namespace {
 
 constexpr int kDefaultLimit = 25;
 constexpr int kMaxLimit = 100;
 
-bool matches(const Json& row, const QString& search)
-{
-    for (const char* key : {"c_name", "c_phone", "c_address"}) {
-        if (DemoShop::textOf(row, key).contains(search, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
-void DemoShop::installCustomerEndpoints()
+void installCustomers(DemoShop& shop)
 {
-    get(QStringLiteral("customers_list"), QStringLiteral("customers"),
-        [this](const HttpRequest& r, const DemoSession& s) {
-            const int page = std::max(1, intOf(r.query, "page", 1));
-            int limit = intOf(r.query, "limit", kDefaultLimit);
-            if (limit <= 0)
-                limit = kDefaultLimit;
-            limit = std::min(limit, kMaxLimit);
-            const QString search = textOf(r.query, "search").trimmed();
-            const QString sort = textOf(r.query, "sort");
-
-            QList<Json> rows;
-            if (data_.contains("customers") && data_["customers"].is_array()) {
-                for (const Json& c : data_["customers"]) {
-                    if (intOf(c, "s_code") == s.sCode && (search.isEmpty() || matches(c, search)))
-                        rows.append(c);
-                }
-            }
-            if (sort == QLatin1String("name")) {
-                std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
-                    return textOf(a, "c_name").localeAwareCompare(textOf(b, "c_name")) < 0;
-                });
-            } else if (sort == QLatin1String("debt")) {
-                std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
-                    return a.value("remaining", 0.0) > b.value("remaining", 0.0);
-                });
-            } else {
-                // "recent": the newest customers first.
-                std::stable_sort(rows.begin(), rows.end(),
-                                 [](const Json& a, const Json& b) { return a.value("c_id", 0) > b.value("c_id", 0); });
-            }
-
-            const int total = int(rows.size());
-            const int pages = std::max(1, (total + limit - 1) / limit);
-            Json data = Json::array();
-            for (qsizetype i = qsizetype(page - 1) * limit; i < std::min<qsizetype>(total, qsizetype(page) * limit);
-                 ++i) {
-                Json row = rows[i];
-                row.erase("s_code");
-                data.push_back(std::move(row));
-            }
-            return Envelope::ok({{"data", data}, {"pagination", {{"page", page}, {"pages", pages}, {"total", total}}}});
-        });
+    shop.get(QStringLiteral("customers_list"), QStringLiteral("customers"),
+             [&shop](const HttpRequest& r, const DemoSession& s) {
+                 QList<const Json*> rows;
+                 for (const Json& c : DemoShop::listOf(shop.data(), "customers")) {
+                     if (DemoShop::intOf(c, "s_code") == s.sCode)
+                         rows.append(&c);
+                 }
+                 return DemoPagedList(kDefaultLimit, kMaxLimit)
+                     .searchIn(DemoPagedList::fields({"c_name", "c_phone", "c_address"}))
+                     // "recent": the newest customers first.
+                     .sortBy(QStringLiteral("recent"),
+                             [](const Json& a, const Json& b) { return a.value("c_id", 0) > b.value("c_id", 0); })
+                     .sortBy(QStringLiteral("name"),
+                             [](const Json& a, const Json& b) {
+                                 return DemoShop::textOf(a, "c_name").localeAwareCompare(DemoShop::textOf(b, "c_name"))
+                                        < 0;
+                             })
+                     .sortBy(QStringLiteral("debt"),
+                             [](const Json& a, const Json& b) {
+                                 return a.value("remaining", 0.0) > b.value("remaining", 0.0);
+                             })
+                     .show([](const Json& c) {
+                         Json row = c;
+                         row.erase("s_code");
+                         return row;
+                     })
+                     .answer(r.query, rows);
+             });
 }

@@ -6,6 +6,7 @@
 // The seed's "guide" holds the device kinds, categories and faults with their texts by language
 // ("en" is the fallback); the headings ("labels") and difficulty names are the service's own, in
 // the language of X-Lang. Notes are kept per branch.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_shop.h"
 
 #include <QRegularExpression>
@@ -274,7 +275,7 @@ HttpResponse saveNote(DemoShop& shop, const HttpRequest& request, const DemoSess
 
 } // namespace
 
-void installDemoGuide(DemoShop& shop)
+void installGuide(DemoShop& shop)
 {
     shop.get(QStringLiteral("guide"), {}, [&shop](const HttpRequest& request, const DemoSession& session) {
         const GuideView view(shop, request, session);

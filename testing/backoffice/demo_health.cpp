@@ -1,8 +1,9 @@
-// The server's set-up report that the connection check reads.
+// "health": the server's set-up report that the connection check reads; the steps under "health_steps" in
+// the shop data, or an all-good default.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_shop.h"
-#include "testing/backoffice/demo_startup.h"
 
-void installHealthEndpoint(DemoShop& shop)
+void installHealth(DemoShop& shop)
 {
     shop.publicGet(QStringLiteral("health"), [&shop](const HttpRequest&) {
         const Json& data = shop.data();

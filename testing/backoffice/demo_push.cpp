@@ -1,6 +1,9 @@
 // Device registration and the unread-notifications poll.
+//
+// Notifications live in the shop data under "notifications": {id, title, body, data, read, user_id}
+// (an item without user_id belongs to every account). Registrations land under "devices".
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_shop.h"
-#include "testing/backoffice/demo_startup.h"
 
 #include <algorithm>
 
@@ -31,7 +34,7 @@ int unreadCount(const QList<Json>& items)
 
 } // namespace
 
-void installPushEndpoints(DemoShop& shop)
+void installPush(DemoShop& shop)
 {
     shop.post(QStringLiteral("devices_register"), {}, [&shop](const HttpRequest& r, const DemoSession& s) {
         const QString id = DemoShop::textOf(r.body, "installation_id").trimmed();

@@ -1,5 +1,6 @@
 // What the repair detail needs beyond repairs_detail itself: who may change a ticket, and
 // repairs_delete, which takes the ticket out of the branch (refused without the delete right).
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_repairs.h"
 
 namespace {
@@ -42,7 +43,7 @@ bool DemoRepairs::canEdit(const DemoShop& shop, const Json& stored, const DemoSe
     return technician <= 0 || technician == session.userId;
 }
 
-void installDemoRepairDetail(DemoShop& shop)
+void installRepairDetail(DemoShop& shop)
 {
     shop.post(QStringLiteral("repairs_delete"), QStringLiteral("repairs_delete"),
               [&shop](const HttpRequest& r, const DemoSession& s) { return repairDelete(shop, r, s); });

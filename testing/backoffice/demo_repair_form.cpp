@@ -5,6 +5,7 @@
 // The catalogue lives in the seed's "repair_form": "devices", "brands" ({b_id, b_name, devices: [d_id]}),
 // "models" ({m_id, m_name, brand, device}), "fault_types", "accessories" and "presets" ({title, cost}).
 // A ticket is refused with the code of its first faulty field, as the service does.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_repairs.h"
 
 #include <QDateTime>
@@ -92,10 +93,10 @@ int addCustomer(DemoShop& shop, const DemoSession& s, const Json& fields)
 {
     Json& customers = listIn(shop.data(), "customers");
     // A phone already on file is the same customer.
-    const QString digits = DemoRepairs::digitsOf(DemoShop::textOf(fields, "c_phone"));
+    const QString digits = DemoShop::digitsOf(DemoShop::textOf(fields, "c_phone"));
     for (const Json& c : customers) {
         if (DemoShop::intOf(c, "s_code") == s.sCode && !digits.isEmpty()
-            && DemoRepairs::digitsOf(DemoShop::textOf(c, "c_phone")) == digits)
+            && DemoShop::digitsOf(DemoShop::textOf(c, "c_phone")) == digits)
             return DemoShop::intOf(c, "c_id");
     }
     const int id = nextId(customers, "c_id", 1000);
@@ -275,7 +276,7 @@ HttpResponse warrantyCheck(DemoShop& shop, const HttpRequest& r, const DemoSessi
 HttpResponse customerSearch(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
 {
     const QString q = DemoShop::textOf(r.query, "q").trimmed();
-    const QString digits = DemoRepairs::digitsOf(q);
+    const QString digits = DemoShop::digitsOf(q);
     Json data = Json::array();
     if (q.isEmpty())
         return Envelope::ok({{"data", data}});
@@ -284,8 +285,7 @@ HttpResponse customerSearch(DemoShop& shop, const HttpRequest& r, const DemoSess
             continue;
         const bool byText = DemoShop::textOf(c, "c_name").contains(q, Qt::CaseInsensitive)
                             || DemoShop::textOf(c, "c_phone").contains(q, Qt::CaseInsensitive);
-        const bool byDigits =
-            digits.size() >= 3 && DemoRepairs::digitsOf(DemoShop::textOf(c, "c_phone")).contains(digits);
+        const bool byDigits = digits.size() >= 3 && DemoShop::digitsOf(DemoShop::textOf(c, "c_phone")).contains(digits);
         if (!byText && !byDigits)
             continue;
         data.push_back({{"c_id", DemoShop::intOf(c, "c_id")},
@@ -361,7 +361,7 @@ HttpResponse storeLists(DemoShop& shop, const HttpRequest& r, const DemoSession&
 
 } // namespace
 
-void installDemoRepairForm(DemoShop& shop)
+void installRepairForm(DemoShop& shop)
 {
     shop.get(QStringLiteral("lookup_brands"), {}, [&shop](const HttpRequest& r, const DemoSession&) {
         const int deviceId = DemoShop::intOf(r.query, "device");

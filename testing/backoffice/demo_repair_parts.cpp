@@ -1,6 +1,7 @@
 // Spare parts on a repair ticket: the stock search, booking (taken off stock), the options of a return and the
 // return itself (back to stock, written off as damaged, or sent back to a supplier). Every return is kept in
 // "part_returns", so that tests see where a part went.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_repairs.h"
 
 #include <algorithm>
@@ -171,7 +172,7 @@ HttpResponse remove(DemoShop& shop, Json& ticket, const HttpRequest& r, const De
 
 } // namespace
 
-void installDemoRepairParts(DemoShop& shop)
+void installRepairParts(DemoShop& shop)
 {
     shop.post(QStringLiteral("repairs_parts"), QStringLiteral("repairs_edit"),
               [&shop](const HttpRequest& r, const DemoSession& s) {

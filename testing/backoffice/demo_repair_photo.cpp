@@ -1,10 +1,11 @@
 // The one photo of a repair ticket: set or replaced by a multipart upload, removed by a JSON request. Kept as a
 // data URL in the stored ticket, so that repairs_detail's photo_url shows it without the back office serving
 // files.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_images.h"
 #include "testing/backoffice/demo_repairs.h"
 
-void installDemoRepairPhoto(DemoShop& shop)
+void installRepairPhoto(DemoShop& shop)
 {
     shop.post(QStringLiteral("repairs_photo"), QStringLiteral("repairs_edit"),
               [&shop](const HttpRequest& r, const DemoSession& s) {

@@ -4,6 +4,7 @@
 // ticket with money paid or parts booked (cancelled, rejected, unrepairable) until the client sends how to
 // close it; a delivery takes the payment keys. repairs_approval_request sets the price when one is given and
 // prepares the customer's WhatsApp message.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_repairs.h"
 #include "testing/backoffice/demo_shop.h"
 
@@ -192,7 +193,7 @@ HttpResponse approvalRequest(DemoShop& shop, const HttpRequest& r, const DemoSes
 
 } // namespace
 
-void installDemoRepairStatus(DemoShop& shop)
+void installRepairStatus(DemoShop& shop)
 {
     shop.post(QStringLiteral("repairs_update_status"), QStringLiteral("repairs_edit"),
               [&shop](const HttpRequest& r, const DemoSession& s) { return updateStatus(shop, r, s); });

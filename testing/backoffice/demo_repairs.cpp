@@ -1,6 +1,8 @@
 // repairs_list and repairs_detail over the seeded tickets of the session's branch, and the
 // repair form's lookups (devices with their PNG icons, fault types, accessories, technicians).
 #include "testing/backoffice/demo_repairs.h"
+#include "testing/backoffice/demo_areas.h"
+#include "testing/backoffice/demo_paged_list.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -73,7 +75,7 @@ public:
         language_ = QString::fromLatin1(request.header("X-Lang").value_or("en")).left(2).toLower();
         const Json store = objectOf(data_, "store");
         currency_ = DemoShop::textOf(store, "currency");
-        callingCode_ = DemoRepairs::digitsOf(DemoShop::textOf(store, "calling_code"));
+        callingCode_ = DemoShop::digitsOf(DemoShop::textOf(store, "calling_code"));
         publicPage_ = DemoShop::textOf(store, "public_page");
         storeName_ = DemoShop::textOf(store, "name");
         session_ = session;
@@ -239,7 +241,7 @@ public:
     QString whatsappPhone(const Json& stored) const
     {
         const QString phone = DemoShop::textOf(customer(stored), "c_phone").trimmed();
-        QString digits = DemoRepairs::digitsOf(phone);
+        QString digits = DemoShop::digitsOf(phone);
         if (phone.startsWith(QLatin1Char('+')) || digits.isEmpty())
             return digits;
         while (digits.startsWith(QLatin1Char('0')))
@@ -309,20 +311,12 @@ public:
                 {"parts_cost", money(partsCost(stored))}};
     }
 
-    bool matchesSearch(const Json& stored, const QString& search) const
+    // What a search looks through: the ticket's own texts and its customer's name and phone.
+    QStringList searchTexts(const Json& stored) const
     {
         const Json c = customer(stored);
-        const std::array<QString, 6> fields = {DemoShop::textOf(stored, "track"),   deviceTitle(stored),
-                                               DemoShop::textOf(stored, "problem"), DemoShop::textOf(stored, "serial"),
-                                               DemoShop::textOf(c, "c_name"),       DemoShop::textOf(c, "c_phone")};
-        if (std::any_of(fields.begin(), fields.end(),
-                        [&search](const QString& f) { return f.contains(search, Qt::CaseInsensitive); }))
-            return true;
-        // A phone number is found however its digits are grouped.
-        const QString digits = DemoRepairs::digitsOf(search);
-        const bool numberOnly = std::none_of(search.cbegin(), search.cend(), [](QChar ch) { return ch.isLetter(); });
-        return numberOnly && digits.size() >= 3
-               && DemoRepairs::digitsOf(DemoShop::textOf(c, "c_phone")).contains(digits);
+        return {DemoShop::textOf(stored, "track"),  deviceTitle(stored),           DemoShop::textOf(stored, "problem"),
+                DemoShop::textOf(stored, "serial"), DemoShop::textOf(c, "c_name"), DemoShop::textOf(c, "c_phone")};
     }
 
     QDate createdDay(const Json& stored) const
@@ -345,7 +339,6 @@ private:
 };
 
 struct ListFilter {
-    QString search;
     int technician = 0;
     QDate from;
     QDate to;
@@ -356,7 +349,6 @@ struct ListFilter {
 ListFilter filterOf(const Json& query)
 {
     ListFilter f;
-    f.search = DemoShop::textOf(query, "search").trimmed();
     f.technician = DemoShop::intOf(query, "technician");
     f.from = QDate::fromString(DemoShop::textOf(query, "from").trimmed(), QStringLiteral("yyyy-M-d"));
     f.to = QDate::fromString(DemoShop::textOf(query, "to").trimmed(), QStringLiteral("yyyy-M-d"));
@@ -365,11 +357,9 @@ ListFilter filterOf(const Json& query)
     return f;
 }
 
-// Search, technician and period narrow the tabs too; the status tab itself only picks the rows.
+// Technician and period narrow the list and its tab counts alike, as the search does.
 bool inScope(const TicketView& view, const Json& stored, const ListFilter& f)
 {
-    if (!f.search.isEmpty() && !view.matchesSearch(stored, f.search))
-        return false;
     if (f.technician > 0 && DemoShop::intOf(stored, "technician_id") != f.technician)
         return false;
     const QDate day = view.createdDay(stored);
@@ -382,59 +372,52 @@ bool inScope(const TicketView& view, const Json& stored, const ListFilter& f)
 
 HttpResponse repairList(const DemoShop& shop, const HttpRequest& r, const DemoSession& s)
 {
-    const int page = std::max(1, DemoShop::intOf(r.query, "page", 1));
-    int limit = DemoShop::intOf(r.query, "limit", kDefaultLimit);
-    if (limit <= 0)
-        limit = kDefaultLimit;
-    limit = std::min(limit, kMaxLimit);
     const ListFilter f = filterOf(r.query);
-    const QString sort = DemoShop::textOf(r.query, "sort");
     const TicketView view(shop, r, s);
-
-    Json counts = {{"all", 0}, {"overdue", 0}};
-    for (const char* code : kStatuses)
-        counts[code] = 0;
     QList<const Json*> rows;
     for (const Json& stored : listOf(shop.data(), "repairs")) {
-        if (DemoShop::intOf(stored, "s_code") != s.sCode || !inScope(view, stored, f))
-            continue;
-        const std::string status = DemoShop::textOf(stored, "status").toStdString();
-        const bool overdue = view.overdue(stored);
-        counts["all"] = counts["all"].get<int>() + 1;
-        if (overdue)
-            counts["overdue"] = counts["overdue"].get<int>() + 1;
-        if (counts.contains(status))
-            counts[status] = counts[status].get<int>() + 1;
-        if (f.overdueOnly ? overdue : (f.status.isEmpty() || f.status.toStdString() == status))
+        if (DemoShop::intOf(stored, "s_code") == s.sCode && inScope(view, stored, f))
             rows.append(&stored);
     }
 
+    // Stored times share one format, so their text order is their time order.
     const auto byKey = [](const char* key, bool ascending) {
-        return [key, ascending](const Json* a, const Json* b) {
-            const QString x = DemoShop::textOf(*a, key);
-            const QString y = DemoShop::textOf(*b, key);
+        return [key, ascending](const Json& a, const Json& b) {
+            const QString x = DemoShop::textOf(a, key);
+            const QString y = DemoShop::textOf(b, key);
             if (x != y)
                 return ascending ? x < y : x > y;
-            const int ia = DemoShop::intOf(*a, "r_id");
-            const int ib = DemoShop::intOf(*b, "r_id");
+            const int ia = DemoShop::intOf(a, "r_id");
+            const int ib = DemoShop::intOf(b, "r_id");
             return ascending ? ia < ib : ia > ib;
         };
     };
-    // Stored times share one format, so their text order is their time order.
-    if (sort == QLatin1String("oldest"))
-        std::stable_sort(rows.begin(), rows.end(), byKey("created", true));
-    else if (sort == QLatin1String("due"))
-        std::stable_sort(rows.begin(), rows.end(), byKey("due_at", true));
-    else
-        std::stable_sort(rows.begin(), rows.end(), byKey("created", false));
-
-    const int total = int(rows.size());
-    const int pages = std::max(1, (total + limit - 1) / limit);
-    Json data = Json::array();
-    for (qsizetype i = qsizetype(page - 1) * limit; i < std::min<qsizetype>(total, qsizetype(page) * limit); ++i)
-        data.push_back(view.row(*rows[i]));
-    return Envelope::ok(
-        {{"data", data}, {"pagination", {{"page", page}, {"pages", pages}, {"total", total}}}, {"counts", counts}});
+    Json counts = {{"all", 0}, {"overdue", 0}};
+    for (const char* code : kStatuses)
+        counts[code] = 0;
+    const auto tabsOf = [&view](const Json& stored) {
+        QStringList keys = {QStringLiteral("all")};
+        if (view.overdue(stored))
+            keys << QStringLiteral("overdue");
+        return keys << DemoShop::textOf(stored, "status");
+    };
+    // The status or overdue tab only picks the rows; the counts stay those of every tab.
+    const auto inTab = [&view, &f](const Json& stored) {
+        return f.overdueOnly
+                   ? view.overdue(stored)
+                   : (f.status.isEmpty() || f.status.toStdString() == DemoShop::textOf(stored, "status").toStdString());
+    };
+    return DemoPagedList(kDefaultLimit, kMaxLimit)
+        .searchIn([&view](const Json& stored) { return view.searchTexts(stored); })
+        // A phone number is found however its digits are grouped.
+        .searchPhonesIn(
+            [&view](const Json& stored) { return QStringList{DemoShop::textOf(view.customer(stored), "c_phone")}; })
+        .sortBy(QStringLiteral("newest"), byKey("created", false))
+        .sortBy(QStringLiteral("oldest"), byKey("created", true))
+        .sortBy(QStringLiteral("due"), byKey("due_at", true))
+        .tabs(counts, tabsOf, inTab)
+        .show([&view](const Json& stored) { return view.row(stored); })
+        .answer(r.query, rows);
 }
 
 HttpResponse repairDetail(const DemoShop& shop, const HttpRequest& r, const DemoSession& s)
@@ -481,7 +464,7 @@ HttpResponse repairForm(const DemoShop& shop, const DemoSession& s)
 
 } // namespace
 
-void installDemoRepairs(DemoShop& shop)
+void installRepairs(DemoShop& shop)
 {
     shop.get(QStringLiteral("lookup_repair_form"), {},
              [&shop](const HttpRequest&, const DemoSession& s) { return repairForm(shop, s); });
@@ -504,16 +487,6 @@ Json DemoRepairs::ticket(const DemoShop& shop, const Json& stored, const HttpReq
                          const DemoSession& session)
 {
     return TicketView(shop, request, session).ticket(stored);
-}
-
-QString DemoRepairs::digitsOf(const QString& text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            out += c;
-    }
-    return out;
 }
 
 Json DemoRepairs::whatsapp(const DemoShop& shop, const Json& stored, const HttpRequest& request,

@@ -9,8 +9,6 @@
 
 #include "testing/backoffice/demo_shop.h"
 
-void installDemoRepairs(DemoShop& shop);
-
 // For other endpoints that show tickets (printouts, customer files).
 class DemoRepairs {
 public:
@@ -19,8 +17,6 @@ public:
     // The ticket as the service shows it to `session` (the "repair" of repairs_detail).
     static Json ticket(const DemoShop& shop, const Json& stored, const HttpRequest& request,
                        const DemoSession& session);
-    // The digits of a phone number, however they are grouped.
-    static QString digitsOf(const QString& text);
     // The ticket's prepared WhatsApp messages (the "whatsapp" of repairs_detail).
     static Json whatsapp(const DemoShop& shop, const Json& stored, const HttpRequest& request,
                          const DemoSession& session);

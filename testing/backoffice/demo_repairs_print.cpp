@@ -1,5 +1,6 @@
 // repairs_print: everything one repair's ticket, receipt and label need, in the caller's language
 // (X-Lang "ar" gives Arabic labels and a right-to-left document, any other English).
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_repairs.h"
 #include "testing/backoffice/demo_shop.h"
 
@@ -142,7 +143,7 @@ Json printedRepair(const Json& t, const Json& texts)
 
 } // namespace
 
-void installDemoRepairsPrint(DemoShop& shop)
+void installRepairsPrint(DemoShop& shop)
 {
     shop.get(QStringLiteral("repairs_print"), {}, [&shop](const HttpRequest& r, const DemoSession& s) {
         const Json stored = DemoRepairs::stored(shop, s.sCode, DemoShop::intOf(r.query, "id"));

@@ -1,5 +1,5 @@
 #include "testing/backoffice/demo_shop.h"
-#include "testing/backoffice/demo_startup.h"
+#include "testing/backoffice/demo_areas.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -13,36 +13,19 @@ bool isObject(const Json& v, const char* key)
     return v.contains(key) && v[key].is_object();
 }
 
+// The areas' installers, in the order of their table.
+constexpr void (*kAreas[])(DemoShop&) = {
+#define TV_DEMO_AREA_INSTALLER(area) &install##area,
+    TV_DEMO_AREAS(TV_DEMO_AREA_INSTALLER)
+#undef TV_DEMO_AREA_INSTALLER
+};
+
 } // namespace
 
 DemoShop::DemoShop(BackofficeServer& server) : server_(server)
 {
-    installAuthEndpoints();
-    installCustomerEndpoints();
-    installPushEndpoints(*this);
-    installHealthEndpoint(*this);
-    void installDemoRepairsPrint(DemoShop&);
-    installDemoRepairsPrint(*this);
-    void installDemoSignup(DemoShop&);
-    installDemoSignup(*this);
-    void installDemoSite(DemoShop&);
-    installDemoSite(*this);
-    void installDemoUserPhoto(DemoShop&);
-    installDemoUserPhoto(*this);
-    void installDemoRepairs(DemoShop&);
-    installDemoRepairs(*this);
-    void installDemoGuide(DemoShop&);
-    installDemoGuide(*this);
-    void installDemoRepairForm(DemoShop&);
-    installDemoRepairForm(*this);
-    void installDemoRepairStatus(DemoShop&);
-    installDemoRepairStatus(*this);
-    void installDemoRepairPhoto(DemoShop&);
-    installDemoRepairPhoto(*this);
-    void installDemoRepairParts(DemoShop&);
-    installDemoRepairParts(*this);
-    void installDemoRepairDetail(DemoShop&);
-    installDemoRepairDetail(*this);
+    for (const auto install : kAreas)
+        install(*this);
 }
 
 Json DemoShop::builtInSeed()
@@ -250,6 +233,16 @@ QString DemoShop::textOf(const Json& object, const char* key)
         return {};
     const Json& v = object[key];
     return QString::fromStdString(v.is_string() ? v.get<std::string>() : v.dump());
+}
+
+QString DemoShop::digitsOf(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            out += c;
+    }
+    return out;
 }
 
 Json DemoShop::user(int id) const

@@ -2,8 +2,9 @@
 // application walks on its main road. It refuses what the real service refuses: a missing or unknown token,
 // a missing permission, maintenance, a request id reused with another body.
 //
-// Endpoints live in files by area (demo_auth.cpp, demo_customers.cpp, ...), one handler each, registered
-// through get()/post() so that the token, permission, maintenance and request-id rules apply to all alike.
+// Endpoints live in files by area (demo_auth.cpp, demo_customers.cpp, ...; the table is demo_areas.h), one
+// handler each, registered through get()/post() so that the token, permission, maintenance and request-id
+// rules apply to all alike.
 #pragma once
 
 #include "testing/backoffice/backoffice_server.h"
@@ -59,6 +60,8 @@ public:
     // A request value as PHP reads it: a number or a text with leading digits; `fallback` otherwise.
     static int intOf(const Json& object, const char* key, int fallback = 0);
     static QString textOf(const Json& object, const char* key);
+    // The digits of a text: a phone number's, however they are grouped.
+    static QString digitsOf(const QString& text);
     // A nested list or object of `data`; an empty one when it is absent or of another kind.
     static const Json& listOf(const Json& data, const char* key);
     static const Json& objectOf(const Json& data, const char* key);
@@ -82,9 +85,6 @@ private:
     std::optional<HttpResponse> replayOrConflict(const HttpRequest& request, const DemoSession& session,
                                                  QString& key) const;
     Json permissionsOf(const Json& user) const;
-
-    void installAuthEndpoints();
-    void installCustomerEndpoints();
 
     struct Registered {
         bool isPublic = false;

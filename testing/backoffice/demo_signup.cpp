@@ -1,5 +1,6 @@
 // What a visitor uses before having an account: the sign-up options, the country list, store registration
 // and the password reset request.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_shop.h"
 
 #include <QDateTime>
@@ -200,7 +201,7 @@ HttpResponse requestPasswordReset(DemoShop& shop, const HttpRequest& r)
 
 } // namespace
 
-void installDemoSignup(DemoShop& shop)
+void installSignup(DemoShop& shop)
 {
     shop.publicGet(QStringLiteral("lookup_signup"),
                    [&shop](const HttpRequest&) { return Envelope::ok(signupOptions(shop.data())); });

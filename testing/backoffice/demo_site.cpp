@@ -1,7 +1,8 @@
 // The site card's data: the demo store's public site, for its owner.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_shop.h"
 
-void installDemoSite(DemoShop& shop)
+void installSite(DemoShop& shop)
 {
     shop.get(QStringLiteral("site_info"), {}, [&shop](const HttpRequest&, const DemoSession& s) {
         // The site is the owner's business; staff accounts (and the owner acting as one) are not shown it.

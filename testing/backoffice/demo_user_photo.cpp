@@ -1,5 +1,6 @@
 // Profile photos: an account's own, or, with the "users" right, a staff member's. A photo is kept as a
 // data URL, so that the profile's photo_url shows it without the back office serving files.
+#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_images.h"
 #include "testing/backoffice/demo_shop.h"
 
@@ -23,7 +24,7 @@ int sessionStore(const DemoShop& shop, const DemoSession& s)
 
 } // namespace
 
-void installDemoUserPhoto(DemoShop& shop)
+void installUserPhoto(DemoShop& shop)
 {
     shop.post(QStringLiteral("users_photo"), {}, [&shop](const HttpRequest& r, const DemoSession& s) {
         int target = s.userId;
