@@ -19,8 +19,7 @@ void ClientAvatar::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(AppColors::lime.color());
     p.drawEllipse(rect());
-    QFont f = AppTextStyles::font(TextRole::tileTitle, QFont::ExtraBold);
-    f.setPixelSize(qMax(8, int(width() * 0.4)));
+    QFont f = AppTextStyles::fitted(qMax(8, int(width() * 0.4)), QFont::ExtraBold);
     p.setFont(f);
     p.setPen(AppColors::darkFixed.color());
     p.drawText(rect(), Qt::AlignCenter, letter_);
