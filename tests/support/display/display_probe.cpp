@@ -1,4 +1,4 @@
-// Loaded into the real tolvaren by the real-display test (LD_PRELOAD), never part of the
+// Loaded into the real tolvaren by the real-display harness (LD_PRELOAD), never part of the
 // application: it answers the test's questions about the widgets on screen over a local socket,
 // one JSON object a line each way, so that the test can wait for a page, find where a control is
 // and read the texts shown, while the pixels and the input stay the X server's.
