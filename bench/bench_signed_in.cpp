@@ -213,7 +213,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the repairs did not load\n");
         return 2;
     }
-    page->controller().rows.assign(all);
+    page->controller().items.assign(all);
     bench::BareList bare(tiles, QSize(kPageWidth, 720));
     bare.model.assign(all);
     PagedItemsView* items = page->list()->itemsView();

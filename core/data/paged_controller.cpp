@@ -29,11 +29,17 @@ void PagedController::onClose()
     searchCtrl = QString();
 }
 
+std::function<void()> PagedController::readPayload(const Json&, bool)
+{
+    return {};
+}
+
 void PagedController::onPayload(const Json&, bool) {}
 
 QString PagedController::rowKey(const Json& row) const
 {
-    return JsonRead::str(row, idKey().toStdString());
+    const std::optional<JsonId> id = JsonRead::idv(row, idKey().toStdString());
+    return id ? id->key() : QString();
 }
 
 Json PagedController::requestQuery_(int page) const
@@ -53,6 +59,7 @@ Json PagedController::requestQuery_(int page) const
 
 QCoro::Task<> PagedController::load()
 {
+    onLoadStart();
     return loads_.load(
         endpoint(), [this](int page) { return requestQuery_(page); }, !items.isEmpty(),
         [this](Json& answer, bool replace) { apply_(answer, replace); });
@@ -78,10 +85,15 @@ QList<Json> PagedController::unseenRows(const QList<Json>& shown, QList<Json> ro
 
 void PagedController::apply_(Json& answer, bool replace)
 {
+    // Everything is read before anything is set: a malformed answer changes nothing.
     const PagedLoads::Paging paging = PagedLoads::Paging::of(answer);
+    const std::function<void()> takeOver = readPayload(answer, replace);
+    QList<Json> rows = JsonRead::takeList(answer, "data");
     loads_.setPaging(paging);
     total = paging.total;
-    admitRows_(JsonRead::takeList(answer, "data"), replace);
+    if (takeOver)
+        takeOver();
+    admitRows_(std::move(rows), replace);
     onPayload(answer, replace);
 }
 
@@ -112,4 +124,30 @@ void PagedController::onSearchChanged(const QString& text)
 void PagedController::clearSearch()
 {
     searchDebounce_.clear();
+}
+
+void PagedController::patch(const JsonId& id, const Json& changes)
+{
+    const std::string key = idKey().toStdString();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (JsonRead::idv(items.at(i), key) != id)
+            continue;
+        Json merged = items.at(i);
+        if (changes.is_object()) {
+            for (const auto& [k, value] : changes.items())
+                merged[k] = value;
+        }
+        items.replace(i, std::move(merged));
+        return;
+    }
+}
+
+void PagedController::removeLocal(const JsonId& id)
+{
+    // One id listed twice goes twice; a lone row goes as one removal, so the view keeps the rest.
+    const std::string key = idKey().toStdString();
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        if (JsonRead::idv(items.at(i), key) == id)
+            items.removeAt(i);
+    }
 }

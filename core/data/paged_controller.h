@@ -1,4 +1,6 @@
-// Base of the long lists the service serves page by page with a search.
+// Base of the long lists the service serves page by page with a search: the rows, the paging,
+// the search box and the loading and error flags, the first page again on every change tick,
+// and the rows changed or dropped in place by other screens.
 #pragma once
 
 #include "core/api/api_exception.h"
@@ -9,11 +11,13 @@
 #include "core/state/obs.h"
 #include "core/state/obs_list.h"
 #include "core/utils/json.h"
+#include "core/utils/json_read.h"
 
 #include <QList>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -58,6 +62,12 @@ public:
     void onSearchChanged(const QString& text);
     void clearSearch();
 
+    // Merges `changes` over the first row whose id is `id` (a key changed to null stays, as
+    // null); the view changes that row only. An id not shown changes nothing.
+    void patch(const JsonId& id, const Json& changes);
+    // Drops every row whose id is `id`; `total` waits for the next load.
+    void removeLocal(const JsonId& id);
+
     const ObsList<Json>& listRows() const override { return items; }
     const Obs<bool>& listLoading() const override { return loading; }
     const Obs<bool>& listLoadingMore() const override { return loadingMore; }
@@ -71,11 +81,22 @@ protected:
     virtual int limit() const { return 25; }
     // Extra entries after page, limit and search.
     virtual Json query() const { return Json::object(); }
+    // As each first-page load starts, before its request is made: what the list must remember
+    // of the moment it asked. Only the newest load applies its answer.
+    virtual void onLoadStart() {}
+    // Reads what the list takes from an answer besides its rows and paging, before anything of
+    // the answer is set: what it throws fails the load and leaves the list as it was. The step
+    // it gives sets what it read, once the paging is in and before the rows are.
+    virtual std::function<void()> readPayload(const Json& answer, bool replace);
     // After the rows are in `items`; the answer's rows were moved there, the rest is as it came.
     virtual void onPayload(const Json& answer, bool replaced);
 
     void onInit() override;
     void onClose() override;
+
+    // The search box's timer, for a list that searches at once (its submit key) or sets the
+    // search itself.
+    SearchDebounce& searchDebounce() { return searchDebounce_; }
 
 private:
     Json requestQuery_(int page) const;

@@ -1,12 +1,13 @@
 // The ids of the rows a list shows, gathered once and then kept as pages arrive, so that telling
-// a page's new rows from those already shown costs that page, not every row shown so far.
+// a page's new rows from those already shown costs that page, not every row shown so far. Ids
+// are told apart as `JsonId` compares them.
 #pragma once
 
 #include "core/utils/json.h"
+#include "core/utils/json_read.h"
 
 #include <QList>
 #include <QSet>
-#include <QString>
 
 #include <string>
 
@@ -24,5 +25,5 @@ public:
 
 private:
     std::string idKey_;
-    QSet<QString> ids_;
+    QSet<JsonId> ids_;
 };

@@ -1,7 +1,8 @@
 // What a paged list view shows and asks of the controller behind it: the rows loaded so far,
 // whether the first page or a further one is loading, the failure of the last first-page
-// load, and the two loads. `PagedController` is one; a list with filters of its own (the
-// repairs) is another, so every long list of the application shares one view.
+// load, and the two loads. `PagedController` is one, for every list the service pages; a
+// list that comes whole in one answer is another, so every long list of the application shares
+// one view.
 #pragma once
 
 #include "core/api/api_exception.h"
@@ -26,8 +27,8 @@ public:
     virtual const Obs<std::optional<ApiException>>& listError() const = 0;
     // Pages beyond the ones loaded are left.
     virtual bool hasMorePages() const = 0;
-    // What tells one row's record from another's (its id as text); a view plays a row's
-    // entrance once per key.
+    // What tells one row's record from another's (its id, as `JsonId` tells ids apart); a view
+    // plays a row's entrance once per key.
     virtual QString rowKey(const Json& row) const = 0;
 
     // Page 1 again, replacing the rows.

@@ -1,5 +1,7 @@
 #include "core/utils/json_read.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -27,7 +29,43 @@ qint64 truncated(double x)
     return static_cast<qint64>(x);
 }
 
+// A number's id text: every whole value as its digits, whatever type it came in, so that 12,
+// 12.0 and 1.2e1 are one id; any other real as the shortest digits that give it back.
+QString numberKey(const Json& v)
+{
+    if (v.is_number_unsigned())
+        return QString::number(v.get<quint64>());
+    if (v.is_number_integer())
+        return QString::number(v.get<qint64>());
+    const double x = v.get<double>();
+    constexpr double two63 = 9223372036854775808.0;
+    if (std::isfinite(x) && x == std::trunc(x)) {
+        if (x >= -two63 && x < two63)
+            return QString::number(qint64(x));
+        if (x > 0 && x < 2 * two63)
+            return QString::number(quint64(x));
+    }
+    // Not whole, or beyond every integer: the text holds a point or an exponent, never plain digits.
+    return QString::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
 } // namespace
+
+JsonId::JsonId(qint64 number) : key_(QLatin1Char('n') + QString::number(number)) {}
+
+std::optional<JsonId> JsonId::of(const Json& value)
+{
+    // The kind leads the key, so that a text never meets a number of the same digits.
+    if (value.is_null())
+        return std::nullopt;
+    if (value.is_number())
+        return JsonId(QLatin1Char('n') + numberKey(value));
+    if (value.is_string())
+        return JsonId(QLatin1Char('s') + QString::fromStdString(value.get_ref<const std::string&>()));
+    if (value.is_boolean())
+        return JsonId(QLatin1String(value.get<bool>() ? "b1" : "b0"));
+    return JsonId(QLatin1Char('j') + JsonRead::text(value));
+}
 
 QString JsonRead::text(const Json& value)
 {
@@ -129,4 +167,10 @@ QList<Json> JsonRead::listv(const Json& map, std::string_view key)
             out.append(item);
     }
     return out;
+}
+
+std::optional<JsonId> JsonRead::idv(const Json& map, std::string_view key)
+{
+    const Json* v = find(map, key);
+    return v ? JsonId::of(*v) : std::nullopt;
 }

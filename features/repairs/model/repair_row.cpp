@@ -5,8 +5,7 @@
 RepairRow RepairRow::from(const Json& row)
 {
     RepairRow r;
-    if (row.is_object() && row.contains("r_id") && row["r_id"].is_number())
-        r.id = row["r_id"].get<qint64>();
+    r.id = JsonRead::idv(row, "r_id");
     r.track = JsonRead::str(row, "track");
     r.status = JsonRead::str(row, "status");
     if (r.status.isEmpty())

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "core/utils/json_read.h"
 
 #include <QString>
 
 #include <optional>
 
 struct RepairRow {
-    std::optional<qint64> id;
+    // "r_id", told apart as every list's row ids are.
+    std::optional<JsonId> id;
     QString track;
     // "pending" when the record has none.
     QString status;

@@ -189,11 +189,13 @@ QCoro::Task<QString> sendApprovalRequest(Json repair, QString mode, QString pric
     body["price"] = plainPrice(priceText).toStdString();
     const Json reply = co_await ApiClient::I().post(QStringLiteral("repairs_approval_request"), std::move(body));
     if (reply.contains("total") && !reply["total"].is_null()) {
-        if (auto* list = Scoped::find<RepairsController>()) {
+        auto* list = Scoped::find<RepairsController>();
+        const std::optional<JsonId> rowId = JsonRead::idv(repair, "r_id");
+        if (list && rowId) {
             Json changes = Json::object();
             changes["total"] = reply["total"];
             changes["remaining"] = JsonRead::dbl(reply, "total") - JsonRead::dbl(repair, "paid");
-            list->patch(id, changes);
+            list->patch(*rowId, changes);
         }
     }
     co_return JsonRead::str(reply, "wa");
@@ -301,8 +303,10 @@ QCoro::Task<Json> runStatusChange(Json repair, StatusFlowSteps steps)
         co_return Json();
     }
 
-    if (auto* list = Scoped::find<RepairsController>())
-        list->patch(id, statusRowPatch(code, reply));
+    if (auto* list = Scoped::find<RepairsController>()) {
+        if (const std::optional<JsonId> rowId = JsonRead::idv(repair, "r_id"))
+            list->patch(*rowId, statusRowPatch(code, reply));
+    }
     const QString label = JsonRead::str(reply, "status_label");
     Notices::success(tx(QStringLiteral("repair.status_changed"),
                         {{QStringLiteral("s"), label.isEmpty() ? tx(QStringLiteral("status.") + code) : label}}));

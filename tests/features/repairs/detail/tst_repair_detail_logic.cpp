@@ -40,7 +40,7 @@ class TstRepairDetailLogic : public QObject {
     RepairsController* list()
     {
         auto* c = Scoped::put<RepairsController>([] { return std::make_unique<RepairsController>(); });
-        if (!QTest::qWaitFor([c] { return !c->loading.get() && !c->rows.isEmpty(); }, 5000))
+        if (!QTest::qWaitFor([c] { return !c->loading.get() && !c->items.isEmpty(); }, 5000))
             return nullptr;
         return c;
     }
@@ -54,7 +54,7 @@ class TstRepairDetailLogic : public QObject {
     }
     static Json rowOf(const RepairsController* c, qint64 id)
     {
-        for (const Json& r : c->rows)
+        for (const Json& r : c->items)
             if (r.value("r_id", qint64(0)) == id)
                 return r;
         return nullptr;
@@ -137,7 +137,7 @@ private Q_SLOTS:
     {
         RepairsController* rows = list();
         QVERIFY(rows);
-        const qint64 id = rows->rows.at(0).value("r_id", qint64(0));
+        const qint64 id = rows->items.at(0).value("r_id", qint64(0));
         QVERIFY(id > 0);
         auto c = opened(id);
         QVERIFY(c);
@@ -162,7 +162,7 @@ private Q_SLOTS:
     {
         RepairsController* rows = list();
         QVERIFY(rows);
-        const qint64 id = rows->rows.at(0).value("r_id", qint64(0));
+        const qint64 id = rows->items.at(0).value("r_id", qint64(0));
         const Json row = rowOf(rows, id);
         QVERIFY(!JsonRead::mapv(row, "technician").empty() || row.contains("technician"));
         // Only a few keys come back: the others go null in the row, and what is not a row key stays.

@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("repairs_list")) > listsBefore; }, 3000));
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return std::any_of(list->rows.begin(), list->rows.end(),
+                return std::any_of(list->items.begin(), list->items.end(),
                                    [&](const Json& r) { return JsonRead::intv(r, "r_id") == id; });
             },
             3000));

@@ -54,7 +54,7 @@ class TstRepairsLogic : public QObject {
     static QList<qint64> ids(const RepairsController* c)
     {
         QList<qint64> out;
-        for (const Json& r : c->rows)
+        for (const Json& r : c->items)
             out << r.value("r_id", qint64(-1));
         return out;
     }
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(waitIdle(c));
         QTest::qWait(RepairsController::kSearchDebounceMs + 100); // the debounce was stopped
         QCOMPARE(lists(), before + 1);
-        QVERIFY(!c->rows.isEmpty());
+        QVERIFY(!c->items.isEmpty());
 
         c->clearSearch();
         QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 2, 1000);
@@ -189,12 +189,12 @@ private Q_SLOTS:
         c->setStatus(QStringLiteral("ready"));
         // The second answer comes first; the first follows it and must change nothing.
         QTRY_VERIFY_WITH_TIMEOUT(!c->loading.get(), 3000);
-        QVERIFY(!c->rows.isEmpty());
+        QVERIFY(!c->items.isEmpty());
         const QList<qint64> ready = ids(c);
         QTRY_COMPARE_WITH_TIMEOUT(bo_.server().heldCount(), 0, 2000);
         QTest::qWait(200);
         QCOMPARE(ids(c), ready);
-        for (const Json& r : c->rows)
+        for (const Json& r : c->items)
             QCOMPARE(QString::fromStdString(r.value("status", std::string())), QStringLiteral("ready"));
         QVERIFY(!c->loading.get());
     }
@@ -210,8 +210,8 @@ private Q_SLOTS:
         c->setStatus(QStringLiteral("ready"));
         QTRY_VERIFY_WITH_TIMEOUT(!c->loadingMore.get(), 3000);
         QCOMPARE(c->page(), 1);
-        QCOMPARE(c->rows.size(), qsizetype(c->counts.get().value(QStringLiteral("ready"))));
-        for (const Json& r : c->rows)
+        QCOMPARE(c->items.size(), qsizetype(c->counts.get().value(QStringLiteral("ready"))));
+        for (const Json& r : c->items)
             QCOMPARE(QString::fromStdString(r.value("status", std::string())), QStringLiteral("ready"));
     }
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         runTask(c->loadMore());
         QCOMPARE(lastQuery(), QStringLiteral("page=2&limit=25"));
         QCOMPARE(c->page(), 2);
-        QCOMPARE(c->rows.size(), qsizetype(33));
+        QCOMPARE(c->items.size(), qsizetype(33));
         // The last page is in: nothing more is asked.
         const qsizetype before = lists();
         runTask(c->loadMore());
@@ -336,7 +336,7 @@ private Q_SLOTS:
             QList<Json> rows;
             for (const QString& id : words.mid(1))
                 rows << Json{{"r_id", id.toLongLong()}, {"status", "pending"}, {"total", 5}};
-            c->rows.assign(rows);
+            c->items.assign(rows);
         } else if (change.startsWith(QLatin1String("reload"))) {
             QList<Json> first;
             for (const QString& id : words.mid(1))
@@ -375,22 +375,22 @@ private Q_SLOTS:
         body["data"][0]["device_title"] = "iPhone 11";
         bo_.server().answerJson(QStringLiteral("repairs_list"), 200, body, 1);
         runTask(c->load());
-        const Json textId = c->rows.at(1);
+        const Json textId = c->items.at(1);
         c->patch(12, Json{{"status", "ready"}, {"remaining", nullptr}});
-        QCOMPARE(c->rows.at(0).value("status", std::string()), std::string("ready"));
-        QCOMPARE(c->rows.at(0).value("device_title", std::string()), std::string("iPhone 11"));
-        QCOMPARE(c->rows.at(0).value("total", 0), 5);
-        QVERIFY(c->rows.at(0).contains("remaining") && c->rows.at(0)["remaining"].is_null());
-        QVERIFY(c->rows.at(1) == textId);
-        QCOMPARE(c->rows.at(3).value("status", std::string()), std::string("pending"));
+        QCOMPARE(c->items.at(0).value("status", std::string()), std::string("ready"));
+        QCOMPARE(c->items.at(0).value("device_title", std::string()), std::string("iPhone 11"));
+        QCOMPARE(c->items.at(0).value("total", 0), 5);
+        QVERIFY(c->items.at(0).contains("remaining") && c->items.at(0)["remaining"].is_null());
+        QVERIFY(c->items.at(1) == textId);
+        QCOMPARE(c->items.at(3).value("status", std::string()), std::string("pending"));
         c->patch(99, Json{{"status", "ready"}});
-        QCOMPARE(c->rows.size(), qsizetype(4));
+        QCOMPARE(c->items.size(), qsizetype(4));
 
         const QMap<QString, int> counts = c->counts.get();
         const int total = c->total.get();
         c->removeLocal(12);
-        QCOMPARE(c->rows.size(), qsizetype(2));
-        QVERIFY(c->rows.at(0) == textId);
+        QCOMPARE(c->items.size(), qsizetype(2));
+        QVERIFY(c->items.at(0) == textId);
         QCOMPARE(c->counts.get(), counts);
         QCOMPARE(c->total.get(), total);
     }
@@ -448,8 +448,8 @@ private Q_SLOTS:
         QVERIFY(waitIdle(c));
         QTest::qWait(200);
         QCOMPARE(lists(), 2);
-        QCOMPARE(c->rows.size(), qsizetype(c->counts.get().value(QStringLiteral("ready"))));
-        for (const Json& r : c->rows)
+        QCOMPARE(c->items.size(), qsizetype(c->counts.get().value(QStringLiteral("ready"))));
+        for (const Json& r : c->items)
             QCOMPARE(QString::fromStdString(r.value("status", std::string())), QStringLiteral("ready"));
     }
 
@@ -493,7 +493,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
         QVERIFY(waitIdle(c));
         QVERIFY(!blanked);
-        QVERIFY(!c->rows.isEmpty());
+        QVERIFY(!c->items.isEmpty());
         // Closed with the account, it follows the tick no more.
         QVERIFY(Scoped::remove<RepairsController>());
         DataSync::changed(QStringLiteral("repairs_add"));

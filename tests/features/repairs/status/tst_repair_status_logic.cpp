@@ -95,7 +95,7 @@ class TstRepairStatusLogic : public QObject {
     {
         auto* list = Scoped::put<RepairsController>([] { return std::make_unique<RepairsController>(); });
         runTask(list->load());
-        for (const Json& r : list->rows.items()) {
+        for (const Json& r : list->items.items()) {
             if (JsonRead::intv(r, "r_id") == id)
                 return r;
         }
@@ -104,7 +104,7 @@ class TstRepairStatusLogic : public QObject {
     RepairsController* list() const { return Scoped::find<RepairsController>(); }
     Json listRow(int id) const
     {
-        for (const Json& r : list()->rows.items()) {
+        for (const Json& r : list()->items.items()) {
             if (JsonRead::intv(r, "r_id") == id)
                 return r;
         }
