@@ -23,9 +23,7 @@
 #include "ui/kit/fields/search_field.h"
 #include "ui/kit/lists/pill_tabs.h"
 #include "ui/kit/overlays/app_overlay.h"
-#include "ui/nav/route_table.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/theme_service.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,22 +47,6 @@ int requestsOf(BackofficeFixture& bo, const char* action)
     return n;
 }
 
-std::unique_ptr<Navigator> navigator(const Json& argument, int width)
-{
-    const std::chrono::milliseconds none(0);
-    const SectionRoute route = GuideRoutes::sectionRoutes().first();
-    const RouteTable table(
-        {RouteDef{QString::fromLatin1(GuideRoutes::kGuide),
-                  [route](const Json& a) { return route.page(route.argument(a)); }, RouteTransition::None, none, none}},
-        RouteDef{QStringLiteral("/404"), {}, RouteTransition::None, none, none});
-    auto nav = std::make_unique<Navigator>([table](const RouteSettings& s) { return table.make(s); });
-    nav->makeRoot();
-    nav->resize(width, 760);
-    nav->start(QString::fromLatin1(GuideRoutes::kGuide), argument);
-    nav->show();
-    return nav;
-}
-
 } // namespace
 
 class TstGuidePage : public QObject {
@@ -76,7 +58,8 @@ class TstGuidePage : public QObject {
 
     GuidePage* open(const Json& argument = nullptr, int width = 1100)
     {
-        root_ = navigator(argument, width);
+        root_ = page_test::showSection(GuideRoutes::sectionRoutes(), QString::fromLatin1(GuideRoutes::kGuide), argument,
+                                       QSize(width, 760));
         auto* page = qobject_cast<GuidePage*>(root_->currentPage());
         if (!page || !QTest::qWaitForWindowExposed(root_.get())
             || !QTest::qWaitFor([page] { return !page->controller()->firstLoad.get(); }, 5000))
@@ -397,41 +380,37 @@ private Q_SLOTS:
     void gallery()
     {
         QVERIFY(f_.signIn(QStringLiteral("admin")));
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            page_test::renderGallery(
-                QStringLiteral("guide_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    root_.reset();
-                    GuidePage* page = open();
-                    return page ? std::move(root_) : nullptr;
-                },
-                80);
-            page_test::renderGallery(
-                QStringLiteral("guide_fault_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    root_.reset();
-                    GuidePage* page = open(Json{{"id", 12}});
-                    return page && waitForSheet() ? std::move(root_) : nullptr;
-                },
-                400);
-            // The rest of the sheet: steps, parts, tips and the public page.
-            page_test::renderGallery(
-                QStringLiteral("guide_fault_end_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    root_.reset();
-                    GuidePage* page = open(Json{{"id", 12}});
-                    FaultSheet* s = page ? waitForSheet() : nullptr;
-                    auto* scroll = s ? s->findChild<QScrollArea*>(QStringLiteral("faultContent")) : nullptr;
-                    if (!scroll)
-                        return nullptr;
-                    QTest::qWait(400);
-                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-                    return std::move(root_);
-                },
-                80);
-        }
-        ThemeService::I().setMode(QStringLiteral("light"));
+        page_test::renderGallery(
+            QStringLiteral("guide"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                GuidePage* page = open();
+                return page ? std::move(root_) : nullptr;
+            },
+            80);
+        page_test::renderGallery(
+            QStringLiteral("guide_fault"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                GuidePage* page = open(Json{{"id", 12}});
+                return page && waitForSheet() ? std::move(root_) : nullptr;
+            },
+            400);
+        // The rest of the sheet: steps, parts, tips and the public page.
+        page_test::renderGallery(
+            QStringLiteral("guide_fault_end"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                GuidePage* page = open(Json{{"id", 12}});
+                FaultSheet* s = page ? waitForSheet() : nullptr;
+                auto* scroll = s ? s->findChild<QScrollArea*>(QStringLiteral("faultContent")) : nullptr;
+                if (!scroll)
+                    return nullptr;
+                QTest::qWait(400);
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                return std::move(root_);
+            },
+            80);
     }
 };
 

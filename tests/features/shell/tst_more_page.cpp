@@ -430,28 +430,24 @@ private Q_SLOTS:
 
     void gallery()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (const bool end : {false, true}) {
-                const QString name = QStringLiteral("more_%1%2").arg(QLatin1String(mode), end ? "_end" : "");
-                page_test::renderGallery(
-                    name,
-                    [&]() -> std::unique_ptr<Navigator> {
-                        root_.reset();
-                        Scoped::clear();
-                        signIn(QStringLiteral("admin"));
-                        MorePage* page = openMore(800);
-                        if (page && end) {
-                            QTest::qWait(80);
-                            QScrollBar* bar = page->scrollArea()->verticalScrollBar();
-                            bar->setValue(bar->maximum());
-                        }
-                        return std::move(root_);
-                    },
-                    120);
-            }
+        for (const bool end : {false, true}) {
+            const QString name = QLatin1String(end ? "more_end" : "more");
+            page_test::renderGallery(
+                name,
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    Scoped::clear();
+                    signIn(QStringLiteral("admin"));
+                    MorePage* page = openMore(800);
+                    if (page && end) {
+                        QTest::qWait(80);
+                        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+                        bar->setValue(bar->maximum());
+                    }
+                    return std::move(root_);
+                },
+                120);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
     }
 };
 

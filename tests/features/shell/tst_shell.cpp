@@ -560,23 +560,19 @@ private Q_SLOTS:
 
     void gallery()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (int width : {1280, 800}) {
-                const QString name = QStringLiteral("shell_%1_%2").arg(width).arg(QLatin1String(mode));
-                page_test::renderGallery(
-                    name,
-                    [&]() -> std::unique_ptr<Navigator> {
-                        root_.reset();
-                        Scoped::clear();
-                        signIn(QStringLiteral("admin"));
-                        openShell(width);
-                        return std::move(root_);
-                    },
-                    80);
-            }
+        for (int width : {1280, 800}) {
+            const QString name = QStringLiteral("shell_%1").arg(width);
+            page_test::renderGallery(
+                name,
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    Scoped::clear();
+                    signIn(QStringLiteral("admin"));
+                    openShell(width);
+                    return std::move(root_);
+                },
+                80);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
     }
 };
 

@@ -704,33 +704,28 @@ private Q_SLOTS:
 
     void pictures()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (int width : {1280, 800}) {
-                const QString name =
-                    QStringLiteral("repair_detail_%1_%2").arg(width == 1280 ? "wide" : "narrow", QLatin1String(mode));
-                page_test::renderGallery(
-                    name,
-                    [&]() -> std::unique_ptr<Navigator> {
-                        root_.reset();
-                        if (!open(5019, width))
-                            return nullptr;
-                        return std::move(root_);
-                    },
-                    120);
-            }
-            // Every card at once, in a window tall enough for the whole page.
+        for (int width : {1280, 800}) {
+            const QString name = QStringLiteral("repair_detail_%1").arg(width == 1280 ? "wide" : "narrow");
             page_test::renderGallery(
-                QStringLiteral("repair_detail_whole_%1").arg(QLatin1String(mode)),
+                name,
                 [&]() -> std::unique_ptr<Navigator> {
                     root_.reset();
-                    if (!open(5019, 1280, true, 1500))
+                    if (!open(5019, width))
                         return nullptr;
                     return std::move(root_);
                 },
                 120);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
+        // Every card at once, in a window tall enough for the whole page.
+        page_test::renderGallery(
+            QStringLiteral("repair_detail_whole"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                if (!open(5019, 1280, true, 1500))
+                    return nullptr;
+                return std::move(root_);
+            },
+            120);
     }
 };
 

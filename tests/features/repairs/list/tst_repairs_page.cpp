@@ -503,37 +503,33 @@ private Q_SLOTS:
 
     void pictures()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (int width : {1280, 800}) {
-                const QString name = QStringLiteral("repairs_%1_%2").arg(width == 1280 ? "wide" : "phone", mode);
-                page_test::renderGallery(
-                    name,
-                    [&]() -> std::unique_ptr<Navigator> {
-                        root_.reset();
-                        Scoped::clear();
-                        RepairsPage* page = open(width);
-                        if (!page)
-                            return nullptr;
-                        return std::move(root_);
-                    },
-                    80);
-            }
+        for (int width : {1280, 800}) {
+            const QString name = QStringLiteral("repairs_%1").arg(width == 1280 ? "wide" : "phone");
             page_test::renderGallery(
-                QStringLiteral("repairs_filters_%1").arg(QLatin1String(mode)),
+                name,
                 [&]() -> std::unique_ptr<Navigator> {
                     root_.reset();
                     Scoped::clear();
-                    RepairsPage* page = open(800);
-                    if (!page || !openSheet(page))
-                        return nullptr;
-                    if (!QTest::qWaitFor([] { return RepairLookups::I()->form.get().has_value(); }, 3000))
+                    RepairsPage* page = open(width);
+                    if (!page)
                         return nullptr;
                     return std::move(root_);
                 },
-                350);
+                80);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
+        page_test::renderGallery(
+            QStringLiteral("repairs_filters"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                Scoped::clear();
+                RepairsPage* page = open(800);
+                if (!page || !openSheet(page))
+                    return nullptr;
+                if (!QTest::qWaitFor([] { return RepairLookups::I()->form.get().has_value(); }, 3000))
+                    return nullptr;
+                return std::move(root_);
+            },
+            350);
     }
 };
 

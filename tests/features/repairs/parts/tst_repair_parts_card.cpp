@@ -353,58 +353,53 @@ private Q_SLOTS:
 
     void pictures()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            page_test::renderGallery(
-                QStringLiteral("repair_parts_card_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> { return open(kRepair, {}, 640) ? std::move(root_) : nullptr; },
-                120);
-            page_test::renderGallery(
-                QStringLiteral("repair_part_search_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    RepairPartsCard* card = open(kRepair, {}, 640);
-                    return card && openPicker(card) ? std::move(root_) : nullptr;
-                },
-                300);
-            page_test::renderGallery(
-                QStringLiteral("repair_part_qty_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    RepairPartsCard* card = open(kRepair, {}, 640);
-                    PartSearchSheet* sheet = card ? openPicker(card) : nullptr;
-                    if (!sheet || sheet->rows().isEmpty())
-                        return nullptr;
-                    sheet->pick(0);
-                    if (!QTest::qWaitFor([this] { return overlay<QtySheet>() != nullptr; }, 2000))
-                        return nullptr;
-                    return std::move(root_);
-                },
-                300);
-            page_test::renderGallery(
-                QStringLiteral("repair_part_dest_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    root_.reset();
-                    bo_.shop().reset();
-                    if (!f_.signIn(QStringLiteral("admin")))
-                        return nullptr;
-                    // A line booked from stock, so the supplier it came from is offered.
-                    RepairPartsController booking(kRepair);
-                    if (!runTask(booking.addPart(PartSearchItem::from(Json{{"part_id", 704}, {"quantity", 12}}), 1))
-                             .value.value_or(false))
-                        return nullptr;
-                    RepairPartsCard* card = open(kRepair, {}, 640);
-                    if (!card)
-                        return nullptr;
-                    page_test::click(card->returnButtons().last());
-                    if (!QTest::qWaitFor([this] { return overlay<PartDestDialog>() != nullptr; }, 3000))
-                        return nullptr;
-                    overlay<PartDestDialog>()->choose(QStringLiteral("supplier"));
-                    return std::move(root_);
-                },
-                300);
-            bo_.shop().reset();
-            QVERIFY(f_.signIn(QStringLiteral("admin")));
-        }
-        ThemeService::I().setMode(QStringLiteral("light"));
+        page_test::renderGallery(
+            QStringLiteral("repair_parts_card"),
+            [&]() -> std::unique_ptr<Navigator> { return open(kRepair, {}, 640) ? std::move(root_) : nullptr; }, 120);
+        page_test::renderGallery(
+            QStringLiteral("repair_part_search"),
+            [&]() -> std::unique_ptr<Navigator> {
+                RepairPartsCard* card = open(kRepair, {}, 640);
+                return card && openPicker(card) ? std::move(root_) : nullptr;
+            },
+            300);
+        page_test::renderGallery(
+            QStringLiteral("repair_part_qty"),
+            [&]() -> std::unique_ptr<Navigator> {
+                RepairPartsCard* card = open(kRepair, {}, 640);
+                PartSearchSheet* sheet = card ? openPicker(card) : nullptr;
+                if (!sheet || sheet->rows().isEmpty())
+                    return nullptr;
+                sheet->pick(0);
+                if (!QTest::qWaitFor([this] { return overlay<QtySheet>() != nullptr; }, 2000))
+                    return nullptr;
+                return std::move(root_);
+            },
+            300);
+        page_test::renderGallery(
+            QStringLiteral("repair_part_dest"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                bo_.shop().reset();
+                if (!f_.signIn(QStringLiteral("admin")))
+                    return nullptr;
+                // A line booked from stock, so the supplier it came from is offered.
+                RepairPartsController booking(kRepair);
+                if (!runTask(booking.addPart(PartSearchItem::from(Json{{"part_id", 704}, {"quantity", 12}}), 1))
+                         .value.value_or(false))
+                    return nullptr;
+                RepairPartsCard* card = open(kRepair, {}, 640);
+                if (!card)
+                    return nullptr;
+                page_test::click(card->returnButtons().last());
+                if (!QTest::qWaitFor([this] { return overlay<PartDestDialog>() != nullptr; }, 3000))
+                    return nullptr;
+                overlay<PartDestDialog>()->choose(QStringLiteral("supplier"));
+                return std::move(root_);
+            },
+            300);
+        bo_.shop().reset();
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
     }
 };
 
