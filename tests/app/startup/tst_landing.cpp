@@ -8,8 +8,7 @@
 #include "features/maintenance/maintenance_page.h"
 #include "features/splash/splash_landing.h"
 #include "features/update/update_page.h"
-#include "tests/support/backoffice_fixture.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/client_fixture.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -18,8 +17,8 @@ class TstLanding : public QObject {
     Q_OBJECT
 
 private:
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    ClientFixture client_;
+    BackofficeFixture& bo_ = client_.bo();
 
     // An address on which nothing listens: every request fails at once as no connection.
     static QString deadBase()
@@ -39,15 +38,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        store_ = std::make_unique<TempStore>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
-    }
+    void init() { client_.setUp(); }
 
-    void cleanup() { store_.reset(); }
+    void cleanup() { client_.tearDown(); }
 
     void noTokenLandsAtSignInAfterTheMinimum()
     {

@@ -6,8 +6,7 @@
 #include "features/diagnostics/connection_check_controller.h"
 #include "features/diagnostics/connection_check_page.h"
 #include "tests/support/app/notice_pages.h"
-#include "tests/support/backoffice_fixture.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/ui/page_test.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/feedback/toast.h"
@@ -24,8 +23,8 @@ Q_DECLARE_METATYPE(CheckState)
 class TstConnectionCheckPage : public QObject {
     Q_OBJECT
 
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    ClientFixture client_;
+    BackofficeFixture& bo_ = client_.bo();
     std::unique_ptr<Navigator> root_;
 
     // Opens the page; the first run starts in the next turn of the loop, on `publicHost`.
@@ -48,17 +47,14 @@ private Q_SLOTS:
 
     void init()
     {
-        store_ = std::make_unique<TempStore>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
+        client_.setUp();
         root_ = page_test::makeRoot(QStringLiteral("/login"), page_test::noticePages());
     }
 
     void cleanup()
     {
         root_.reset();
-        store_.reset();
+        client_.tearDown();
     }
 
     void healthyService()

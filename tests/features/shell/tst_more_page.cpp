@@ -18,7 +18,7 @@
 #include "features/shell/shell_page.h"
 #include "features/shell/site_card.h"
 #include "testing/backoffice/request_log.h"
-#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/app/shell_fixture.h"
 #include "tests/support/scripted_picker.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
@@ -55,10 +55,11 @@ QStringList tileRoutes(const MorePage* page)
 class TstMorePage : public QObject {
     Q_OBJECT
 
-    SignedInFixture f_;
+    ShellFixture shell_;
+    SignedInFixture& f_ = shell_.signedIn();
     BackofficeFixture& bo_ = f_.bo();
     SessionService* session_ = nullptr;
-    std::unique_ptr<Navigator> root_;
+    std::unique_ptr<Navigator>& root_ = shell_.root;
     PluginRegistry registry_;
     ScriptedPicker picker_;
     QTemporaryDir files_;
@@ -69,15 +70,7 @@ class TstMorePage : public QObject {
     }
 
     // The shell at `width` with the More page open in it.
-    MorePage* openMore(int width = 800)
-    {
-        root_ = shell_test::openShell(width, 900);
-        if (!root_)
-            return nullptr;
-        Scoped::find<ShellController>()->go(QStringLiteral("/more"));
-        QTest::qWait(30);
-        return qobject_cast<MorePage*>(AppNav::shell()->currentPage());
-    }
+    MorePage* openMore(int width = 800) { return shell_.openSection<MorePage>(QStringLiteral("/more"), width, 900); }
 
     QString imageFile(const QString& name)
     {
@@ -104,7 +97,7 @@ private Q_SLOTS:
 
     void init()
     {
-        f_.setUp();
+        shell_.setUp();
         session_ = f_.session();
         picker_.answer.reset();
         picker_.calls = 0;
@@ -112,8 +105,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        root_.reset();
-        f_.tearDown();
+        shell_.tearDown();
         Translation::instance().setLanguage(QStringLiteral("en"));
         Launch::setWhatsAppChooser({});
     }

@@ -17,7 +17,7 @@
 #include "features/shell/shell_page.h"
 #include "features/shell/site_card.h"
 #include "testing/backoffice/request_log.h"
-#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/app/shell_fixture.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
@@ -52,18 +52,14 @@ QStringList routesOf(const QList<NavItem>& items)
 class TstShell : public QObject {
     Q_OBJECT
 
-    SignedInFixture f_;
+    ShellFixture shell_;
+    SignedInFixture& f_ = shell_.signedIn();
     BackofficeFixture& bo_ = f_.bo();
     SessionService* session_ = nullptr;
-    std::unique_ptr<Navigator> root_;
+    std::unique_ptr<Navigator>& root_ = shell_.root;
 
     void signIn(const QString& role) { QVERIFY(f_.signIn(role)); }
-
-    ShellPage* openShell(int width)
-    {
-        root_ = shell_test::openShell(width);
-        return root_ ? qobject_cast<ShellPage*>(root_->currentPage()) : nullptr;
-    }
+    ShellPage* openShell(int width) { return shell_.openShell(width); }
 
     static Navigator* content() { return AppNav::shell(); }
 
@@ -109,15 +105,11 @@ private Q_SLOTS:
 
     void init()
     {
-        f_.setUp();
+        shell_.setUp();
         session_ = f_.session();
     }
 
-    void cleanup()
-    {
-        root_.reset();
-        f_.tearDown();
-    }
+    void cleanup() { shell_.tearDown(); }
 
     void sectionOfRoutes_data()
     {

@@ -25,7 +25,7 @@
 #include "features/repairs/parts/repair_parts_card.h"
 #include "features/repairs/photos/repair_photo_card.h"
 #include "features/repairs/repairs_routes.h"
-#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/app/shell_fixture.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
