@@ -72,7 +72,7 @@ private Q_SLOTS:
         expectAfterMinimum(app, QStringLiteral("/maintenance"));
         QVERIFY(qobject_cast<MaintenancePage*>(StartedApp::root()->currentPage()));
         QCOMPARE(StartedApp::currentArguments().value("message", std::string()), std::string("Back soon"));
-        QTest::qWait(200);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("auth_me")), 0);
         QCOMPARE(app.routes(), QStringList{QStringLiteral("/maintenance")});
     }
@@ -88,7 +88,7 @@ private Q_SLOTS:
         const Json args = StartedApp::currentArguments();
         QCOMPARE(args.value("min", std::string()), std::string("2.1.3"));
         QCOMPARE(args.value("url", std::string()), std::string("https://example.com/tolvaren.exe"));
-        QTest::qWait(200);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("auth_me")), 0);
     }
 
@@ -97,7 +97,7 @@ private Q_SLOTS:
         AppStorage::setToken(QStringLiteral("revoked-token"));
         StartedApp app;
         QVERIFY(StartedApp::waitFor(QStringLiteral("/login"), 5000));
-        // Past the splash's own landing time: it must not navigate a second time.
+        // A pause, not a wait: past the splash's own landing time, which must not navigate again.
         QTest::qWait(int(SplashLanding::kMinimum.count()) + 300);
         QCOMPARE(app.routes(), QStringList{QStringLiteral("/login")});
         QVERIFY(!AppStorage::token().has_value() || AppStorage::token()->isEmpty());
@@ -135,6 +135,7 @@ private Q_SLOTS:
                                      {"maintenance", {{"on", true}, {"message", "Upgrade"}}}});
         StartedApp app;
         QVERIFY(StartedApp::waitFor(QStringLiteral("/maintenance"), 5000));
+        // A pause, not a wait: past the splash's own landing time, which must not navigate again.
         QTest::qWait(int(SplashLanding::kMinimum.count()) + 300);
         QCOMPARE(app.routes(), QStringList{QStringLiteral("/maintenance")});
         QCOMPARE(StartedApp::currentArguments().value("message", std::string()), std::string("Upgrade"));

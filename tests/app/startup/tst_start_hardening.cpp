@@ -119,7 +119,8 @@ private Q_SLOTS:
 
         storm(QStringLiteral("customers_list"));
         QVERIFY(StartedApp::waitFor(QStringLiteral("/login")));
-        QTest::qWait(200);
+        // Every refusal of the storm answered and taken in, not only the first.
+        QVERIFY(bo_.settle());
         QCOMPARE(app.routes().count(QStringLiteral("/login")), 1);
         QCOMPARE(emptied, 1);
         QVERIFY(!SessionService::I()->loggedIn());
@@ -139,7 +140,8 @@ private Q_SLOTS:
 
         storm(QStringLiteral("customers_list"));
         QVERIFY(StartedApp::waitFor(QStringLiteral("/maintenance")));
-        QTest::qWait(200);
+        // Every refusal of the storm answered and taken in, not only the first.
+        QVERIFY(bo_.settle());
         QCOMPARE(app.routes().count(QStringLiteral("/maintenance")), 1);
         QCOMPARE(StartedApp::currentArguments().value("message", std::string()), std::string("Back soon"));
     }

@@ -2,6 +2,7 @@
 // after a run for a working service, for no network and for a web page instead of JSON, the
 // summary and buttons, and the report on the clipboard.
 #include "core/api/api_client.h"
+#include "core/api/http_transport.h"
 #include "features/diagnostics/check_tile.h"
 #include "features/diagnostics/connection_check_controller.h"
 #include "features/diagnostics/connection_check_page.h"
@@ -191,8 +192,9 @@ private Q_SLOTS:
         QTRY_COMPARE(page->tiles().value(2) ? page->tiles()[2]->state() : CheckState::Wait, CheckState::Run);
         root_->pop();
         QTRY_VERIFY(!page);
-        // The pending probe ends after the client's time-out, with no page left to write to.
-        QTest::qWait(900);
+        // The pending probe ends at the client's time-out (the back office never answers it), with
+        // no page left to write to, and no step after it starts.
+        QTRY_COMPARE_WITH_TIMEOUT(HttpTransport::running(), 0, 5000);
         QVERIFY(bo_.log().count(QStringLiteral("lookup_signup")) == 0);
     }
 

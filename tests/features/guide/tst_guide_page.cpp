@@ -62,9 +62,8 @@ class TstGuidePage : public QObject {
                                        QSize(width, 760));
         auto* page = qobject_cast<GuidePage*>(root_->currentPage());
         if (!page || !QTest::qWaitForWindowExposed(root_.get())
-            || !QTest::qWaitFor([page] { return !page->controller()->firstLoad.get(); }, 5000))
+            || !QTest::qWaitFor([page] { return !page->controller()->firstLoad.get(); }, 5000) || !bo_.settle())
             return nullptr;
-        QTest::qWait(30);
         return page;
     }
 
@@ -74,9 +73,9 @@ class TstGuidePage : public QObject {
     {
         if (!QTest::qWaitFor(
                 [this] { return sheet() && sheet()->controller()->phase() != FaultNoteController::Phase::Loading; },
-                5000))
+                5000)
+            || !bo_.settle())
             return nullptr;
-        QTest::qWait(30);
         return sheet();
     }
 
@@ -94,10 +93,7 @@ class TstGuidePage : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        page_test::setUpLook(false);
-    }
+    void initTestCase() { page_test::setUpLook(false); }
 
     void init()
     {
@@ -227,10 +223,12 @@ private Q_SLOTS:
             QCOMPARE(page->sheetsOpened(), 1);
             QVERIFY(closeSheet());
         } else {
+            // A pause, not a wait: the page has been drawn by then, and a sheet its route asked
+            // for would have opened.
             QTest::qWait(200);
             QVERIFY(!sheet());
         }
-        QTest::qWait(150);
+        QVERIFY(bo_.settle());
         QCOMPARE(requestsOf(bo_, "list"), 1);
         QCOMPARE(page->sheetsOpened(), opened ? 1 : 0);
 
@@ -370,7 +368,7 @@ private Q_SLOTS:
         bo_.log().clear();
         GuideSuggest next(1, 11, std::nullopt);
         QVERIFY(next.showButton());
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(requestsOf(bo_, "suggest"), 0);
         // No device kind: nothing at all.
         next.setPicks(0, std::nullopt, std::nullopt);

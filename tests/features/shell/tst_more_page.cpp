@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTRY_VERIFY(frame->bottomBar()->findChild<QWidget*>(QStringLiteral("/more"))->property("active").toBool());
         // The guide asks for its list: its answer lands here, not in the next test's session.
         QTRY_COMPARE(bo_.log().count(QStringLiteral("guide")), qsizetype(1));
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
     }
 
     void siteCardOnePerVisitForAdminsOnly_data()
@@ -191,7 +191,7 @@ private Q_SLOTS:
         if (requests)
             QTRY_VERIFY(page->siteCard()->isVisible());
         else
-            QTest::qWait(100);
+            QVERIFY(bo_.settle());
         QCOMPARE(int(bo_.log().count(QStringLiteral("site_info"))), requests);
         QCOMPARE(page->siteCard()->parentWidget() != nullptr, requests > 0);
 
@@ -212,7 +212,7 @@ private Q_SLOTS:
         if (requests)
             QTRY_VERIFY(again->siteCard()->isVisible());
         else
-            QTest::qWait(100);
+            QVERIFY(bo_.settle());
         QCOMPARE(int(bo_.log().count(QStringLiteral("site_info"))), 2 * requests);
     }
 
@@ -357,7 +357,7 @@ private Q_SLOTS:
         page_test::click(page->photo());
         QCOMPARE(picker_.calls, 1);
         if (!pick) {
-            QTest::qWait(100);
+            QVERIFY(bo_.settle());
             QVERIFY(!page->photo()->busy());
             QCOMPARE(bo_.log().size(), 0);
             QVERIFY(!Toast::current());
@@ -407,7 +407,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->confirmColor(), AppColors::danger.color());
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!openDialog());
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QVERIFY(AppStorage::token().has_value());
         QCOMPARE(f_.signOuts(), 0);
         QCOMPARE(int(bo_.log().count(QStringLiteral("auth_logout"))), 0);

@@ -289,7 +289,7 @@ private Q_SLOTS:
         if (requests)
             QVERIFY(QTest::qWaitFor([&] { return card.info().has_value(); }, 3000));
         else
-            QTest::qWait(100);
+            QVERIFY(bo_.settle());
         QCOMPARE(int(bo_.log().count(QStringLiteral("site_info"))), requests);
         QCOMPARE(card.isVisibleTo(card.parentWidget()) || !card.isHidden(), shown);
         if (shown) {
@@ -327,7 +327,7 @@ private Q_SLOTS:
         page_test::click(shell->actingBar()->backButton());
         page_test::click(shell->actingBar()->backButton());
         QVERIFY(QTest::qWaitFor([&] { return !session_->isActing(); }, 3000));
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("staff_login_back")), 1);
         QVERIFY(runTask(session_->refreshMe()).value.has_value());
         QCOMPARE(session_->role(), QStringLiteral("admin"));

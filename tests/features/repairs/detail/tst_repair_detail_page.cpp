@@ -75,8 +75,7 @@ class TstRepairDetailPage : public QObject {
                 return page && (!data || page->detailBody());
             },
             5000);
-        QTest::qWait(30);
-        return shown ? page : nullptr;
+        return shown && bo_.settle() ? page : nullptr;
     }
     template <class T>
     static T* cardOf(RepairDetailPage* page, const char* name)
@@ -222,7 +221,8 @@ private Q_SLOTS:
             root_->pop();
         if (saved)
             QTRY_COMPARE_WITH_TIMEOUT(details(), before + 1, 5000);
-        QTest::qWait(300);
+        // Whatever the return brings is asked and answered by now, a change tick's reload too.
+        QVERIFY(bo_.settleWithTick());
         QCOMPARE(details(), before + (saved ? 1 : 0));
     }
 
@@ -248,7 +248,6 @@ private Q_SLOTS:
         Translation::instance().setLanguage(QStringLiteral("en"));
         QTRY_VERIFY(details() >= before + 2);
         // Every reload of the switch answered before the next test's back office starts.
-        QTest::qWait(500);
         QVERIFY(bo_.settle());
         // One reload a switch, however many times the change reaches the page.
         QCOMPARE(details(), before + 2);
@@ -276,7 +275,7 @@ private Q_SLOTS:
             page_test::click(dialog()->cancelButton());
         }
         QTRY_VERIFY(!dialog());
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("repairs_delete")), 0);
         QCOMPARE(AppNav::shell()->currentPage(), page);
     }
@@ -408,7 +407,8 @@ private Q_SLOTS:
         QCOMPARE(JsonRead::intv(asked.first(), "r_id"), 5019);
         if (changed)
             QTRY_COMPARE_WITH_TIMEOUT(details(), before + 1, 5000);
-        QTest::qWait(300);
+        // Whatever the reply brings is asked and answered by now, a change tick's reload too.
+        QVERIFY(bo_.settleWithTick());
         QCOMPARE(details(), before + (changed ? 1 : 0));
     }
 

@@ -152,7 +152,8 @@ private Q_SLOTS:
     void cleanup()
     {
         root_.reset();
-        QTest::qWait(30);
+        // What the closed form still had under way is answered and taken in before the session goes.
+        QVERIFY(bo_.settleWithTick());
         f_.tearDown();
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }

@@ -131,8 +131,7 @@ private Q_SLOTS:
     {
         Toast::hide();
         root_.reset();
-        QVERIFY(QTest::qWaitFor([this] { return bo_.server().pendingCount() == 0; }, 3000));
-        QTest::qWait(20);
+        QVERIFY(bo_.settleWithTick());
         f_.tearDown();
     }
 
@@ -172,6 +171,7 @@ private Q_SLOTS:
 
         QTest::keyClicks(sheet->field()->editor(), QStringLiteral("scr"), Qt::NoModifier, 40);
         QVERIFY(QTest::qWaitFor([&] { return searchCount() == 2 && !sheet->search()->loading.get(); }, 3000));
+        // A pause, not a wait: the search's pause passes again, and no second search may come.
         QTest::qWait(PartSearch::kDebounceMs + 80);
         QCOMPARE(searchCount(), 2);
         QCOMPARE(JsonRead::str(partsRequests().last().body, "q"), QStringLiteral("scr"));
@@ -250,7 +250,7 @@ private Q_SLOTS:
         page_test::click(sheet->rows().first());
         QVERIFY(QTest::qWaitFor([this] { return overlay<QtySheet>() != nullptr; }, 2000));
         QVERIFY(root_->pop());
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         for (const HttpRequest& r : partsRequests())
             QVERIFY(actionOf(r) != QLatin1String("add"));
         QCOMPARE(card->parts().size(), 2);
@@ -276,8 +276,8 @@ private Q_SLOTS:
         QVERIFY(!dialog->choice().supplier());
         auto* confirm = dialog->findChild<AppButton*>(QStringLiteral("partDestConfirm"));
         page_test::click(confirm);
-        QTest::qWait(50);
-        QVERIFY(Toast::current());
+        QTRY_VERIFY(Toast::current());
+        QVERIFY(bo_.settle());
         QCOMPARE(Toast::current()->text(), tx(QStringLiteral("repair.dest_pick_supplier")));
         QCOMPARE(overlay<PartDestDialog>(), dialog);
         QCOMPARE(actionOf(partsRequests().last()), QStringLiteral("remove_options"));
@@ -342,6 +342,8 @@ private Q_SLOTS:
         QVERIFY(card->spinner()->isVisible());
         QVERIFY(!card->addButton()->isVisible());
         page_test::click(card->returnButtons().first());
+        // A pause, not a wait: the held answer keeps the back office from settling, and a request
+        // the press sent would have reached it by now.
         QTest::qWait(50);
         QCOMPARE(partsRequests().size(), 1);
         bo_.server().releaseHeld();

@@ -204,7 +204,7 @@ private Q_SLOTS:
         page_test::click(card->removeButton());
         QVERIFY(QTest::qWaitFor([this] { return root_->findChild<ConfirmDialogView*>() != nullptr; }, 2000));
         page_test::click(root_->findChild<ConfirmDialogView*>()->cancelButton());
-        QTest::qWait(150);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("repairs_photo")), 0);
         QVERIFY(!storedPhoto().isEmpty());
 

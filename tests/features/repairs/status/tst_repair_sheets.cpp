@@ -347,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->noPhone() != nullptr, !whatsapp);
         // A card that is not offered takes no tap.
         page_test::click(sheet->card(QStringLiteral("link")));
-        QTest::qWait(100);
+        QVERIFY(f_.bo().settle());
         QCOMPARE(f_.bo().log().count(QStringLiteral("repairs_approval_request")), whatsapp ? 1 : 0);
         if (whatsapp) {
             QTRY_VERIFY(result->done);
