@@ -14,7 +14,7 @@
 #include "features/repairs/list/repairs_controller.h"
 #include "features/repairs/list/repairs_page.h"
 #include "features/shell/shell_controller.h"
-#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/app/shell_fixture.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"

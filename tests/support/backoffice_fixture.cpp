@@ -88,8 +88,7 @@ bool tickPassed(QDeadlineTimer deadline)
 bool BackofficeFixture::settle(int timeoutMs)
 {
     // The client's side counts too: a request under way may not have reached the back office yet.
-    if (!QTest::qWaitFor([this] { return HttpTransport::running() == 0 && server_.unansweredCount() == 0; },
-                         timeoutMs))
+    if (!QTest::qWaitFor([this] { return HttpTransport::running() == 0 && server_.unansweredCount() == 0; }, timeoutMs))
         return false;
     QTest::qWait(30);
     return true;
@@ -110,9 +109,14 @@ void BackofficeFixture::reset()
     shop_.reset();
 }
 
-void BackofficeFixture::connectClient(const QString& role)
+void BackofficeFixture::pointClient()
 {
     ApiClient::I().setApiBase(baseUrl().toString());
     ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
+}
+
+void BackofficeFixture::connectClient(const QString& role)
+{
+    pointClient();
     AppStorage::setToken(tokenFor(role));
 }

@@ -33,7 +33,9 @@ public:
     // A token of a fresh session for the account of that role, without a sign-in request.
     QString tokenFor(const QString& role = QStringLiteral("admin"));
 
-    // Points the application's client here, with 2 s time-outs, signed in as the account of `role`.
+    // Points the application's client here, with 2 s time-outs.
+    void pointClient();
+    // The same, signed in as the account of `role`.
     void connectClient(const QString& role = QStringLiteral("admin"));
 
     // Waits in the event loop until the log holds at least `count` requests; false on time-out.

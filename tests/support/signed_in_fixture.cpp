@@ -1,6 +1,5 @@
 #include "tests/support/signed_in_fixture.h"
 
-#include "core/api/api_client.h"
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
 #include "core/state/locator.h"
@@ -10,10 +9,7 @@
 
 void SignedInFixture::setUp()
 {
-    store_ = std::make_unique<TempStore>();
-    bo_.reset();
-    ApiClient::I().setApiBase(bo_.baseUrl().toString());
-    ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
+    client_.setUp();
     session_ = Locator::put(std::make_unique<SessionService>(), {}, true);
     restarts_ = 0;
     signOuts_ = 0;
@@ -27,12 +23,12 @@ void SignedInFixture::tearDown()
     Scoped::clear();
     Locator::reset();
     session_ = nullptr;
-    store_.reset();
+    client_.tearDown();
 }
 
 bool SignedInFixture::signIn(const QString& role, std::optional<Json> permissions)
 {
-    AppStorage::setToken(bo_.tokenFor(role));
+    AppStorage::setToken(client_.bo().tokenFor(role));
     if (!runTask(session_->refreshMe()).value.has_value())
         return false;
     if (permissions) {

@@ -4,12 +4,10 @@
 #pragma once
 
 #include "core/utils/json.h"
-#include "tests/support/backoffice_fixture.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/client_fixture.h"
 
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 class SessionService;
@@ -24,14 +22,13 @@ public:
     // could not be loaded.
     bool signIn(const QString& role, std::optional<Json> permissions = std::nullopt);
 
-    BackofficeFixture& bo() { return bo_; }
+    BackofficeFixture& bo() { return client_.bo(); }
     SessionService* session() const { return session_; }
     int restarts() const { return restarts_; }
     int signOuts() const { return signOuts_; }
 
 private:
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    ClientFixture client_;
     SessionService* session_ = nullptr;
     int restarts_ = 0;
     int signOuts_ = 0;

@@ -213,6 +213,8 @@ class TstLanguageWalk : public QObject {
         for (int round = 0; round < 20; ++round) {
             const qsizetype asked = f_.bo().log().size();
             QVERIFY2(f_.bo().settle(10000), "a request was not answered");
+            // A pause, not a wait: what a page asks a moment after an answer (its next frame, a
+            // timer) has been asked by then, or the page is quiet.
             QTest::qWait(70);
             if (f_.bo().log().size() == asked)
                 return;

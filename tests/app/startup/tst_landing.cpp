@@ -8,8 +8,7 @@
 #include "features/maintenance/maintenance_page.h"
 #include "features/splash/splash_landing.h"
 #include "features/update/update_page.h"
-#include "tests/support/backoffice_fixture.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/client_fixture.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -18,8 +17,8 @@ class TstLanding : public QObject {
     Q_OBJECT
 
 private:
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    ClientFixture client_;
+    BackofficeFixture& bo_ = client_.bo();
 
     // An address on which nothing listens: every request fails at once as no connection.
     static QString deadBase()
@@ -39,15 +38,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        store_ = std::make_unique<TempStore>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
-    }
+    void init() { client_.setUp(); }
 
-    void cleanup() { store_.reset(); }
+    void cleanup() { client_.tearDown(); }
 
     void noTokenLandsAtSignInAfterTheMinimum()
     {
@@ -79,7 +72,7 @@ private Q_SLOTS:
         expectAfterMinimum(app, QStringLiteral("/maintenance"));
         QVERIFY(qobject_cast<MaintenancePage*>(StartedApp::root()->currentPage()));
         QCOMPARE(StartedApp::currentArguments().value("message", std::string()), std::string("Back soon"));
-        QTest::qWait(200);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("auth_me")), 0);
         QCOMPARE(app.routes(), QStringList{QStringLiteral("/maintenance")});
     }
@@ -95,7 +88,7 @@ private Q_SLOTS:
         const Json args = StartedApp::currentArguments();
         QCOMPARE(args.value("min", std::string()), std::string("2.1.3"));
         QCOMPARE(args.value("url", std::string()), std::string("https://example.com/tolvaren.exe"));
-        QTest::qWait(200);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("auth_me")), 0);
     }
 
@@ -104,7 +97,7 @@ private Q_SLOTS:
         AppStorage::setToken(QStringLiteral("revoked-token"));
         StartedApp app;
         QVERIFY(StartedApp::waitFor(QStringLiteral("/login"), 5000));
-        // Past the splash's own landing time: it must not navigate a second time.
+        // A pause, not a wait: past the splash's own landing time, which must not navigate again.
         QTest::qWait(int(SplashLanding::kMinimum.count()) + 300);
         QCOMPARE(app.routes(), QStringList{QStringLiteral("/login")});
         QVERIFY(!AppStorage::token().has_value() || AppStorage::token()->isEmpty());
@@ -142,6 +135,7 @@ private Q_SLOTS:
                                      {"maintenance", {{"on", true}, {"message", "Upgrade"}}}});
         StartedApp app;
         QVERIFY(StartedApp::waitFor(QStringLiteral("/maintenance"), 5000));
+        // A pause, not a wait: past the splash's own landing time, which must not navigate again.
         QTest::qWait(int(SplashLanding::kMinimum.count()) + 300);
         QCOMPARE(app.routes(), QStringList{QStringLiteral("/maintenance")});
         QCOMPARE(StartedApp::currentArguments().value("message", std::string()), std::string("Upgrade"));

@@ -10,8 +10,7 @@
 #include "core/session/session_service.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/error_log.h"
-#include "tests/support/backoffice_fixture.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/client_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,8 +37,8 @@ class TstStartHardening : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp_;
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    ClientFixture client_;
+    BackofficeFixture& bo_ = client_.bo();
 
     // Sends `kStorm` GETs at once and waits for every one to end.
     void storm(const QString& endpoint)
@@ -67,15 +66,9 @@ private Q_SLOTS:
         qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
     }
 
-    void init()
-    {
-        store_ = std::make_unique<TempStore>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
-    }
+    void init() { client_.setUp(); }
 
-    void cleanup() { store_.reset(); }
+    void cleanup() { client_.tearDown(); }
 
     void aPlainHttpAddressStopsTheStart_data()
     {
@@ -126,7 +119,8 @@ private Q_SLOTS:
 
         storm(QStringLiteral("customers_list"));
         QVERIFY(StartedApp::waitFor(QStringLiteral("/login")));
-        QTest::qWait(200);
+        // Every refusal of the storm answered and taken in, not only the first.
+        QVERIFY(bo_.settle());
         QCOMPARE(app.routes().count(QStringLiteral("/login")), 1);
         QCOMPARE(emptied, 1);
         QVERIFY(!SessionService::I()->loggedIn());
@@ -146,7 +140,8 @@ private Q_SLOTS:
 
         storm(QStringLiteral("customers_list"));
         QVERIFY(StartedApp::waitFor(QStringLiteral("/maintenance")));
-        QTest::qWait(200);
+        // Every refusal of the storm answered and taken in, not only the first.
+        QVERIFY(bo_.settle());
         QCOMPARE(app.routes().count(QStringLiteral("/maintenance")), 1);
         QCOMPARE(StartedApp::currentArguments().value("message", std::string()), std::string("Back soon"));
     }

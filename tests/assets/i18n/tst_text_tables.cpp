@@ -1,5 +1,7 @@
-// The five interface tables as they are compiled into the application: same keys everywhere,
-// no holes, the same placeholders in every language, and the English texts the screens rely on.
+// The five interface tables as they are compiled into the application: the same keys in every
+// language, no holes, the same placeholders everywhere, every key the screens and error texts are
+// known to use, and the English texts they rely on. Nothing here counts the keys: an area adds
+// its texts to the five tables and edits no test.
 #include "core/api/api_exception.h"
 #include "core/state/text_tables.h"
 #include "core/state/translation.h"
@@ -12,9 +14,6 @@
 using Params = QList<std::pair<QString, QString>>;
 
 namespace {
-
-constexpr int kKeyCount = 1699;
-constexpr int kNamespaceCount = 66;
 
 const QStringList kOtherLanguages = {QStringLiteral("ar"), QStringLiteral("tr"), QStringLiteral("fr"),
                                      QStringLiteral("de")};
@@ -55,6 +54,17 @@ QHash<QString, QString> table(const QString& language)
     return TextTables::bundled().value(language);
 }
 
+QString nameSpace(const QString& key)
+{
+    return key.section(QLatin1Char('.'), 0, 0);
+}
+
+QString listed(QStringList keys)
+{
+    keys.sort();
+    return keys.join(QLatin1String(", "));
+}
+
 } // namespace
 
 class TextTablesTest : public QObject {
@@ -77,26 +87,62 @@ private Q_SLOTS:
     void everyLanguageHasTheSameKeys()
     {
         QFETCH(QString, language);
-        const auto texts = table(language);
-        QCOMPARE(texts.size(), kKeyCount);
-
-        QSet<QString> namespaces;
-        QStringList empty;
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-            namespaces.insert(it.key().section(QLatin1Char('.'), 0, 0));
-            if (it.value().trimmed().isEmpty())
-                empty << it.key();
-        }
-        QCOMPARE(namespaces.size(), kNamespaceCount);
-        QVERIFY2(empty.isEmpty(), qPrintable(empty.join(QLatin1String(", "))));
-
         const auto english = table(QStringLiteral("en"));
+        const auto texts = table(language);
         QStringList missing;
         for (auto it = english.cbegin(); it != english.cend(); ++it) {
             if (!texts.contains(it.key()))
                 missing << it.key();
         }
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
+        QStringList extra;
+        QStringList empty;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            if (!english.contains(it.key()))
+                extra << it.key();
+            if (it.value().trimmed().isEmpty())
+                empty << it.key();
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + listed(missing)));
+        QVERIFY2(extra.isEmpty(), qPrintable(QStringLiteral("not in English: ") + listed(extra)));
+        QVERIFY2(empty.isEmpty(), qPrintable(QStringLiteral("empty: ") + listed(empty)));
+    }
+
+    // A key is a namespace and a name, in lower-case ASCII letters, digits and underscores.
+    void keysAreNamespacedNames()
+    {
+        static const QRegularExpression shape(QStringLiteral("^[a-z0-9_]+(\\.[a-z0-9_]+)+$"));
+        const auto english = table(QStringLiteral("en"));
+        QStringList wrong;
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            if (!shape.match(it.key()).hasMatch())
+                wrong << it.key();
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(listed(wrong)));
+    }
+
+    // Every key of the known inventory, in every language; keys beyond it are the areas' own.
+    void everyKnownKeyIsThere_data() { everyLanguageHasTheSameKeys_data(); }
+
+    void everyKnownKeyIsThere()
+    {
+        QFETCH(QString, language);
+        const QStringList known = readLines(dataFile(QStringLiteral("required_keys.txt")));
+        QVERIFY2(!known.isEmpty(), "required_keys.txt is missing or empty");
+        const auto texts = table(language);
+        QSet<QString> namespaces;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            namespaces.insert(nameSpace(it.key()));
+        QSet<QString> missingNamespaces;
+        QStringList missing;
+        for (const QString& key : known) {
+            if (!namespaces.contains(nameSpace(key)))
+                missingNamespaces.insert(nameSpace(key));
+            else if (!texts.contains(key))
+                missing << key;
+        }
+        QVERIFY2(missingNamespaces.isEmpty(),
+                 qPrintable(QStringLiteral("missing namespaces: ") + listed(missingNamespaces.values())));
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + listed(missing)));
     }
 
     void placeholdersAgreeAcrossLanguages_data()

@@ -344,6 +344,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             QVERIFY(runTask(api_.post(QStringLiteral("repairs_add"))).value);
         QTRY_COMPARE_WITH_TIMEOUT(DataSync::tick().get(), before + 1, 2000);
+        // A pause, not a wait: another quiet time passes without a second tick.
         QTest::qWait(DataSync::kQuietMs + 100);
         QCOMPARE(DataSync::tick().get(), before + 1);
     }
@@ -356,6 +357,7 @@ private Q_SLOTS:
         runTask(api_.post(QStringLiteral("auth_login"),
                           Json{{"email", bo_.email().toStdString()}, {"password", bo_.password().toStdString()}}));
         QVERIFY(!DataSync::pending());
+        // A pause, not a wait: the quiet time passes without a tick.
         QTest::qWait(DataSync::kQuietMs + 150);
         QCOMPARE(DataSync::tick().get(), before);
     }

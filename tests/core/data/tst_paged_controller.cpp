@@ -102,6 +102,7 @@ private Q_SLOTS:
     {
         start();
         const qsizetype before = listRequests();
+        // Typing pace, then a pause, not a wait: before the search's pause is over nothing is asked.
         list_->onSearchChanged(QStringLiteral("a"));
         QTest::qWait(150);
         list_->onSearchChanged(QStringLiteral("ab"));
@@ -109,8 +110,8 @@ private Q_SLOTS:
         list_->onSearchChanged(QStringLiteral("abc "));
         QTest::qWait(PagedController::kSearchDebounceMs - 100);
         QCOMPARE(listRequests(), before);
-        QTRY_COMPARE_WITH_TIMEOUT(listRequests(), before + 1, 1000);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(listRequests(), before + 1, 3000);
+        QVERIFY(bo_.settle());
         QCOMPARE(listRequests(), before + 1);
         QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("customers_list")).rawQuery),
                  QStringLiteral("page=1&limit=25&search=abc&sort=recent"));
@@ -122,9 +123,10 @@ private Q_SLOTS:
         start();
         const qsizetype before = listRequests();
         list_->onSearchChanged(QStringLiteral("  "));
+        // A pause, not a wait: the search's pause passes without a search.
         QTest::qWait(PagedController::kSearchDebounceMs + 100);
         list_->clearSearch();
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QCOMPARE(listRequests(), before);
 
         list_->onSearchChanged(QStringLiteral("Yılmaz"));
@@ -146,7 +148,7 @@ private Q_SLOTS:
         list_->sort = QStringLiteral("debt");
         list_->load();
         QTRY_COMPARE_WITH_TIMEOUT(bo_.server().heldCount(), 0, 3000);
-        QTest::qWait(200); // the held answer has arrived and been dropped
+        QVERIFY(bo_.settle()); // the held answer has arrived and been dropped
         QCOMPARE(ids(list_->items), directPage(1, 25, QStringLiteral("debt")));
         QVERIFY(directPage(1, 25, QStringLiteral("debt")) != directPage(1, 25, QStringLiteral("name")));
         QVERIFY(!list_->loading.get());
@@ -243,6 +245,7 @@ private Q_SLOTS:
         list_->onSearchChanged(QStringLiteral("x"));
         list_->close();
         DataSync::changed(QStringLiteral("customers_add"));
+        // A pause, not a wait: the typed search's pause passes, closed with the list.
         QTest::qWait(PagedController::kSearchDebounceMs);
         QVERIFY(bo_.settleWithTick());
         QCOMPARE(listRequests(), before + 1);

@@ -59,14 +59,11 @@ class TstPushService : public QObject {
         QVERIFY(waitForPoll());
     }
 
+    // Until the log holds `count` polls and every answer has been taken in.
     bool waitForPoll(int count = 1)
     {
-        const bool answered =
-            QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("notifications_unread")) >= count; }, 5000)
-            && QTest::qWaitFor([&] { return bo_.server().pendingCount() == 0; }, 5000);
-        // The answer has left the server; give the client a moment to apply it.
-        QTest::qWait(60);
-        return answered;
+        return QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("notifications_unread")) >= count; }, 5000)
+               && bo_.settle();
     }
 
     // A resume checks at once; gives when its answer has been applied.
@@ -75,7 +72,6 @@ class TstPushService : public QObject {
         const qsizetype before = bo_.log().count(QStringLiteral("notifications_unread"));
         push_->didChangeAppLifecycleState(Qt::ApplicationActive);
         QVERIFY(waitForPoll(int(before) + 1));
-        QTest::qWait(50);
     }
 
 private Q_SLOTS:
@@ -229,6 +225,8 @@ private Q_SLOTS:
         bo_.server().delay(QStringLiteral("notifications_unread"), 300);
         for (int i = 0; i < 4; ++i)
             push_->didChangeAppLifecycleState(Qt::ApplicationActive);
+        // A pause, not a wait: shorter than the answer's delay, and long enough for every check
+        // asked to have reached the back office.
         QTest::qWait(150);
         QCOMPARE(bo_.server().pendingCount(), 1);
         // The checks asked for meanwhile run once, after the first.
@@ -236,7 +234,7 @@ private Q_SLOTS:
         QVERIFY2(second, qPrintable(QStringLiteral("%1 polls, %2 pending")
                                         .arg(bo_.log().count(QStringLiteral("notifications_unread")))
                                         .arg(bo_.server().pendingCount())));
-        QTest::qWait(700);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("notifications_unread")), before + 2);
     }
 
@@ -278,6 +276,7 @@ private Q_SLOTS:
 
         AppStorage::setToken(bo_.tokenFor(QStringLiteral("admin")));
         shellReady();
+        // A pause, not a wait: past the delay after which a waiting click would open its screen.
         QTest::qWait(PushService::kOpenDelayMs + 200);
         QCOMPARE(currentName(shellNav_.get()), QStringLiteral("/dashboard"));
     }
@@ -294,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(push_->sinceId(), 0);
         const qsizetype polls = bo_.log().count(QStringLiteral("notifications_unread"));
         push_->didChangeAppLifecycleState(Qt::ApplicationActive);
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("notifications_unread")), polls);
     }
 
@@ -304,10 +303,12 @@ private Q_SLOTS:
         shellReady();
         bo_.server().delay(QStringLiteral("notifications_unread"), 300);
         addNotification(QStringLiteral("n"));
+        const qsizetype polls = bo_.log().count(QStringLiteral("notifications_unread"));
         push_->didChangeAppLifecycleState(Qt::ApplicationActive);
-        QTest::qWait(100);
+        // Signed out while the poll's answer is on its way.
+        QTRY_COMPARE(bo_.log().count(QStringLiteral("notifications_unread")), polls + 1);
         push_->onSignedOut();
-        QTest::qWait(400);
+        QVERIFY(bo_.settle());
         QCOMPARE(push_->unread.get(), 0);
         QCOMPARE(push_->sinceId(), 0);
     }

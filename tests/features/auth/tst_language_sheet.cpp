@@ -90,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(auth_test::waitUntil([&] { return sheetOpen(nav.get()); }));
         QVERIFY(choose(nav.get(), QStringLiteral("English")));
         QVERIFY(auth_test::waitUntil([&] { return !sheetOpen(nav.get()); }));
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().size(), 0);
         QCOMPARE(Translation::instance().language(), QStringLiteral("en"));
     }

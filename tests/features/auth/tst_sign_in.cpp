@@ -117,7 +117,7 @@ private Q_SLOTS:
         type(page->emailField(), email);
         type(page->passwordField(), password);
         QTest::keyClick(page->passwordField()->editor(), Qt::Key_Return);
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QCOMPARE(page->emailField()->shownError().value_or(QString()), emailError);
         QCOMPARE(page->passwordField()->shownError().value_or(QString()), passwordError);
         QCOMPARE(bo_.log().count(QStringLiteral("auth_login")), 0);

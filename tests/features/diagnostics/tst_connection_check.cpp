@@ -4,9 +4,8 @@
 #include "core/state/text_tables.h"
 #include "core/state/translation.h"
 #include "features/diagnostics/connection_check_controller.h"
-#include "tests/support/backoffice_fixture.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/task_runner.h"
-#include "tests/support/temp_store.h"
 
 #include <QTest>
 
@@ -26,8 +25,8 @@ Q_DECLARE_METATYPE(CheckState)
 class TstConnectionCheck : public QObject {
     Q_OBJECT
 
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    ClientFixture client_;
+    BackofficeFixture& bo_ = client_.bo();
 
     QList<ConnectionCheckRow> runChecks(const QString& publicHost = QStringLiteral("localhost"))
     {
@@ -40,14 +39,8 @@ class TstConnectionCheck : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        store_ = std::make_unique<TempStore>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
-    }
-    void cleanup() { store_.reset(); }
+    void init() { client_.setUp(); }
+    void cleanup() { client_.tearDown(); }
 
     void everyStepPassesAgainstAWorkingService()
     {

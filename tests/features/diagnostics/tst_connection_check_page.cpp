@@ -2,12 +2,12 @@
 // after a run for a working service, for no network and for a web page instead of JSON, the
 // summary and buttons, and the report on the clipboard.
 #include "core/api/api_client.h"
+#include "core/api/http_transport.h"
 #include "features/diagnostics/check_tile.h"
 #include "features/diagnostics/connection_check_controller.h"
 #include "features/diagnostics/connection_check_page.h"
 #include "tests/support/app/notice_pages.h"
-#include "tests/support/backoffice_fixture.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/ui/page_test.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/feedback/toast.h"
@@ -24,8 +24,8 @@ Q_DECLARE_METATYPE(CheckState)
 class TstConnectionCheckPage : public QObject {
     Q_OBJECT
 
-    BackofficeFixture bo_;
-    std::unique_ptr<TempStore> store_;
+    ClientFixture client_;
+    BackofficeFixture& bo_ = client_.bo();
     std::unique_ptr<Navigator> root_;
 
     // Opens the page; the first run starts in the next turn of the loop, on `publicHost`.
@@ -48,17 +48,14 @@ private Q_SLOTS:
 
     void init()
     {
-        store_ = std::make_unique<TempStore>();
-        bo_.reset();
-        ApiClient::I().setApiBase(bo_.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
+        client_.setUp();
         root_ = page_test::makeRoot(QStringLiteral("/login"), page_test::noticePages());
     }
 
     void cleanup()
     {
         root_.reset();
-        store_.reset();
+        client_.tearDown();
     }
 
     void healthyService()
@@ -195,8 +192,9 @@ private Q_SLOTS:
         QTRY_COMPARE(page->tiles().value(2) ? page->tiles()[2]->state() : CheckState::Wait, CheckState::Run);
         root_->pop();
         QTRY_VERIFY(!page);
-        // The pending probe ends after the client's time-out, with no page left to write to.
-        QTest::qWait(900);
+        // The pending probe ends at the client's time-out (the back office never answers it), with
+        // no page left to write to, and no step after it starts.
+        QTRY_COMPARE_WITH_TIMEOUT(HttpTransport::running(), 0, 5000);
         QVERIFY(bo_.log().count(QStringLiteral("lookup_signup")) == 0);
     }
 

@@ -174,6 +174,7 @@ private Q_SLOTS:
         for (const char* typed : {" b", " ba", " bat", " batt "}) {
             (*c)->onSearchChanged(QString::fromLatin1(typed));
             sinceLast.start();
+            // Typing pace: each key comes well within the pause after the one before.
             QTest::qWait(120);
         }
         QCOMPARE(guideRequests(bo_, "list").size(), 0);
@@ -182,7 +183,8 @@ private Q_SLOTS:
         connect(&bo_.server(), &BackofficeServer::requestReceived, &timing,
                 [&](const HttpRequest&) { waited = waited < 0 ? sinceLast.elapsed() : waited; });
         QVERIFY(QTest::qWaitFor([&] { return (*c)->items.get().isEmpty(); }, 3000));
-        QTest::qWait(450);
+        QVERIFY(bo_.waitForRequests(1, 3000));
+        QVERIFY(bo_.settle());
         const QList<HttpRequest> sent = guideRequests(bo_, "list");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(DemoShop::textOf(sent.first().query, "q"), QStringLiteral("batt"));
@@ -206,6 +208,7 @@ private Q_SLOTS:
         QVERIFY(!(*c)->searchPending());
         QCOMPARE((*c)->search.get(), QString());
         QVERIFY(bo_.waitForRequests(1, 200));
+        // A pause, not a wait: the typed search's pause passes, and its search must not come.
         QTest::qWait(GuideController::kSearchPauseMs + 100);
         const QList<HttpRequest> sent = guideRequests(bo_, "list");
         QCOMPARE(sent.size(), 1);
@@ -228,7 +231,7 @@ private Q_SLOTS:
         (*c)->chooseDevice(2);
         QVERIFY(
             QTest::qWaitFor([&] { return bo_.server().heldCount() == 0 && bo_.server().pendingCount() == 0; }, 3000));
-        QTest::qWait(150);
+        QVERIFY(bo_.settle());
         QCOMPARE((*c)->device.get(), 2);
         QCOMPARE(titles((*c)->items.get()).size(), 3); // the tablet's faults only
         for (const GuideFaultSummary& f : (*c)->items.get())
@@ -398,7 +401,7 @@ private Q_SLOTS:
         c->setPicks(3, 7, std::nullopt);
         c->setPicks(0, std::nullopt, std::nullopt);
         c->setPicks(-1, 7, 9);
-        QTest::qWait(200);
+        QVERIFY(bo_.settle());
         QCOMPARE(guideRequests(bo_, "suggest").size(), 2);
     }
 
@@ -416,8 +419,7 @@ private Q_SLOTS:
         OwnedController<GuideSuggestController> c(3, std::nullopt, std::nullopt);
         QVERIFY(QTest::qWaitFor([&] { return bo_.server().heldCount() == 1; }, 3000));
         c->setPicks(3, 7, std::nullopt);
-        QVERIFY(QTest::qWaitFor([&] { return bo_.server().pendingCount() == 0; }, 3000));
-        QTest::qWait(150);
+        QVERIFY(bo_.settle());
         QCOMPARE(c->items.get(), (QList<GuideSuggestion>{{2, QString(), QStringLiteral("newer"), true}}));
     }
 
@@ -447,7 +449,7 @@ private Q_SLOTS:
         OwnedController<GuideSuggestController> next(1, std::nullopt, std::nullopt);
         QVERIFY(next->hidden.get());
         next->setPicks(1, 11, std::nullopt);
-        QTest::qWait(200);
+        QVERIFY(bo_.settle());
         QCOMPARE(guideRequests(bo_, "suggest").size(), 0);
         next->toggle(false);
         QCOMPARE(AppStorage::guideOff(), false);

@@ -23,9 +23,7 @@
 #include "ui/kit/fields/search_field.h"
 #include "ui/kit/lists/pill_tabs.h"
 #include "ui/kit/overlays/app_overlay.h"
-#include "ui/nav/route_table.h"
 #include "ui/theme/app_icons.h"
-#include "ui/theme/theme_service.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,22 +47,6 @@ int requestsOf(BackofficeFixture& bo, const char* action)
     return n;
 }
 
-std::unique_ptr<Navigator> navigator(const Json& argument, int width)
-{
-    const std::chrono::milliseconds none(0);
-    const SectionRoute route = GuideRoutes::sectionRoutes().first();
-    const RouteTable table(
-        {RouteDef{QString::fromLatin1(GuideRoutes::kGuide),
-                  [route](const Json& a) { return route.page(route.argument(a)); }, RouteTransition::None, none, none}},
-        RouteDef{QStringLiteral("/404"), {}, RouteTransition::None, none, none});
-    auto nav = std::make_unique<Navigator>([table](const RouteSettings& s) { return table.make(s); });
-    nav->makeRoot();
-    nav->resize(width, 760);
-    nav->start(QString::fromLatin1(GuideRoutes::kGuide), argument);
-    nav->show();
-    return nav;
-}
-
 } // namespace
 
 class TstGuidePage : public QObject {
@@ -76,12 +58,12 @@ class TstGuidePage : public QObject {
 
     GuidePage* open(const Json& argument = nullptr, int width = 1100)
     {
-        root_ = navigator(argument, width);
+        root_ = page_test::showSection(GuideRoutes::sectionRoutes(), QString::fromLatin1(GuideRoutes::kGuide), argument,
+                                       QSize(width, 760));
         auto* page = qobject_cast<GuidePage*>(root_->currentPage());
         if (!page || !QTest::qWaitForWindowExposed(root_.get())
-            || !QTest::qWaitFor([page] { return !page->controller()->firstLoad.get(); }, 5000))
+            || !QTest::qWaitFor([page] { return !page->controller()->firstLoad.get(); }, 5000) || !bo_.settle())
             return nullptr;
-        QTest::qWait(30);
         return page;
     }
 
@@ -91,9 +73,9 @@ class TstGuidePage : public QObject {
     {
         if (!QTest::qWaitFor(
                 [this] { return sheet() && sheet()->controller()->phase() != FaultNoteController::Phase::Loading; },
-                5000))
+                5000)
+            || !bo_.settle())
             return nullptr;
-        QTest::qWait(30);
         return sheet();
     }
 
@@ -111,10 +93,7 @@ class TstGuidePage : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        page_test::setUpLook(false);
-    }
+    void initTestCase() { page_test::setUpLook(false); }
 
     void init()
     {
@@ -244,10 +223,12 @@ private Q_SLOTS:
             QCOMPARE(page->sheetsOpened(), 1);
             QVERIFY(closeSheet());
         } else {
+            // A pause, not a wait: the page has been drawn by then, and a sheet its route asked
+            // for would have opened.
             QTest::qWait(200);
             QVERIFY(!sheet());
         }
-        QTest::qWait(150);
+        QVERIFY(bo_.settle());
         QCOMPARE(requestsOf(bo_, "list"), 1);
         QCOMPARE(page->sheetsOpened(), opened ? 1 : 0);
 
@@ -387,7 +368,7 @@ private Q_SLOTS:
         bo_.log().clear();
         GuideSuggest next(1, 11, std::nullopt);
         QVERIFY(next.showButton());
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(requestsOf(bo_, "suggest"), 0);
         // No device kind: nothing at all.
         next.setPicks(0, std::nullopt, std::nullopt);
@@ -397,41 +378,37 @@ private Q_SLOTS:
     void gallery()
     {
         QVERIFY(f_.signIn(QStringLiteral("admin")));
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            page_test::renderGallery(
-                QStringLiteral("guide_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    root_.reset();
-                    GuidePage* page = open();
-                    return page ? std::move(root_) : nullptr;
-                },
-                80);
-            page_test::renderGallery(
-                QStringLiteral("guide_fault_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    root_.reset();
-                    GuidePage* page = open(Json{{"id", 12}});
-                    return page && waitForSheet() ? std::move(root_) : nullptr;
-                },
-                400);
-            // The rest of the sheet: steps, parts, tips and the public page.
-            page_test::renderGallery(
-                QStringLiteral("guide_fault_end_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    root_.reset();
-                    GuidePage* page = open(Json{{"id", 12}});
-                    FaultSheet* s = page ? waitForSheet() : nullptr;
-                    auto* scroll = s ? s->findChild<QScrollArea*>(QStringLiteral("faultContent")) : nullptr;
-                    if (!scroll)
-                        return nullptr;
-                    QTest::qWait(400);
-                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-                    return std::move(root_);
-                },
-                80);
-        }
-        ThemeService::I().setMode(QStringLiteral("light"));
+        page_test::renderGallery(
+            QStringLiteral("guide"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                GuidePage* page = open();
+                return page ? std::move(root_) : nullptr;
+            },
+            80);
+        page_test::renderGallery(
+            QStringLiteral("guide_fault"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                GuidePage* page = open(Json{{"id", 12}});
+                return page && waitForSheet() ? std::move(root_) : nullptr;
+            },
+            400);
+        // The rest of the sheet: steps, parts, tips and the public page.
+        page_test::renderGallery(
+            QStringLiteral("guide_fault_end"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                GuidePage* page = open(Json{{"id", 12}});
+                FaultSheet* s = page ? waitForSheet() : nullptr;
+                auto* scroll = s ? s->findChild<QScrollArea*>(QStringLiteral("faultContent")) : nullptr;
+                if (!scroll)
+                    return nullptr;
+                QTest::qWait(400);
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                return std::move(root_);
+            },
+            80);
     }
 };
 

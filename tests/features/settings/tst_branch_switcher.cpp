@@ -171,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(showsSwap(otherTile));
 
         page_test::click(hereTile);
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(sheet(), s);
         QCOMPARE(bo_.log().count(QStringLiteral("branches")), 0);
     }

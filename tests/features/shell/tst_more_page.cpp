@@ -18,7 +18,7 @@
 #include "features/shell/shell_page.h"
 #include "features/shell/site_card.h"
 #include "testing/backoffice/request_log.h"
-#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/app/shell_fixture.h"
 #include "tests/support/scripted_picker.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
@@ -55,10 +55,11 @@ QStringList tileRoutes(const MorePage* page)
 class TstMorePage : public QObject {
     Q_OBJECT
 
-    SignedInFixture f_;
+    ShellFixture shell_;
+    SignedInFixture& f_ = shell_.signedIn();
     BackofficeFixture& bo_ = f_.bo();
     SessionService* session_ = nullptr;
-    std::unique_ptr<Navigator> root_;
+    std::unique_ptr<Navigator>& root_ = shell_.root;
     PluginRegistry registry_;
     ScriptedPicker picker_;
     QTemporaryDir files_;
@@ -69,15 +70,7 @@ class TstMorePage : public QObject {
     }
 
     // The shell at `width` with the More page open in it.
-    MorePage* openMore(int width = 800)
-    {
-        root_ = shell_test::openShell(width, 900);
-        if (!root_)
-            return nullptr;
-        Scoped::find<ShellController>()->go(QStringLiteral("/more"));
-        QTest::qWait(30);
-        return qobject_cast<MorePage*>(AppNav::shell()->currentPage());
-    }
+    MorePage* openMore(int width = 800) { return shell_.openSection<MorePage>(QStringLiteral("/more"), width, 900); }
 
     QString imageFile(const QString& name)
     {
@@ -104,7 +97,7 @@ private Q_SLOTS:
 
     void init()
     {
-        f_.setUp();
+        shell_.setUp();
         session_ = f_.session();
         picker_.answer.reset();
         picker_.calls = 0;
@@ -112,8 +105,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        root_.reset();
-        f_.tearDown();
+        shell_.tearDown();
         Translation::instance().setLanguage(QStringLiteral("en"));
         Launch::setWhatsAppChooser({});
     }
@@ -178,7 +170,7 @@ private Q_SLOTS:
         QTRY_VERIFY(frame->bottomBar()->findChild<QWidget*>(QStringLiteral("/more"))->property("active").toBool());
         // The guide asks for its list: its answer lands here, not in the next test's session.
         QTRY_COMPARE(bo_.log().count(QStringLiteral("guide")), qsizetype(1));
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
     }
 
     void siteCardOnePerVisitForAdminsOnly_data()
@@ -199,7 +191,7 @@ private Q_SLOTS:
         if (requests)
             QTRY_VERIFY(page->siteCard()->isVisible());
         else
-            QTest::qWait(100);
+            QVERIFY(bo_.settle());
         QCOMPARE(int(bo_.log().count(QStringLiteral("site_info"))), requests);
         QCOMPARE(page->siteCard()->parentWidget() != nullptr, requests > 0);
 
@@ -220,7 +212,7 @@ private Q_SLOTS:
         if (requests)
             QTRY_VERIFY(again->siteCard()->isVisible());
         else
-            QTest::qWait(100);
+            QVERIFY(bo_.settle());
         QCOMPARE(int(bo_.log().count(QStringLiteral("site_info"))), 2 * requests);
     }
 
@@ -365,7 +357,7 @@ private Q_SLOTS:
         page_test::click(page->photo());
         QCOMPARE(picker_.calls, 1);
         if (!pick) {
-            QTest::qWait(100);
+            QVERIFY(bo_.settle());
             QVERIFY(!page->photo()->busy());
             QCOMPARE(bo_.log().size(), 0);
             QVERIFY(!Toast::current());
@@ -415,7 +407,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->confirmColor(), AppColors::danger.color());
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!openDialog());
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QVERIFY(AppStorage::token().has_value());
         QCOMPARE(f_.signOuts(), 0);
         QCOMPARE(int(bo_.log().count(QStringLiteral("auth_logout"))), 0);
@@ -430,28 +422,24 @@ private Q_SLOTS:
 
     void gallery()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (const bool end : {false, true}) {
-                const QString name = QStringLiteral("more_%1%2").arg(QLatin1String(mode), end ? "_end" : "");
-                page_test::renderGallery(
-                    name,
-                    [&]() -> std::unique_ptr<Navigator> {
-                        root_.reset();
-                        Scoped::clear();
-                        signIn(QStringLiteral("admin"));
-                        MorePage* page = openMore(800);
-                        if (page && end) {
-                            QTest::qWait(80);
-                            QScrollBar* bar = page->scrollArea()->verticalScrollBar();
-                            bar->setValue(bar->maximum());
-                        }
-                        return std::move(root_);
-                    },
-                    120);
-            }
+        for (const bool end : {false, true}) {
+            const QString name = QLatin1String(end ? "more_end" : "more");
+            page_test::renderGallery(
+                name,
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    Scoped::clear();
+                    signIn(QStringLiteral("admin"));
+                    MorePage* page = openMore(800);
+                    if (page && end) {
+                        QTest::qWait(80);
+                        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+                        bar->setValue(bar->maximum());
+                    }
+                    return std::move(root_);
+                },
+                120);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
     }
 };
 

@@ -17,7 +17,7 @@
 #include "features/shell/shell_page.h"
 #include "features/shell/site_card.h"
 #include "testing/backoffice/request_log.h"
-#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/app/shell_fixture.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
@@ -52,18 +52,14 @@ QStringList routesOf(const QList<NavItem>& items)
 class TstShell : public QObject {
     Q_OBJECT
 
-    SignedInFixture f_;
+    ShellFixture shell_;
+    SignedInFixture& f_ = shell_.signedIn();
     BackofficeFixture& bo_ = f_.bo();
     SessionService* session_ = nullptr;
-    std::unique_ptr<Navigator> root_;
+    std::unique_ptr<Navigator>& root_ = shell_.root;
 
     void signIn(const QString& role) { QVERIFY(f_.signIn(role)); }
-
-    ShellPage* openShell(int width)
-    {
-        root_ = shell_test::openShell(width);
-        return root_ ? qobject_cast<ShellPage*>(root_->currentPage()) : nullptr;
-    }
+    ShellPage* openShell(int width) { return shell_.openShell(width); }
 
     static Navigator* content() { return AppNav::shell(); }
 
@@ -109,15 +105,11 @@ private Q_SLOTS:
 
     void init()
     {
-        f_.setUp();
+        shell_.setUp();
         session_ = f_.session();
     }
 
-    void cleanup()
-    {
-        root_.reset();
-        f_.tearDown();
-    }
+    void cleanup() { shell_.tearDown(); }
 
     void sectionOfRoutes_data()
     {
@@ -297,7 +289,7 @@ private Q_SLOTS:
         if (requests)
             QVERIFY(QTest::qWaitFor([&] { return card.info().has_value(); }, 3000));
         else
-            QTest::qWait(100);
+            QVERIFY(bo_.settle());
         QCOMPARE(int(bo_.log().count(QStringLiteral("site_info"))), requests);
         QCOMPARE(card.isVisibleTo(card.parentWidget()) || !card.isHidden(), shown);
         if (shown) {
@@ -335,7 +327,7 @@ private Q_SLOTS:
         page_test::click(shell->actingBar()->backButton());
         page_test::click(shell->actingBar()->backButton());
         QVERIFY(QTest::qWaitFor([&] { return !session_->isActing(); }, 3000));
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("staff_login_back")), 1);
         QVERIFY(runTask(session_->refreshMe()).value.has_value());
         QCOMPARE(session_->role(), QStringLiteral("admin"));
@@ -560,23 +552,19 @@ private Q_SLOTS:
 
     void gallery()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (int width : {1280, 800}) {
-                const QString name = QStringLiteral("shell_%1_%2").arg(width).arg(QLatin1String(mode));
-                page_test::renderGallery(
-                    name,
-                    [&]() -> std::unique_ptr<Navigator> {
-                        root_.reset();
-                        Scoped::clear();
-                        signIn(QStringLiteral("admin"));
-                        openShell(width);
-                        return std::move(root_);
-                    },
-                    80);
-            }
+        for (int width : {1280, 800}) {
+            const QString name = QStringLiteral("shell_%1").arg(width);
+            page_test::renderGallery(
+                name,
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    Scoped::clear();
+                    signIn(QStringLiteral("admin"));
+                    openShell(width);
+                    return std::move(root_);
+                },
+                80);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
     }
 };
 

@@ -93,7 +93,7 @@ private Q_SLOTS:
         if (asks)
             QTRY_VERIFY(card->info.get().has_value());
         else
-            QTest::qWait(150);
+            QVERIFY(bo_.settle());
         QCOMPARE(int(bo_.log().count(QStringLiteral("site_info"))), asks ? 1 : 0);
         QCOMPARE(card->info.get().has_value(), asks);
         QCOMPARE(card->editUrl().isEmpty(), !asks);
@@ -127,7 +127,7 @@ private Q_SLOTS:
         OwnedController<SiteCardController> card;
         QTRY_VERIFY_WITH_TIMEOUT(answered > 0, 3000);
         disconnect(&bo_.server(), &BackofficeServer::answered, this, nullptr);
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QVERIFY(!card->info.get().has_value());
     }
 

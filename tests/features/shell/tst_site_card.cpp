@@ -224,7 +224,7 @@ private Q_SLOTS:
         if (stored)
             QTRY_VERIFY(card.info().has_value());
         else
-            QTest::qWait(150);
+            QVERIFY(bo_.settle());
         QCOMPARE(card.info().has_value(), stored);
         QVERIFY(card.isHidden());
         QCOMPARE(int(bo_.log().count(QStringLiteral("site_info"))), 1);

@@ -7,7 +7,7 @@
 #include "features/shell/shell_frames.h"
 #include "features/shell/shell_page.h"
 #include "features/shell/site_card.h"
-#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/app/shell_fixture.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"

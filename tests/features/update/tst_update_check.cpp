@@ -196,11 +196,11 @@ private Q_SLOTS:
         check.start();
         now = now.addSecs(29 * 60);
         check.didChangeAppLifecycleState(Qt::ApplicationActive);
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(pings(), 0);
         now = now.addSecs(2 * 60);
         check.didChangeAppLifecycleState(Qt::ApplicationInactive);
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(pings(), 0);
         check.didChangeAppLifecycleState(Qt::ApplicationActive);
         QTRY_COMPARE(pings(), 1);
@@ -208,7 +208,7 @@ private Q_SLOTS:
         // Counted from that check now.
         now = now.addSecs(10 * 60);
         check.didChangeAppLifecycleState(Qt::ApplicationActive);
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(pings(), 1);
     }
 

@@ -4,14 +4,12 @@
 // navigator on "/app". setUp() in init(), tearDown() in cleanup().
 #pragma once
 
-#include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
 #include "features/diagnostics/diagnostics_routes.h"
 #include "features/maintenance/maintenance_routes.h"
 #include "features/update/update_routes.h"
-#include "tests/support/backoffice_fixture.h"
+#include "tests/support/client_fixture.h"
 #include "tests/support/recording_launcher.h"
-#include "tests/support/temp_store.h"
 #include "tests/support/ui/page_test.h"
 
 #include <memory>
@@ -27,18 +25,15 @@ inline QList<RouteDef> noticePages()
 } // namespace page_test
 
 struct NoticePageFixture {
-    BackofficeFixture bo;
-    std::unique_ptr<TempStore> store;
+    ClientFixture client;
+    BackofficeFixture& bo = client.bo();
     std::unique_ptr<LauncherRegistry> launcher;
     std::unique_ptr<Navigator> root;
 
     void setUp()
     {
-        store = std::make_unique<TempStore>();
+        client.setUp();
         launcher = std::make_unique<LauncherRegistry>();
-        bo.reset();
-        ApiClient::I().setApiBase(bo.baseUrl().toString());
-        ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
         AppStorage::setWaMode(QStringLiteral("web"));
         root = page_test::makeRoot(QStringLiteral("/app"), page_test::noticePages());
     }
@@ -47,6 +42,6 @@ struct NoticePageFixture {
     {
         root.reset();
         launcher.reset();
-        store.reset();
+        client.tearDown();
     }
 };

@@ -1,6 +1,6 @@
 // What page tests share: the application's look and texts set up once, a root navigator whose
-// routes are plain widgets named after them (or the real pages a test hands in), clicks on kit
-// buttons, and the pictures of a page for the gallery.
+// routes are plain widgets named after them (or the real pages a test hands in), a shell section's
+// page shown on such a root, clicks on kit buttons, and the pictures of a page for the gallery.
 #pragma once
 
 #include "core/state/text_tables.h"
@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -43,9 +44,11 @@ inline QWidget* placeholder(const QString& name)
     return page;
 }
 
-// The root navigator, shown offscreen at the size of the main window. The routes of `pages` build
-// their real pages, without transitions; every other route is a placeholder.
-inline std::unique_ptr<Navigator> makeRoot(const QString& first, QList<RouteDef> pages = {})
+// The root navigator, shown offscreen at `size` (by default that of the main window), on `first`
+// with `argument`. The routes of `pages` build their real pages, without transitions; every other
+// route is a placeholder.
+inline std::unique_ptr<Navigator> makeRoot(const QString& first, QList<RouteDef> pages = {},
+                                           const Json& argument = nullptr, QSize size = QSize(1100, 720))
 {
     const std::chrono::milliseconds none(0);
     for (RouteDef& page : pages) {
@@ -60,10 +63,26 @@ inline std::unique_ptr<Navigator> makeRoot(const QString& first, QList<RouteDef>
                          std::chrono::milliseconds(0)};
     });
     nav->makeRoot();
-    nav->resize(1100, 720);
-    nav->start(first);
+    nav->resize(size);
+    nav->start(first, argument);
     nav->show();
     return nav;
+}
+
+// The page of a shell section as its feature declares it, on a root navigator of its own (see
+// `makeRoot`), without the shell's frame: `argument` goes through the route's reader, as the
+// shell's navigator hands it on, and the page is built from what was read. Every route of
+// `sections` is on the root; it opens on `name`.
+inline std::unique_ptr<Navigator> showSection(const QList<SectionRoute>& sections, const QString& name,
+                                              const Json& argument = nullptr, QSize size = QSize(1100, 720))
+{
+    QList<RouteDef> pages;
+    for (const SectionRoute& section : sections) {
+        pages << RouteDef{section.name, [section](const Json& a) -> QWidget* {
+                              return section.page(section.argument ? section.argument(a) : Json(nullptr));
+                          }};
+    }
+    return makeRoot(name, pages, argument, size);
 }
 
 // The room between `owner`'s left and right edges and its shown children: where its own
@@ -87,8 +106,10 @@ inline void click(QWidget* w)
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }
 
-// Renders what `nav` shows in light (English) and right to left (Arabic) into
-// <gallery>/<name>_light.png and <name>_rtl.png; `build` runs after each language is set.
+// Renders what `build` shows in light and dark (English) and in right to left (Arabic, light) into
+// <gallery>/<name>_light.png, <name>_dark.png and <name>_rtl.png; `build` runs anew after the
+// language, the direction and the theme of each picture are set. The theme in force before comes
+// back at the end.
 inline void renderGallery(const QString& name, const std::function<std::unique_ptr<Navigator>()>& build, int settleMs)
 {
     // Never into the source tree: beside the test program unless the build names a folder.
@@ -96,21 +117,38 @@ inline void renderGallery(const QString& name, const std::function<std::unique_p
         qEnvironmentVariable("TOLVAREN_PAGE_GALLERY_DIR",
                              QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gallery/pages")));
     QVERIFY(QDir().mkpath(dir));
-    for (const char* variant : {"light", "rtl"}) {
-        const bool rtl = QByteArray(variant) == "rtl";
-        Translation::instance().setLanguage(QLatin1String(rtl ? "ar" : "en"));
+    // The application lays its look again on every flip of the dark flag; so does each picture.
+    const auto useTheme = [](const QString& mode) {
+        ThemeService::I().setMode(mode);
+        AppTheme::apply(*qApp);
+    };
+    // Also after a failed picture: the next test starts in English, left to right, its own theme.
+    const auto restore = qScopeGuard([useTheme, mode = ThemeService::I().mode()] {
+        Translation::instance().setLanguage(QStringLiteral("en"));
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        useTheme(mode);
+    });
+    struct Variant {
+        const char* suffix;
+        const char* language;
+        const char* theme;
+    };
+    for (const Variant& v :
+         {Variant{"light", "en", "light"}, Variant{"dark", "en", "dark"}, Variant{"rtl", "ar", "light"}}) {
+        const bool rtl = QByteArray(v.language) == "ar";
+        Translation::instance().setLanguage(QLatin1String(v.language));
         QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        useTheme(QLatin1String(v.theme));
         std::unique_ptr<Navigator> nav = build();
-        QVERIFY(nav);
+        QVERIFY2(nav, qPrintable(name + QLatin1Char('_') + QLatin1String(v.suffix)));
         QVERIFY(QTest::qWaitForWindowExposed(nav.get()));
+        // A picture, not a check: the page's entrance and first images are given time to land.
         QTest::qWait(settleMs);
         const QImage image = nav->grab().toImage();
         const QString file =
-            QDir(dir).filePath(name + QLatin1Char('_') + QLatin1String(variant) + QStringLiteral(".png"));
+            QDir(dir).filePath(name + QLatin1Char('_') + QLatin1String(v.suffix) + QStringLiteral(".png"));
         QVERIFY2(image.save(file), qPrintable(file));
     }
-    Translation::instance().setLanguage(QStringLiteral("en"));
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace page_test

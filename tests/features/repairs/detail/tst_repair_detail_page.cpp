@@ -25,7 +25,7 @@
 #include "features/repairs/parts/repair_parts_card.h"
 #include "features/repairs/photos/repair_photo_card.h"
 #include "features/repairs/repairs_routes.h"
-#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/app/shell_fixture.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
@@ -75,8 +75,7 @@ class TstRepairDetailPage : public QObject {
                 return page && (!data || page->detailBody());
             },
             5000);
-        QTest::qWait(30);
-        return shown ? page : nullptr;
+        return shown && bo_.settle() ? page : nullptr;
     }
     template <class T>
     static T* cardOf(RepairDetailPage* page, const char* name)
@@ -222,7 +221,8 @@ private Q_SLOTS:
             root_->pop();
         if (saved)
             QTRY_COMPARE_WITH_TIMEOUT(details(), before + 1, 5000);
-        QTest::qWait(300);
+        // Whatever the return brings is asked and answered by now, a change tick's reload too.
+        QVERIFY(bo_.settleWithTick());
         QCOMPARE(details(), before + (saved ? 1 : 0));
     }
 
@@ -248,7 +248,6 @@ private Q_SLOTS:
         Translation::instance().setLanguage(QStringLiteral("en"));
         QTRY_VERIFY(details() >= before + 2);
         // Every reload of the switch answered before the next test's back office starts.
-        QTest::qWait(500);
         QVERIFY(bo_.settle());
         // One reload a switch, however many times the change reaches the page.
         QCOMPARE(details(), before + 2);
@@ -276,7 +275,7 @@ private Q_SLOTS:
             page_test::click(dialog()->cancelButton());
         }
         QTRY_VERIFY(!dialog());
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("repairs_delete")), 0);
         QCOMPARE(AppNav::shell()->currentPage(), page);
     }
@@ -408,7 +407,8 @@ private Q_SLOTS:
         QCOMPARE(JsonRead::intv(asked.first(), "r_id"), 5019);
         if (changed)
             QTRY_COMPARE_WITH_TIMEOUT(details(), before + 1, 5000);
-        QTest::qWait(300);
+        // Whatever the reply brings is asked and answered by now, a change tick's reload too.
+        QVERIFY(bo_.settleWithTick());
         QCOMPARE(details(), before + (changed ? 1 : 0));
     }
 
@@ -704,33 +704,28 @@ private Q_SLOTS:
 
     void pictures()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (int width : {1280, 800}) {
-                const QString name =
-                    QStringLiteral("repair_detail_%1_%2").arg(width == 1280 ? "wide" : "narrow", QLatin1String(mode));
-                page_test::renderGallery(
-                    name,
-                    [&]() -> std::unique_ptr<Navigator> {
-                        root_.reset();
-                        if (!open(5019, width))
-                            return nullptr;
-                        return std::move(root_);
-                    },
-                    120);
-            }
-            // Every card at once, in a window tall enough for the whole page.
+        for (int width : {1280, 800}) {
+            const QString name = QStringLiteral("repair_detail_%1").arg(width == 1280 ? "wide" : "narrow");
             page_test::renderGallery(
-                QStringLiteral("repair_detail_whole_%1").arg(QLatin1String(mode)),
+                name,
                 [&]() -> std::unique_ptr<Navigator> {
                     root_.reset();
-                    if (!open(5019, 1280, true, 1500))
+                    if (!open(5019, width))
                         return nullptr;
                     return std::move(root_);
                 },
                 120);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
+        // Every card at once, in a window tall enough for the whole page.
+        page_test::renderGallery(
+            QStringLiteral("repair_detail_whole"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                if (!open(5019, 1280, true, 1500))
+                    return nullptr;
+                return std::move(root_);
+            },
+            120);
     }
 };
 

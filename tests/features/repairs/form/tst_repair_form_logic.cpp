@@ -655,8 +655,7 @@ private Q_SLOTS:
         bo_.server().addOverride(QStringLiteral("lookup_brands"), slow);
         detached(c->pickDevice(Json{{"d_id", 1}, {"d_name", "Phone"}}));
         runTask(c->pickDevice(Json{{"d_id", 3}, {"d_name", "Laptop"}}));
-        QVERIFY(QTest::qWaitFor([&] { return bo_.server().pendingCount() == 0; }, 2000));
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QStringList names;
         for (const Json& b : c->brands.get())
             names << JsonRead::str(b, "b_name");
@@ -934,7 +933,7 @@ private Q_SLOTS:
         c->onClientQuery(QStringLiteral("Ahmet "));
         QVERIFY(QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("customers_search")) == 2; }, 2000));
         QVERIFY(QTest::qWaitFor([&] { return !c->searching.get(); }, 2000));
-        QTest::qWait(300); // the held first answer arrives after the second
+        QVERIFY(bo_.settle()); // the held first answer arrives after the second
         QCOMPARE(bo_.server().heldCount(), 0);
         QCOMPARE(bo_.log().last(QStringLiteral("customers_search")).query, (Json{{"q", "Ahmet"}}));
         QVERIFY(!c->clientResults.get().isEmpty());
@@ -948,6 +947,7 @@ private Q_SLOTS:
         c->onClientQuery(QString());
         QVERIFY(c->clientResults.get().isEmpty());
         QVERIFY(!c->searching.get());
+        // A pause, not a wait: the search's pause passes, and no search may come of it.
         QTest::qWait(RepairFormController::kClientSearchMs + 100);
         QCOMPARE(bo_.log().count(QStringLiteral("customers_search")), 2);
     }
@@ -962,7 +962,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("repairs_warranty_check")) == 1; }, 2000));
         c->pickClient(customer(1029, "B", "0555"));
         QVERIFY(QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("repairs_warranty_check")) == 2; }, 2000));
-        QTest::qWait(400);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.server().heldCount(), 0);
         QVERIFY(!c->warrantyHits.get().isEmpty());
         QStringList tracks;
@@ -1085,7 +1085,7 @@ private Q_SLOTS:
         QVERIFY(c->presetsBusy.get());
         c->onPresetQuery(QStringLiteral("screen"));
         QVERIFY(QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("lookup_fault_presets")) == 2; }, 2000));
-        QTest::qWait(400);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.server().heldCount(), 0);
         QCOMPARE(c->presetResults.get().size(), 1);
         QCOMPARE(JsonRead::str(c->presetResults.get().first(), "title"), QStringLiteral("Screen replacement"));

@@ -152,7 +152,8 @@ private Q_SLOTS:
     void cleanup()
     {
         root_.reset();
-        QTest::qWait(30);
+        // What the closed form still had under way is answered and taken in before the session goes.
+        QVERIFY(bo_.settleWithTick());
         f_.tearDown();
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
@@ -537,38 +538,34 @@ private Q_SLOTS:
 
     void pictures()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (int step = 0; step < 4; ++step) {
-                page_test::renderGallery(
-                    QStringLiteral("repair_form_step%1_%2").arg(step + 1).arg(QLatin1String(mode)),
-                    [&]() -> std::unique_ptr<Navigator> {
-                        root_.reset();
-                        RepairFormPage* page = open();
-                        if (!page)
-                            return nullptr;
-                        RepairFormController* c = page->controller();
-                        // The picture of the other language comes back from this one's draft.
-                        if (c->restored.get())
-                            c->discardDraft();
-                        if (step > 0) {
-                            c->newClient.set(true);
-                            c->clientName.set(QStringLiteral("Ayla Demir"));
-                            c->clientPhone.set(QStringLiteral("0555 123 45 67"));
-                            const QList<Json> devices = c->lookups()->devices();
-                            if (!devices.isEmpty())
-                                detached(c->pickDevice(devices.first()));
-                            (void)QTest::qWaitFor([&] { return !c->brands.get().isEmpty(); }, 3000);
-                            c->problem.set(QStringLiteral("Screen cracked, touch dead in the lower half"));
-                            c->step.set(step);
-                        }
-                        (void)QTest::qWaitFor([&] { return page->stepView() != nullptr; }, 3000);
-                        return std::move(root_);
-                    },
-                    500);
-            }
+        for (int step = 0; step < 4; ++step) {
+            page_test::renderGallery(
+                QStringLiteral("repair_form_step%1").arg(step + 1),
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    RepairFormPage* page = open();
+                    if (!page)
+                        return nullptr;
+                    RepairFormController* c = page->controller();
+                    // The picture of the other language comes back from this one's draft.
+                    if (c->restored.get())
+                        c->discardDraft();
+                    if (step > 0) {
+                        c->newClient.set(true);
+                        c->clientName.set(QStringLiteral("Ayla Demir"));
+                        c->clientPhone.set(QStringLiteral("0555 123 45 67"));
+                        const QList<Json> devices = c->lookups()->devices();
+                        if (!devices.isEmpty())
+                            detached(c->pickDevice(devices.first()));
+                        (void)QTest::qWaitFor([&] { return !c->brands.get().isEmpty(); }, 3000);
+                        c->problem.set(QStringLiteral("Screen cracked, touch dead in the lower half"));
+                        c->step.set(step);
+                    }
+                    (void)QTest::qWaitFor([&] { return page->stepView() != nullptr; }, 3000);
+                    return std::move(root_);
+                },
+                500);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
     }
 };
 

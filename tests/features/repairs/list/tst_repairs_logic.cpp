@@ -30,15 +30,10 @@ class TstRepairsLogic : public QObject {
             return nullptr;
         return c;
     }
-    // No load of `c` running, and the back office has answered all it was asked.
+    // No load of `c` running, and every request answered and taken in.
     bool waitIdle(RepairsController* c)
     {
-        QTest::qWait(20);
-        const bool idle = QTest::qWaitFor(
-            [this, c] { return !c->loading.get() && !c->loadingMore.get() && bo_.server().unansweredCount() == 0; },
-            5000);
-        QTest::qWait(20);
-        return idle;
+        return QTest::qWaitFor([c] { return !c->loading.get() && !c->loadingMore.get(); }, 5000) && bo_.settle();
     }
     // An answer of repairs_list made by the test: rows with these ids, on page `page` of `pages`.
     static Json answer(const QList<Json>& ids, int page = 1, int pages = 1, Json counts = Json::object())
@@ -118,7 +113,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 3000);
         QCOMPARE(lastQuery(), query);
         QVERIFY(waitIdle(c));
-        QTest::qWait(450);
+        // A pause, not a wait: longer than the search's pause, after which no second load may come.
+        QTest::qWait(RepairsController::kSearchDebounceMs + 70);
         QCOMPARE(lists(), before + 1);
     }
 
@@ -146,9 +142,13 @@ private Q_SLOTS:
         const qsizetype before = lists();
         for (const QString& t : typed) {
             c->onSearchChanged(t);
+            // Typing pace: each key comes well within the pause after the one before.
             QTest::qWait(100);
         }
+        // A pause, not a wait: the search's pause after the last key passes; a late timer on a
+        // busy machine is still waited for below.
         QTest::qWait(RepairsController::kSearchDebounceMs + 150);
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + requests, 3000);
         QVERIFY(waitIdle(c));
         QCOMPARE(lists(), before + requests);
         QCOMPARE(c->search.get(), search);
@@ -164,7 +164,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 1000);
         QCOMPARE(lastQuery(), QStringLiteral("page=1&limit=25&search=Ahmet"));
         QVERIFY(waitIdle(c));
-        QTest::qWait(RepairsController::kSearchDebounceMs + 100); // the debounce was stopped
+        // A pause, not a wait: the debounce was stopped, so its time passes without a load.
+        QTest::qWait(RepairsController::kSearchDebounceMs + 100);
         QCOMPARE(lists(), before + 1);
         QVERIFY(!c->items.isEmpty());
 
@@ -176,6 +177,7 @@ private Q_SLOTS:
         c->onSearchChanged(QStringLiteral("x"));
         c->clearSearch();
         QCOMPARE(c->searchCtrl.get(), QString());
+        // A pause, not a wait: the search's pause passes without a load.
         QTest::qWait(RepairsController::kSearchDebounceMs + 100);
         QCOMPARE(lists(), before + 2);
     }
@@ -192,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(!c->items.isEmpty());
         const QList<qint64> ready = ids(c);
         QTRY_COMPARE_WITH_TIMEOUT(bo_.server().heldCount(), 0, 2000);
-        QTest::qWait(200);
+        QVERIFY(bo_.settle());
         QCOMPARE(ids(c), ready);
         for (const Json& r : c->items)
             QCOMPARE(QString::fromStdString(r.value("status", std::string())), QStringLiteral("ready"));
@@ -432,7 +434,6 @@ private Q_SLOTS:
         const qsizetype before = lists();
         c->applyArgs(Json::parse(args.toStdString()));
         QVERIFY(waitIdle(c));
-        QTest::qWait(50);
         QCOMPARE(lists(), before + (query.isEmpty() ? 0 : 1));
         if (!query.isEmpty())
             QCOMPARE(lastQuery(), query);
@@ -446,7 +447,6 @@ private Q_SLOTS:
         c->applyArgs(Json{{"status", "ready"}});
         QTRY_COMPARE_WITH_TIMEOUT(bo_.server().heldCount(), 0, 3000);
         QVERIFY(waitIdle(c));
-        QTest::qWait(200);
         QCOMPARE(lists(), 2);
         QCOMPARE(c->items.size(), qsizetype(c->counts.get().value(QStringLiteral("ready"))));
         for (const Json& r : c->items)
@@ -464,7 +464,8 @@ private Q_SLOTS:
         c->onSearchChanged(QStringLiteral("a"));
         QCOMPARE(c->activeFilters(), 3);
         QVERIFY(waitIdle(c));
-        QTest::qWait(RepairsController::kSearchDebounceMs + 100);
+        // The typed search's pause passes and its load is answered: the filters below start from it.
+        QTRY_COMPARE_WITH_TIMEOUT(c->search.get(), QStringLiteral("a"), 3000);
         QVERIFY(waitIdle(c));
 
         qsizetype before = lists();

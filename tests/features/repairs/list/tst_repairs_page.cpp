@@ -13,7 +13,7 @@
 #include "features/repairs/model/repair_lookups.h"
 #include "features/repairs/model/repair_statuses.h"
 #include "features/shell/shell_controller.h"
-#include "tests/features/shell/shell_test_support.h"
+#include "tests/support/app/shell_fixture.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
@@ -36,6 +36,7 @@
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -72,8 +73,7 @@ class TstRepairsPage : public QObject {
                        && (!rows || page->list()->model()->rowCount() > 0);
             },
             5000);
-        QTest::qWait(30);
-        return settled ? page : nullptr;
+        return settled && bo_.settle() ? page : nullptr;
     }
     static PagedItemsView* items(RepairsPage* p) { return p->list()->itemsView(); }
     static QRect rowRect(RepairsPage* p, int row) { return items(p)->visualRect(p->list()->model()->index(row)); }
@@ -95,11 +95,18 @@ class TstRepairsPage : public QObject {
         QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
         QApplication::sendEvent(w, &e);
     }
+    // The filter sheet, once open and the lookups it asked for answered.
     RepairFilterSheet* openSheet(RepairsPage* page)
     {
         page_test::click(page->filterButton());
-        QTest::qWait(50);
-        return root_->currentPage() ? root_->currentPage()->findChild<RepairFilterSheet*>() : nullptr;
+        RepairFilterSheet* sheet = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                sheet = root_->currentPage() ? root_->currentPage()->findChild<RepairFilterSheet*>() : nullptr;
+                return sheet != nullptr;
+            },
+            5000);
+        return shown && bo_.settle() ? sheet : nullptr;
     }
     static void tapPill(PillTabsBase* tabs, int index)
     {
@@ -185,7 +192,7 @@ private Q_SLOTS:
         if (!chosen.isEmpty()) {
             tapPill(page->tabs(), int(page->tabs()->values().indexOf(chosen)));
             QTRY_COMPARE(page->controller().status.get(), chosen);
-            QTRY_VERIFY(!page->controller().loading.get());
+            QVERIFY(bo_.settle());
         }
         QCOMPARE(page->tabs()->pillBadge(0), std::optional<double>(12));
         bo_.server().clearOverrides();
@@ -213,7 +220,7 @@ private Q_SLOTS:
         tapPill(page->tabs(), ready);
         QTRY_COMPARE(page->controller().status.get(), QStringLiteral("ready"));
         QTRY_COMPARE_WITH_TIMEOUT(page->list()->model()->rowCount(),
-                                  page->controller().counts.get().value(QStringLiteral("ready")), 3000);
+                                  page->controller().counts.get().value(QStringLiteral("ready")), 5000);
         QCOMPARE(page->tabs()->selectedIndex(), ready);
     }
 
@@ -274,14 +281,19 @@ private Q_SLOTS:
         QWidget* vp = items(page)->viewport();
         const QPoint card = rowRect(page, 0).center();
         QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, card);
-        QTest::qWait(Activation::kLongPressMs + 100);
+        // The long press comes from its timer while the button is held, late on a busy machine:
+        // released only once it has come, so that the release cannot turn it into a tap.
+        QTRY_COMPARE_WITH_TIMEOUT(statusCalls_.size(), 1, 5000);
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, card);
         QCOMPARE(statusCalls_.size(), 1);
         QCOMPARE(content()->routeNames(), QStringList{"/repairs"});
 
         // A right click is the same long press, and no menu opens over a card.
         bool menu = false;
-        QTimer::singleShot(100, [&] {
+        bool looked = false;
+        QObject watch;
+        QTimer::singleShot(100, &watch, [&] {
+            looked = true;
             if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 menu = true;
                 m->close();
@@ -289,7 +301,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(vp, Qt::RightButton, Qt::NoModifier, rowRect(page, 1).center());
         menuRequest(vp, rowRect(page, 1).center());
-        QTest::qWait(200);
+        QTRY_VERIFY(looked);
         QVERIFY(!menu);
         QCOMPARE(statusCalls_.size(), 2);
         QVERIFY(statusCalls_.last() == page->list()->model()->row(1));
@@ -305,7 +317,8 @@ private Q_SLOTS:
         QVERIFY(!items(page)->indexAt(below).isValid());
         const qsizetype before = lists();
         QString offered;
-        QTimer::singleShot(100, [&] {
+        QObject watch;
+        QTimer::singleShot(100, &watch, [&] {
             if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 for (QAction* a : m->actions())
                     offered += a->text();
@@ -316,7 +329,7 @@ private Q_SLOTS:
         QTRY_COMPARE(offered, tx(QStringLiteral("common.refresh")));
         QVERIFY(statusCalls_.isEmpty());
         page->list()->refreshAction()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 5000);
         QTRY_VERIFY(!items(page)->isRefreshing());
     }
 
@@ -328,12 +341,12 @@ private Q_SLOTS:
         QVERIFY(bar->maximum() > 400);
         const qsizetype before = lists();
         bar->setValue(bar->maximum() - 400);
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QCOMPARE(lists(), before);
         bo_.server().delay(QStringLiteral("repairs_list"), 200, 1);
         bar->setValue(bar->maximum() - 399);
         bar->setValue(bar->maximum());
-        QTRY_COMPARE_WITH_TIMEOUT(page->list()->model()->rowCount(), 33, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->list()->model()->rowCount(), 33, 5000);
         QCOMPARE(lists(), before + 1);
         QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("repairs_list")).rawQuery),
                  QStringLiteral("page=2&limit=25"));
@@ -351,8 +364,9 @@ private Q_SLOTS:
         Subscription watch = page->controller().loading.listen([&](const bool& on) { placeholders |= on; });
         const qsizetype before = lists();
         DataSync::changed(QStringLiteral("repairs_update_status"));
-        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
-        QTRY_VERIFY(!page->controller().loading.get());
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 5000);
+        // The reload answered and taken in: the rows it brought replaced the shown ones in place.
+        QVERIFY(bo_.settle());
         QVERIFY(!placeholders);
         QCOMPARE(page->list()->shown(), PagedListView::Shown::list);
         QCOMPARE(resets.size(), 0);
@@ -381,20 +395,23 @@ private Q_SLOTS:
         // The shop words the status its own way in Arabic.
         bo_.shop().data()["status_labels"]["ar"]["pending"] = "بانتظار الفحص";
         const qsizetype before = lists();
-        bo_.server().delay(QStringLiteral("repairs_list"), 300, 1);
+        // The reload's answer is kept back until the chip has been looked at, however long that takes.
+        bo_.server().holdForLater(QStringLiteral("repairs_list"));
         Translation::instance().setLanguage(QStringLiteral("ar"));
-        QTest::qWait(30);
         // The service's English wording goes at once; its Arabic wording comes with the reload.
-        QCOMPARE(chip(), tx(QStringLiteral("status.pending")));
-        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
+        QTRY_COMPARE(chip(), tx(QStringLiteral("status.pending")));
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 5000);
         QCOMPARE(bo_.log().last(QStringLiteral("repairs_list")).header("X-Lang").value_or(QByteArray()),
                  QByteArray("ar"));
-        QTRY_COMPARE_WITH_TIMEOUT(chip(), QStringLiteral("بانتظار الفحص"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(bo_.server().heldCount(), 1, 5000);
+        QCOMPARE(chip(), tx(QStringLiteral("status.pending")));
+        bo_.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(chip(), QStringLiteral("بانتظار الفحص"), 5000);
         QCOMPARE(page->list()->shown(), PagedListView::Shown::list);
         const qsizetype asked = lists();
         Translation::instance().setLanguage(QStringLiteral("en"));
         // The reload in English is asked and answered here, not in the next test's back office.
-        QTRY_COMPARE_WITH_TIMEOUT(lists(), asked + 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), asked + 1, 5000);
     }
 
     void theFilterSheetCountsAndResets()
@@ -405,7 +422,7 @@ private Q_SLOTS:
         RepairFilterSheet* sheet = openSheet(page);
         QVERIFY(sheet);
         QVERIFY(sheet->hasTechSection());
-        QTRY_VERIFY_WITH_TIMEOUT(sheet->techChips(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->techChips(), 5000);
         QCOMPARE(bo_.log().count(QStringLiteral("lookup_repair_form")), 1);
         QCOMPARE(sheet->techChips()->pillCount(), 3); // all, and the two technicians
         QCOMPARE(sheet->techChips()->pillLabel(2), QStringLiteral("Kerem Doğan"));
@@ -415,9 +432,8 @@ private Q_SLOTS:
 
         // The period: two days picked in the dialog, within the days it offers.
         page_test::click(sheet->datesButton());
-        QTest::qWait(50);
-        auto* picker = root_->currentPage()->findChild<DateRangePicker*>();
-        QVERIFY(picker);
+        DateRangePicker* picker = nullptr;
+        QTRY_VERIFY((picker = root_->currentPage() ? root_->currentPage()->findChild<DateRangePicker*>() : nullptr));
         const int year = QDate::currentDate().year();
         QCOMPARE(picker->calendar()->minimumDate(), QDate(year - 5, 1, 1));
         QCOMPARE(picker->calendar()->maximumDate(), QDate(year + 1, 1, 1));
@@ -432,7 +448,7 @@ private Q_SLOTS:
 
         const qsizetype before = lists();
         page_test::click(sheet->applyButton());
-        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 5000);
         QCOMPARE(page->controller().activeFilters(), 3);
         QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("repairs_list")).rawQuery),
                  QStringLiteral("page=1&limit=25&sort=due&technician=4&from=%1-03-07&to=%1-03-09").arg(year));
@@ -444,16 +460,18 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QCOMPARE(sheet->sort(), QStringLiteral("due"));
         tapPill(sheet->sortChips(), 0);
+        QPointer<RepairFilterSheet> closing(sheet);
         AppNav::close();
-        QTest::qWait(100);
+        QTRY_VERIFY(!closing);
+        QVERIFY(bo_.settle());
         QCOMPARE(page->controller().sort.get(), QStringLiteral("due"));
         QCOMPARE(lists(), before + 1);
 
         sheet = openSheet(page);
         QVERIFY(sheet);
         page_test::click(sheet->resetButton());
-        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 2, 2000);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 2, 5000);
+        QVERIFY(bo_.settle());
         QCOMPARE(lists(), before + 2);
         QCOMPARE(page->controller().activeFilters(), 0);
         QVERIFY(!page->filterBadge()->isVisible());
@@ -472,7 +490,7 @@ private Q_SLOTS:
         RepairFilterSheet* sheet = openSheet(page);
         QVERIFY(sheet);
         QVERIFY(!sheet->hasTechSection());
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("lookup_repair_form")), 0);
     }
 
@@ -494,8 +512,8 @@ private Q_SLOTS:
         QVERIFY(action && action->isVisible());
         const qsizetype before = lists();
         page_test::click(action);
-        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 2000);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 5000);
+        QVERIFY(bo_.settle());
         QCOMPARE(lists(), before + 1);
         QCOMPARE(page->controller().sort.get(), QStringLiteral("newest"));
         QVERIFY(!page->currentEmpty()->findChild<AppButton*>());
@@ -503,37 +521,33 @@ private Q_SLOTS:
 
     void pictures()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (int width : {1280, 800}) {
-                const QString name = QStringLiteral("repairs_%1_%2").arg(width == 1280 ? "wide" : "phone", mode);
-                page_test::renderGallery(
-                    name,
-                    [&]() -> std::unique_ptr<Navigator> {
-                        root_.reset();
-                        Scoped::clear();
-                        RepairsPage* page = open(width);
-                        if (!page)
-                            return nullptr;
-                        return std::move(root_);
-                    },
-                    80);
-            }
+        for (int width : {1280, 800}) {
+            const QString name = QStringLiteral("repairs_%1").arg(width == 1280 ? "wide" : "phone");
             page_test::renderGallery(
-                QStringLiteral("repairs_filters_%1").arg(QLatin1String(mode)),
+                name,
                 [&]() -> std::unique_ptr<Navigator> {
                     root_.reset();
                     Scoped::clear();
-                    RepairsPage* page = open(800);
-                    if (!page || !openSheet(page))
-                        return nullptr;
-                    if (!QTest::qWaitFor([] { return RepairLookups::I()->form.get().has_value(); }, 3000))
+                    RepairsPage* page = open(width);
+                    if (!page)
                         return nullptr;
                     return std::move(root_);
                 },
-                350);
+                80);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
+        page_test::renderGallery(
+            QStringLiteral("repairs_filters"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                Scoped::clear();
+                RepairsPage* page = open(800);
+                if (!page || !openSheet(page))
+                    return nullptr;
+                if (!QTest::qWaitFor([] { return RepairLookups::I()->form.get().has_value(); }, 3000))
+                    return nullptr;
+                return std::move(root_);
+            },
+            350);
     }
 };
 

@@ -131,8 +131,7 @@ private Q_SLOTS:
     {
         Toast::hide();
         root_.reset();
-        QVERIFY(QTest::qWaitFor([this] { return bo_.server().pendingCount() == 0; }, 3000));
-        QTest::qWait(20);
+        QVERIFY(bo_.settleWithTick());
         f_.tearDown();
     }
 
@@ -172,6 +171,7 @@ private Q_SLOTS:
 
         QTest::keyClicks(sheet->field()->editor(), QStringLiteral("scr"), Qt::NoModifier, 40);
         QVERIFY(QTest::qWaitFor([&] { return searchCount() == 2 && !sheet->search()->loading.get(); }, 3000));
+        // A pause, not a wait: the search's pause passes again, and no second search may come.
         QTest::qWait(PartSearch::kDebounceMs + 80);
         QCOMPARE(searchCount(), 2);
         QCOMPARE(JsonRead::str(partsRequests().last().body, "q"), QStringLiteral("scr"));
@@ -250,7 +250,7 @@ private Q_SLOTS:
         page_test::click(sheet->rows().first());
         QVERIFY(QTest::qWaitFor([this] { return overlay<QtySheet>() != nullptr; }, 2000));
         QVERIFY(root_->pop());
-        QTest::qWait(100);
+        QVERIFY(bo_.settle());
         for (const HttpRequest& r : partsRequests())
             QVERIFY(actionOf(r) != QLatin1String("add"));
         QCOMPARE(card->parts().size(), 2);
@@ -276,8 +276,8 @@ private Q_SLOTS:
         QVERIFY(!dialog->choice().supplier());
         auto* confirm = dialog->findChild<AppButton*>(QStringLiteral("partDestConfirm"));
         page_test::click(confirm);
-        QTest::qWait(50);
-        QVERIFY(Toast::current());
+        QTRY_VERIFY(Toast::current());
+        QVERIFY(bo_.settle());
         QCOMPARE(Toast::current()->text(), tx(QStringLiteral("repair.dest_pick_supplier")));
         QCOMPARE(overlay<PartDestDialog>(), dialog);
         QCOMPARE(actionOf(partsRequests().last()), QStringLiteral("remove_options"));
@@ -342,6 +342,8 @@ private Q_SLOTS:
         QVERIFY(card->spinner()->isVisible());
         QVERIFY(!card->addButton()->isVisible());
         page_test::click(card->returnButtons().first());
+        // A pause, not a wait: the held answer keeps the back office from settling, and a request
+        // the press sent would have reached it by now.
         QTest::qWait(50);
         QCOMPARE(partsRequests().size(), 1);
         bo_.server().releaseHeld();
@@ -353,58 +355,53 @@ private Q_SLOTS:
 
     void pictures()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            page_test::renderGallery(
-                QStringLiteral("repair_parts_card_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> { return open(kRepair, {}, 640) ? std::move(root_) : nullptr; },
-                120);
-            page_test::renderGallery(
-                QStringLiteral("repair_part_search_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    RepairPartsCard* card = open(kRepair, {}, 640);
-                    return card && openPicker(card) ? std::move(root_) : nullptr;
-                },
-                300);
-            page_test::renderGallery(
-                QStringLiteral("repair_part_qty_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    RepairPartsCard* card = open(kRepair, {}, 640);
-                    PartSearchSheet* sheet = card ? openPicker(card) : nullptr;
-                    if (!sheet || sheet->rows().isEmpty())
-                        return nullptr;
-                    sheet->pick(0);
-                    if (!QTest::qWaitFor([this] { return overlay<QtySheet>() != nullptr; }, 2000))
-                        return nullptr;
-                    return std::move(root_);
-                },
-                300);
-            page_test::renderGallery(
-                QStringLiteral("repair_part_dest_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    root_.reset();
-                    bo_.shop().reset();
-                    if (!f_.signIn(QStringLiteral("admin")))
-                        return nullptr;
-                    // A line booked from stock, so the supplier it came from is offered.
-                    RepairPartsController booking(kRepair);
-                    if (!runTask(booking.addPart(PartSearchItem::from(Json{{"part_id", 704}, {"quantity", 12}}), 1))
-                             .value.value_or(false))
-                        return nullptr;
-                    RepairPartsCard* card = open(kRepair, {}, 640);
-                    if (!card)
-                        return nullptr;
-                    page_test::click(card->returnButtons().last());
-                    if (!QTest::qWaitFor([this] { return overlay<PartDestDialog>() != nullptr; }, 3000))
-                        return nullptr;
-                    overlay<PartDestDialog>()->choose(QStringLiteral("supplier"));
-                    return std::move(root_);
-                },
-                300);
-            bo_.shop().reset();
-            QVERIFY(f_.signIn(QStringLiteral("admin")));
-        }
-        ThemeService::I().setMode(QStringLiteral("light"));
+        page_test::renderGallery(
+            QStringLiteral("repair_parts_card"),
+            [&]() -> std::unique_ptr<Navigator> { return open(kRepair, {}, 640) ? std::move(root_) : nullptr; }, 120);
+        page_test::renderGallery(
+            QStringLiteral("repair_part_search"),
+            [&]() -> std::unique_ptr<Navigator> {
+                RepairPartsCard* card = open(kRepair, {}, 640);
+                return card && openPicker(card) ? std::move(root_) : nullptr;
+            },
+            300);
+        page_test::renderGallery(
+            QStringLiteral("repair_part_qty"),
+            [&]() -> std::unique_ptr<Navigator> {
+                RepairPartsCard* card = open(kRepair, {}, 640);
+                PartSearchSheet* sheet = card ? openPicker(card) : nullptr;
+                if (!sheet || sheet->rows().isEmpty())
+                    return nullptr;
+                sheet->pick(0);
+                if (!QTest::qWaitFor([this] { return overlay<QtySheet>() != nullptr; }, 2000))
+                    return nullptr;
+                return std::move(root_);
+            },
+            300);
+        page_test::renderGallery(
+            QStringLiteral("repair_part_dest"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                bo_.shop().reset();
+                if (!f_.signIn(QStringLiteral("admin")))
+                    return nullptr;
+                // A line booked from stock, so the supplier it came from is offered.
+                RepairPartsController booking(kRepair);
+                if (!runTask(booking.addPart(PartSearchItem::from(Json{{"part_id", 704}, {"quantity", 12}}), 1))
+                         .value.value_or(false))
+                    return nullptr;
+                RepairPartsCard* card = open(kRepair, {}, 640);
+                if (!card)
+                    return nullptr;
+                page_test::click(card->returnButtons().last());
+                if (!QTest::qWaitFor([this] { return overlay<PartDestDialog>() != nullptr; }, 3000))
+                    return nullptr;
+                overlay<PartDestDialog>()->choose(QStringLiteral("supplier"));
+                return std::move(root_);
+            },
+            300);
+        bo_.shop().reset();
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
     }
 };
 

@@ -42,10 +42,6 @@ class TstRepairPartsLogic : public QObject {
         return out;
     }
     static QString bodyOf(const HttpRequest& r) { return QString::fromUtf8(r.rawBody); }
-    bool settle()
-    {
-        return QTest::qWaitFor([this] { return bo_.server().pendingCount() == 0; }, 5000);
-    }
 
 private Q_SLOTS:
     void init()
@@ -57,7 +53,7 @@ private Q_SLOTS:
     void cleanup()
     {
         bo_.server().releaseHeld();
-        QVERIFY(settle());
+        QVERIFY(bo_.settleWithTick());
         f_.tearDown();
     }
 
@@ -87,6 +83,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !search.loading.get(); }, 5000));
         bo_.log().clear();
 
+        // Typing pace, then a pause, not a wait: before the search's pause is over nothing is asked.
         search.setText(QStringLiteral(" s"));
         QTest::qWait(100);
         search.setText(QStringLiteral(" sc"));
@@ -95,6 +92,7 @@ private Q_SLOTS:
         QTest::qWait(PartSearch::kDebounceMs - 60);
         QCOMPARE(searches().size(), 0);
         QVERIFY(QTest::qWaitFor([&] { return searches().size() == 1 && !search.loading.get(); }, 3000));
+        // A pause, not a wait: the pause passes again without a second search.
         QTest::qWait(PartSearch::kDebounceMs + 50);
         QCOMPARE(searches().size(), 1);
         QCOMPARE(JsonRead::str(searches().first().body, "q"), QStringLiteral("scr"));
@@ -120,8 +118,7 @@ private Q_SLOTS:
         search.setText(QStringLiteral("paste"));
         QVERIFY(QTest::qWaitFor([&] { return searches().size() == 2 && !search.loading.get(); }, 3000));
         bo_.server().releaseHeld();
-        QVERIFY(settle());
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QCOMPARE(search.seq(), 2);
         QCOMPARE(search.results.get().size(), 1);
         QCOMPARE(search.results.get().first().name, QStringLiteral("Thermal paste"));
@@ -145,8 +142,7 @@ private Q_SLOTS:
         search.setText(QStringLiteral("paste"));
         QVERIFY(QTest::qWaitFor([&] { return bo_.server().pendingCount() == 1; }, 3000));
         search.stop();
-        QVERIFY(settle());
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QCOMPARE(search.results.get().size(), before);
         QVERIFY(search.failed.get());
     }

@@ -204,7 +204,7 @@ private Q_SLOTS:
         page_test::click(card->removeButton());
         QVERIFY(QTest::qWaitFor([this] { return root_->findChild<ConfirmDialogView*>() != nullptr; }, 2000));
         page_test::click(root_->findChild<ConfirmDialogView*>()->cancelButton());
-        QTest::qWait(150);
+        QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("repairs_photo")), 0);
         QVERIFY(!storedPhoto().isEmpty());
 
@@ -268,39 +268,35 @@ private Q_SLOTS:
     void pictures()
     {
         setPhoto(dataUrl(halves(1280, 853)));
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            page_test::renderGallery(
-                QStringLiteral("repair_photo_card_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    RepairPhotoCard* card = open(repair(kRepair));
-                    if (!card || !QTest::qWaitFor([card] { return !card->photo()->image().isNull(); }, 3000))
-                        return nullptr;
-                    return std::move(root_);
-                },
-                100);
-            page_test::renderGallery(
-                QStringLiteral("repair_photo_card_empty_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    Json r = repair(kRepair);
-                    r["photo_url"] = "";
-                    return open(r) ? std::move(root_) : nullptr;
-                },
-                100);
-            page_test::renderGallery(
-                QStringLiteral("repair_photo_viewer_%1").arg(QLatin1String(mode)),
-                [&]() -> std::unique_ptr<Navigator> {
-                    RepairPhotoCard* card = open(repair(kRepair), 900);
-                    if (!card)
-                        return nullptr;
-                    page_test::click(card->photo());
-                    if (!QTest::qWaitFor([this] { return viewer() && !viewer()->view()->image().isNull(); }, 3000))
-                        return nullptr;
-                    return std::move(root_);
-                },
-                300);
-        }
-        ThemeService::I().setMode(QStringLiteral("light"));
+        page_test::renderGallery(
+            QStringLiteral("repair_photo_card"),
+            [&]() -> std::unique_ptr<Navigator> {
+                RepairPhotoCard* card = open(repair(kRepair));
+                if (!card || !QTest::qWaitFor([card] { return !card->photo()->image().isNull(); }, 3000))
+                    return nullptr;
+                return std::move(root_);
+            },
+            100);
+        page_test::renderGallery(
+            QStringLiteral("repair_photo_card_empty"),
+            [&]() -> std::unique_ptr<Navigator> {
+                Json r = repair(kRepair);
+                r["photo_url"] = "";
+                return open(r) ? std::move(root_) : nullptr;
+            },
+            100);
+        page_test::renderGallery(
+            QStringLiteral("repair_photo_viewer"),
+            [&]() -> std::unique_ptr<Navigator> {
+                RepairPhotoCard* card = open(repair(kRepair), 900);
+                if (!card)
+                    return nullptr;
+                page_test::click(card->photo());
+                if (!QTest::qWaitFor([this] { return viewer() && !viewer()->view()->image().isNull(); }, 3000))
+                    return nullptr;
+                return std::move(root_);
+            },
+            300);
     }
 };
 

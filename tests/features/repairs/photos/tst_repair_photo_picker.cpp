@@ -176,21 +176,17 @@ private Q_SLOTS:
 
     void pictures()
     {
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (const bool chosen : {false, true}) {
-                page_test::renderGallery(
-                    QStringLiteral("repair_photo_picker_%1_%2").arg(chosen ? "chosen" : "empty", mode),
-                    [&]() -> std::unique_ptr<Navigator> {
-                        std::optional<QString> file;
-                        if (chosen)
-                            file = image(QStringLiteral("shot.png"), QSize(640, 480));
-                        return open(file) ? std::move(root_) : nullptr;
-                    },
-                    80);
-            }
+        for (const bool chosen : {false, true}) {
+            page_test::renderGallery(
+                QStringLiteral("repair_photo_picker_%1").arg(chosen ? "chosen" : "empty"),
+                [&]() -> std::unique_ptr<Navigator> {
+                    std::optional<QString> file;
+                    if (chosen)
+                        file = image(QStringLiteral("shot.png"), QSize(640, 480));
+                    return open(file) ? std::move(root_) : nullptr;
+                },
+                80);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
     }
 };
 

@@ -347,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->noPhone() != nullptr, !whatsapp);
         // A card that is not offered takes no tap.
         page_test::click(sheet->card(QStringLiteral("link")));
-        QTest::qWait(100);
+        QVERIFY(f_.bo().settle());
         QCOMPARE(f_.bo().log().count(QStringLiteral("repairs_approval_request")), whatsapp ? 1 : 0);
         if (whatsapp) {
             QTRY_VERIFY(result->done);
@@ -436,22 +436,18 @@ private Q_SLOTS:
             {"repair_approval_sheet", [] { detached(showApprovalSheet(ticket(100, 7))); }},
             {"repair_whatsapp_sheet", [] { detached(showWhatsAppSheet(kWhatsApp, QStringLiteral("ready"))); }},
         };
-        for (const char* mode : {"light", "dark"}) {
-            ThemeService::I().setMode(QLatin1String(mode));
-            for (const Shot& shot : shots) {
-                page_test::renderGallery(
-                    QStringLiteral("%1_%2").arg(QLatin1String(shot.name), QLatin1String(mode)),
-                    [&]() -> std::unique_ptr<Navigator> {
-                        root_.reset();
-                        root_ = freshRoot();
-                        shot.show();
-                        QTest::qWait(50);
-                        return std::move(root_);
-                    },
-                    400);
-            }
+        for (const Shot& shot : shots) {
+            page_test::renderGallery(
+                QLatin1String(shot.name),
+                [&]() -> std::unique_ptr<Navigator> {
+                    root_.reset();
+                    root_ = freshRoot();
+                    shot.show();
+                    QTest::qWait(50);
+                    return std::move(root_);
+                },
+                400);
         }
-        ThemeService::I().setMode(QStringLiteral("light"));
     }
 };
 

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(bar()->maximum() > 400);
 
         bar()->setValue(bar()->maximum() - 400); // exactly 400 px away: not yet
-        QTest::qWait(50);
+        QVERIFY(bo_.settle());
         QCOMPARE(requests(), before);
 
         bo_.server().delay(QStringLiteral("customers_list"), 300, 1);
@@ -125,6 +125,8 @@ private Q_SLOTS:
         // Scrolling on while that page loads asks nothing more.
         bar()->setValue(bar()->maximum() - 100);
         bar()->setValue(bar()->maximum());
+        // A pause, not a wait: shorter than that page's delay, so that it is still loading, and
+        // long enough for a request the scroll sent to reach the back office.
         QTest::qWait(100);
         QCOMPARE(requests(), before + 1);
         QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("customers_list")).rawQuery),
