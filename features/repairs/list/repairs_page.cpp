@@ -31,6 +31,7 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
+#include "ui/theme/color_mix.h"
 #include "ui/theme/motion.h"
 
 #include <QEasingCurve>
@@ -80,13 +81,6 @@ void line(QPainter& p, const QRectF& box, const QString& s, const QFont& font, c
     p.setPen(color);
     p.setLayoutDirection(dir);
     p.drawText(box, align | Qt::AlignVCenter, QFontMetricsF(font).elidedText(s, Qt::ElideRight, box.width()));
-}
-
-QColor mix(const QColor& a, const QColor& b, qreal t)
-{
-    return QColor::fromRgbF(
-        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 // What a table row paints, in the language of the moment.
@@ -158,10 +152,10 @@ public:
         QColor hoverBorder = AppColors::primary.color();
         hoverBorder.setAlphaF(0.25f);
         const QRectF box = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(mix(AppColors::border.color(), hoverBorder, hover), 1));
+        p.setPen(QPen(mixColor(AppColors::border.color(), hoverBorder, hover), 1));
         p.setBrush(option.state.testFlag(QStyle::State_Sunken)
                        ? AppColors::tint.color()
-                       : mix(AppColors::card.color(), AppColors::tint.color(), hover));
+                       : mixColor(AppColors::card.color(), AppColors::tint.color(), hover));
         p.drawRoundedRect(box, 14, 14);
 
         const auto cols = columns(inner(option.rect), dir);
@@ -204,8 +198,8 @@ public:
             line(p, lower(cols[5]), l.remaining, AppTextStyles::font(TextRole::note, QFont::Bold),
                  AppColors::warning.color(), Qt::LeftToRight, end);
 
-        AppIcons::caretRight.paint(p, cols[6], 18, mix(AppColors::faint.color(), AppColors::primary.color(), hover),
-                                   dir);
+        AppIcons::caretRight.paint(p, cols[6], 18,
+                                   mixColor(AppColors::faint.color(), AppColors::primary.color(), hover), dir);
     }
 
 private:
