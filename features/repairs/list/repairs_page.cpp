@@ -32,9 +32,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
-#include "ui/theme/motion.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -42,7 +40,6 @@
 #include <QStackedLayout>
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <array>
 
@@ -236,62 +233,6 @@ protected:
 };
 
 } // namespace
-
-FilterBadge::FilterBadge(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(kSize + 4, kSize + 4);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    hide();
-}
-
-bool FilterBadge::event(QEvent* event)
-{
-    // On the top corner at the end side of the button it sits on.
-    if ((event->type() == QEvent::Show || event->type() == QEvent::LayoutDirectionChange) && parentWidget())
-        move(layoutDirection() == Qt::RightToLeft ? 0 : parentWidget()->width() - width(), 0);
-    return QWidget::event(event);
-}
-
-void FilterBadge::setCount(int count)
-{
-    const int was = count_;
-    count_ = count;
-    setVisible(count > 0);
-    if (count <= 0) {
-        scale_ = 0;
-        return;
-    }
-    if (was > 0 || !Motion::on()) {
-        scale_ = 1;
-        update();
-        return;
-    }
-    auto* pop = new QVariantAnimation(this);
-    pop->setDuration(kPopMs);
-    pop->setStartValue(0.0);
-    pop->setEndValue(1.0);
-    pop->setEasingCurve(QEasingCurve::OutBack);
-    connect(pop, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        scale_ = v.toReal();
-        update();
-    });
-    pop->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void FilterBadge::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(rect().center());
-    p.scale(scale_, scale_);
-    const QRectF disc(-kSize / 2.0, -kSize / 2.0, kSize, kSize);
-    p.setPen(QPen(AppColors::card.color(), 2));
-    p.setBrush(AppColors::lime.color());
-    p.drawEllipse(disc);
-    p.setPen(AppColors::darkFixed.color());
-    p.setFont(AppTextStyles::font(TextRole::badge, QFont::Bold));
-    p.drawText(disc, Qt::AlignCenter, QString::number(count_));
-}
 
 std::function<void(const Json& row)>& RepairsPage::statusHandler()
 {
