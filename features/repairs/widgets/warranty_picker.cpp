@@ -1,7 +1,7 @@
 #include "features/repairs/widgets/warranty_picker.h"
 
 #include "core/utils/json_read.h"
-#include "features/repairs/widgets/choice_chip.h"
+#include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/one_field_dialog.h"
