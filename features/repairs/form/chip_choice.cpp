@@ -2,7 +2,7 @@
 
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "features/repairs/widgets/choice_chip.h"
+#include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/fields/search_field.h"
 #include "ui/kit/layout/clear_layout.h"
@@ -69,7 +69,7 @@ ChipChoice::ChipChoice(QList<Json> items, Spec spec, QWidget* parent)
         const int rest = int(items_.size() - shown.size());
         more_ = new ChoiceChip(TextKey("repair_form.more_n", {{QStringLiteral("n"), QString::number(rest)}}),
                                ChoiceChip::Kind::choice, this);
-        more_->setIcon(AppIcons::magnifyingGlass, AppColors::primary);
+        more_->setIcon(AppIcons::magnifyingGlass);
         more_->setHaptic(false);
         connect(more_, &ChoiceChip::tapped, this, [this] { openSearch_(); });
         flow->addWidget(more_);

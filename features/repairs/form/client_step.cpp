@@ -7,8 +7,8 @@
 #include "features/repairs/form/repair_form_controller.h"
 #include "features/repairs/form/step_header.h"
 #include "features/repairs/model/repair_lookups.h"
-#include "features/repairs/widgets/choice_chip.h"
 #include "features/repairs/widgets/warranty_picker.h"
+#include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/fields/app_text_field.h"
@@ -79,10 +79,10 @@ ClientStep::ClientStep(RepairFormController& c, QWidget* parent) : QWidget(paren
     auto* segments = new QHBoxLayout;
     segments->setSpacing(8);
     existing_ = new ChoiceChip(TextKey("repair_form.existing"), ChoiceChip::Kind::choice, this);
-    existing_->setIcon(AppIcons::users, AppColors::primary);
+    existing_->setIcon(AppIcons::users);
     new_ = new ChoiceChip(TextKey("repair_form.new_client"), ChoiceChip::Kind::choice, this);
     new_->setObjectName(QStringLiteral("newClient"));
-    new_->setIcon(AppIcons::userPlus, AppColors::primary);
+    new_->setIcon(AppIcons::userPlus);
     for (ChoiceChip* s : {existing_, new_}) {
         s->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         segments->addWidget(s, 1);

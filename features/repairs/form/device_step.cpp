@@ -9,6 +9,7 @@
 #include "features/repairs/form/step_header.h"
 #include "features/repairs/model/repair_lookups.h"
 #include "ui/kit/buttons/pressable.h"
+#include "ui/kit/feedback/progress_line.h"
 #include "ui/kit/layout/section_title.h"
 #include "ui/kit/layout/tile_grid.h"
 #include "ui/kit/paint/text_line.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -120,35 +120,6 @@ private:
     QImage picture_;
     bool chosen_;
     bool add_;
-};
-
-// The thin bar shown while a list loads: a segment running along a 2 px track.
-class LoadingBar : public QWidget {
-public:
-    explicit LoadingBar(QWidget* parent) : QWidget(parent)
-    {
-        setFixedHeight(2);
-        anim_ = new QVariantAnimation(this);
-        anim_->setStartValue(0.0);
-        anim_->setEndValue(1.0);
-        anim_->setDuration(1200);
-        anim_->setLoopCount(-1);
-        connect(anim_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-        anim_->start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppColors::tint.color());
-        const double t = anim_->currentValue().toDouble();
-        const int w = width() / 3;
-        p.fillRect(QRect(int((width() + w) * t) - w, 0, w, height()), AppColors::primary.color());
-    }
-
-private:
-    QVariantAnimation* anim_;
 };
 
 std::optional<int> idOf(const std::optional<Json>& item, const char* key)
@@ -270,7 +241,7 @@ void DeviceStep::showBrands_()
 
     rows->addWidget(new SectionTitle(TextKey("repair_form.brand"), AppIcons::tag));
     if (c_.brandsLoading.get()) {
-        rows->addWidget(new LoadingBar(below_));
+        rows->addWidget(new ProgressLine(below_));
     } else if (!c_.brands.get().isEmpty() || canCatalog) {
         ChipChoice::Spec spec{"b_id", "b_name", idOf(c_.brand.get(), "b_id"), TextKey("repair_form.brand"),
                               canCatalog ? std::optional<UiText>(TextKey("repair_form.qa_brand")) : std::nullopt};
@@ -294,7 +265,7 @@ void DeviceStep::showBrands_()
     auto* optional = new TextLine(TextKey("common.optional"), AppTextStyles::font(TextRole::tag), AppColors::faint);
     rows->addWidget(new SectionTitle(TextKey("repair_form.model"), AppIcons::stack, optional));
     if (c_.modelsLoading.get()) {
-        rows->addWidget(new LoadingBar(below_));
+        rows->addWidget(new ProgressLine(below_));
     } else if (!c_.models.get().isEmpty() || canCatalog) {
         ChipChoice::Spec spec{"m_id", "m_name", idOf(c_.model.get(), "m_id"), TextKey("repair_form.model"),
                               canCatalog ? std::optional<UiText>(TextKey("repair_form.qa_model")) : std::nullopt};

@@ -6,6 +6,7 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
+#include "ui/theme/color_mix.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -29,12 +30,6 @@ const StepLook kLooks[FormStepper::kSteps] = {
     {"repair_form.s_problem", AppIcons::wrench},
     {"repair_form.s_money", AppIcons::money},
 };
-
-QColor mix(const QColor& a, const QColor& b, double t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
 
 QFont labelFont(bool current)
 {
@@ -157,7 +152,7 @@ void FormStepper::paintEvent(QPaintEvent*)
         const double d = kSmall + (kLarge - kSmall) * currentShare;
         const QPointF c = centreOf(i);
         const QRectF circle(c.x() - d / 2, mid - d / 2, d, d);
-        QColor fill = v <= 1 ? mix(card, primary, v) : mix(primary, lime, doneShare);
+        QColor fill = v <= 1 ? mixColor(card, primary, v) : mixColor(primary, lime, doneShare);
         if (currentShare > 0.01) {
             QColor glow = primary;
             glow.setAlphaF(0.18 * currentShare);
@@ -177,7 +172,7 @@ void FormStepper::paintEvent(QPaintEvent*)
         const bool done = v > 1.5;
         const TvIcon icon = done ? AppIcons::checkBold : kLooks[i].icon;
         const int iconSize = done ? 18 : int(17 + 4 * currentShare);
-        const QColor iconColor = done ? AppColors::darkFixed.color() : v >= 0.5 ? mix(faint, lime, v) : faint;
+        const QColor iconColor = done ? AppColors::darkFixed.color() : v >= 0.5 ? mixColor(faint, lime, v) : faint;
         // A check mark reads the same way in both directions.
         icon.paint(p, circle, iconSize, iconColor, done ? Qt::LeftToRight : dir);
 

@@ -12,8 +12,8 @@
 #include "features/repairs/form/step_header.h"
 #include "features/repairs/model/repair_lookups.h"
 #include "features/repairs/model/repair_statuses.h"
-#include "features/repairs/widgets/choice_chip.h"
 #include "features/repairs/widgets/warranty_picker.h"
+#include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/fields/app_text_field.h"
@@ -357,8 +357,8 @@ void MoneyStep::showStatus_()
     QWidget* box = flowBox(status_, &flow);
     for (const QString& code : repairStatuses(current)) {
         auto* chip = new ChoiceChip(TextKey(QStringLiteral("status.") + code), ChoiceChip::Kind::choice, box);
-        chip->setIcon(AppIcons::status(code), AppColors::status(code));
-        chip->setSelectedColor(AppColors::status(code));
+        chip->setIcon(AppIcons::status(code));
+        chip->setColors(ChoiceChip::Colors::filled(AppColors::status(code)));
         chip->setSelected(code == current);
         chip->setObjectName(code);
         connect(chip, &ChoiceChip::tapped, this, [this, code] { c_.status.set(code); });

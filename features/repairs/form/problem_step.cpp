@@ -10,8 +10,8 @@
 #include "features/repairs/form/step_header.h"
 #include "features/repairs/model/repair_lookups.h"
 #include "features/repairs/photos/repair_photo_picker.h"
-#include "features/repairs/widgets/choice_chip.h"
 #include "features/repairs/widgets/pattern_lock.h"
+#include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/feedback/busy_spinner.h"
@@ -274,10 +274,8 @@ void ProblemStep::showExtras_()
     auto* flow = new FlowLayout(kChipGap, kChipGap, box);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString& name : names) {
-        auto* chip = new ChoiceChip(UiText(name), ChoiceChip::Kind::choice, box);
+        auto* chip = new ChoiceChip(UiText(name), ChoiceChip::Kind::filter, box);
         chip->setSelected(ticked.contains(name));
-        if (ticked.contains(name))
-            chip->setIcon(AppIcons::checkBold, AppColors::white);
         connect(chip, &ChoiceChip::tapped, this, [this, name] { c_.toggleExtra(name); });
         flow->addWidget(chip);
     }

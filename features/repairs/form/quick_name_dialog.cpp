@@ -1,7 +1,7 @@
 #include "features/repairs/form/quick_name_dialog.h"
 
-#include "features/repairs/widgets/one_field_dialog.h"
 #include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/fields/one_field_dialog.h"
 #include "ui/kit/overlays/app_dialog.h"
 #include "ui/theme/app_icons.h"
 

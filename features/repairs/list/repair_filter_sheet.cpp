@@ -6,6 +6,7 @@
 #include "features/repairs/model/repair_lookups.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/text_button.h"
+#include "ui/kit/feedback/progress_line.h"
 #include "ui/kit/fields/date_range_picker.h"
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/lists/pill_tabs.h"
@@ -14,52 +15,15 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
-#include "ui/theme/motion.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kPadding = 20;
-
-// A thin bar that runs while something loads.
-class ProgressLine : public QWidget {
-public:
-    explicit ProgressLine(QWidget* parent) : QWidget(parent)
-    {
-        setFixedHeight(2);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        clock_.start();
-        timer_.setInterval(16);
-        connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-        if (Motion::on())
-            timer_.start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QColor track = AppColors::primary.color();
-        track.setAlphaF(0.15f);
-        p.fillRect(rect(), track);
-        const qreal t = Motion::on() ? qreal(clock_.elapsed() % 1400) / 1400 : 0.3;
-        const qreal w = width() * 0.3;
-        const qreal x = -w + t * (width() + w);
-        const QRectF bar(layoutDirection() == Qt::RightToLeft ? width() - x - w : x, 0, w, height());
-        p.fillRect(bar, AppColors::primary.color());
-    }
-
-private:
-    QElapsedTimer clock_;
-    QTimer timer_;
-};
 
 TextLine* heading(const char* key, QWidget* parent)
 {

@@ -31,9 +31,8 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
-#include "ui/theme/motion.h"
+#include "ui/theme/color_mix.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -41,7 +40,6 @@
 #include <QStackedLayout>
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <array>
 
@@ -80,13 +78,6 @@ void line(QPainter& p, const QRectF& box, const QString& s, const QFont& font, c
     p.setPen(color);
     p.setLayoutDirection(dir);
     p.drawText(box, align | Qt::AlignVCenter, QFontMetricsF(font).elidedText(s, Qt::ElideRight, box.width()));
-}
-
-QColor mix(const QColor& a, const QColor& b, qreal t)
-{
-    return QColor::fromRgbF(
-        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 // What a table row paints, in the language of the moment.
@@ -158,10 +149,10 @@ public:
         QColor hoverBorder = AppColors::primary.color();
         hoverBorder.setAlphaF(0.25f);
         const QRectF box = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(mix(AppColors::border.color(), hoverBorder, hover), 1));
+        p.setPen(QPen(mixColor(AppColors::border.color(), hoverBorder, hover), 1));
         p.setBrush(option.state.testFlag(QStyle::State_Sunken)
                        ? AppColors::tint.color()
-                       : mix(AppColors::card.color(), AppColors::tint.color(), hover));
+                       : mixColor(AppColors::card.color(), AppColors::tint.color(), hover));
         p.drawRoundedRect(box, 14, 14);
 
         const auto cols = columns(inner(option.rect), dir);
@@ -204,8 +195,8 @@ public:
             line(p, lower(cols[5]), l.remaining, AppTextStyles::font(TextRole::note, QFont::Bold),
                  AppColors::warning.color(), Qt::LeftToRight, end);
 
-        AppIcons::caretRight.paint(p, cols[6], 18, mix(AppColors::faint.color(), AppColors::primary.color(), hover),
-                                   dir);
+        AppIcons::caretRight.paint(p, cols[6], 18,
+                                   mixColor(AppColors::faint.color(), AppColors::primary.color(), hover), dir);
     }
 
 private:
@@ -242,62 +233,6 @@ protected:
 };
 
 } // namespace
-
-FilterBadge::FilterBadge(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(kSize + 4, kSize + 4);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    hide();
-}
-
-bool FilterBadge::event(QEvent* event)
-{
-    // On the top corner at the end side of the button it sits on.
-    if ((event->type() == QEvent::Show || event->type() == QEvent::LayoutDirectionChange) && parentWidget())
-        move(layoutDirection() == Qt::RightToLeft ? 0 : parentWidget()->width() - width(), 0);
-    return QWidget::event(event);
-}
-
-void FilterBadge::setCount(int count)
-{
-    const int was = count_;
-    count_ = count;
-    setVisible(count > 0);
-    if (count <= 0) {
-        scale_ = 0;
-        return;
-    }
-    if (was > 0 || !Motion::on()) {
-        scale_ = 1;
-        update();
-        return;
-    }
-    auto* pop = new QVariantAnimation(this);
-    pop->setDuration(kPopMs);
-    pop->setStartValue(0.0);
-    pop->setEndValue(1.0);
-    pop->setEasingCurve(QEasingCurve::OutBack);
-    connect(pop, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        scale_ = v.toReal();
-        update();
-    });
-    pop->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void FilterBadge::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(rect().center());
-    p.scale(scale_, scale_);
-    const QRectF disc(-kSize / 2.0, -kSize / 2.0, kSize, kSize);
-    p.setPen(QPen(AppColors::card.color(), 2));
-    p.setBrush(AppColors::lime.color());
-    p.drawEllipse(disc);
-    p.setPen(AppColors::darkFixed.color());
-    p.setFont(AppTextStyles::font(TextRole::badge, QFont::Bold));
-    p.drawText(disc, Qt::AlignCenter, QString::number(count_));
-}
 
 std::function<void(const Json& row)>& RepairsPage::statusHandler()
 {

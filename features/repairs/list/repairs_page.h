@@ -5,6 +5,7 @@
 
 #include "core/state/obs_notifier.h"
 #include "core/utils/json.h"
+#include "ui/kit/views/filter_badge.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,7 +17,6 @@ template <class T>
 class PillTabs;
 class AppButton;
 class CircleBtn;
-class FilterBadge;
 class PageScaffold;
 class PagedListView;
 class PagedSearch;
@@ -78,27 +78,4 @@ private:
     // The language a reload was asked for, so that one switch asks once.
     QString reloadedFor_;
     std::vector<Subscription> subs_;
-};
-
-// The count of filters in force on the filter button's top end corner: a lime disc that pops
-// in; nothing at 0.
-class FilterBadge : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kSize = 18;
-    static constexpr int kPopMs = 300;
-
-    explicit FilterBadge(QWidget* parent = nullptr);
-
-    void setCount(int count);
-    int count() const { return count_; }
-    qreal scale() const { return scale_; }
-
-protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    int count_ = 0;
-    qreal scale_ = 0;
 };

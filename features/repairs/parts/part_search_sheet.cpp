@@ -7,6 +7,7 @@
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/pressable.h"
+#include "ui/kit/feedback/progress_line.h"
 #include "ui/kit/fields/search_field.h"
 #include "ui/kit/layout/clear_layout.h"
 #include "ui/kit/overlays/app_sheet.h"
@@ -20,7 +21,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -41,45 +41,6 @@ UiText availableText(int n)
 {
     return UiText(TextKey("repair.available")) + UiText(QStringLiteral(": ") + QString::number(n));
 }
-
-// The 2 px line under the search box while a search runs.
-class ProgressLine : public QWidget {
-public:
-    ProgressLine()
-    {
-        setFixedHeight(2);
-        anim_.setStartValue(0.0);
-        anim_.setEndValue(1.0);
-        anim_.setDuration(1100);
-        anim_.setLoopCount(-1);
-        QObject::connect(&anim_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-    void setRunning(bool running)
-    {
-        setVisible(running);
-        if (running && Motion::on())
-            anim_.start();
-        else
-            anim_.stop();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QColor track = AppColors::primary.color();
-        track.setAlphaF(0.15);
-        p.fillRect(rect(), track);
-        const qreal t = anim_.state() == QAbstractAnimation::Running ? anim_.currentValue().toReal() : 0.0;
-        const qreal w = width() * 0.35;
-        const qreal x = -w + t * (width() + w);
-        p.fillRect(QRectF(layoutDirection() == Qt::RightToLeft ? width() - x - w : x, 0, w, height()),
-                   AppColors::primary.color());
-    }
-
-private:
-    QVariantAnimation anim_;
-};
 
 // One result: a tinted tile, the name, category and stock, the unit cost for finance users.
 QWidget* resultRow(const PartSearchItem& item, bool finance, const QString& currency, std::function<void()> onTap)
@@ -168,7 +129,7 @@ PartSearchSheet::PartSearchSheet(RepairPartsController* parts, QString currency,
     const auto sync = [this, scroll, emptyBox] {
         const bool loading = search_->loading.get();
         const bool any = !search_->results.get().isEmpty();
-        static_cast<ProgressLine*>(progress_)->setRunning(loading);
+        progress_->setVisible(loading);
         scroll->setVisible(any || loading);
         emptyBox->setVisible(!any && !loading);
         empty_->setText(TextKey(search_->failed.get() ? "err.generic" : "repair.no_parts_found"));

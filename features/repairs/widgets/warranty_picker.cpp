@@ -1,10 +1,10 @@
 #include "features/repairs/widgets/warranty_picker.h"
 
 #include "core/utils/json_read.h"
-#include "features/repairs/widgets/choice_chip.h"
-#include "features/repairs/widgets/one_field_dialog.h"
+#include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/fields/one_field_dialog.h"
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/layout/flow_layout.h"
 #include "ui/kit/overlays/app_dialog.h"

@@ -1,5 +1,7 @@
 #include "ui/kit/charts/chart_geometry.h"
 
+#include "ui/theme/color_mix.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -153,8 +155,5 @@ QList<double> BarGeometry::fractions(const QList<double>& values)
 
 QColor BarGeometry::colorAt(const QColor& base, const QColor& toward, int index, int count)
 {
-    const double f = count > 0 ? double(index) / count : 0.0;
-    auto mix = [f](double a, double b) { return a + (b - a) * f; };
-    return QColor::fromRgbF(float(mix(base.redF(), toward.redF())), float(mix(base.greenF(), toward.greenF())),
-                            float(mix(base.blueF(), toward.blueF())), float(mix(base.alphaF(), toward.alphaF())));
+    return mixColor(base, toward, count > 0 ? double(index) / count : 0.0);
 }

@@ -5,7 +5,8 @@
 //
 // Widgets that show a spinner on its own use `BusySpinner`; a view that paints the spinner into
 // its own face (a button's label, a list's spinner row) keeps a clock and paints
-// `SpinnerPainter` with `elapsed()`.
+// `SpinnerPainter` with `elapsed()`. `ProgressLine` runs on the same frames, but as decoration:
+// it stops its clock itself while motion is off.
 #pragma once
 
 #include <QElapsedTimer>

@@ -2,14 +2,14 @@
 // skipped middle dot, each stroke replacing the last, Clear, no mirroring), the warranty chips
 // and their length dialog, the warranty hits box and the quick-name dialog.
 #include "features/repairs/form/quick_name_dialog.h"
-#include "features/repairs/widgets/choice_chip.h"
-#include "features/repairs/widgets/one_field_dialog.h"
 #include "features/repairs/widgets/pattern_lock.h"
 #include "features/repairs/widgets/warranty_picker.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
+#include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/fields/one_field_dialog.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/icon_label.h"

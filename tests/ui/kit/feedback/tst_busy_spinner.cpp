@@ -3,6 +3,7 @@
 // one timer, a clock repaints only the area it is given, and the arc is drawn centred in its
 // colour token.
 #include "tests/support/ui/kit_a_fixture.h"
+#include "tests/support/ui/paint_probe.h"
 
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/feedback/busy_spinner.h"
@@ -10,39 +11,11 @@
 #include "ui/theme/app_colors.h"
 
 #include <QHBoxLayout>
-#include <QPaintEvent>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-// Counts the paint events of a widget and keeps the union of their rectangles.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int paints = 0;
-    QRect painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            painted |= static_cast<QPaintEvent*>(event)->rect();
-        }
-        return false;
-    }
-};
-
-// Paints of `w` during `ms` once what was pending has been painted.
-int paintsDuring(QWidget* w, int ms)
-{
-    QTest::qWait(40);
-    PaintCounter counter(w);
-    QTest::qWait(ms);
-    return counter.paints;
-}
 
 // What a spinner painted over `bare`: the pixels that differ inside and outside `box`, and the
 // one that differs most.

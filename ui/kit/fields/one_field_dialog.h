@@ -1,7 +1,7 @@
-// The content of the intake form's small dialogs that ask for one value: a title, an optional
-// muted line, one focused text field and Cancel beside a confirm button. Confirming (the button
-// or the return key) hands the field's text to `accept`, which gives the value to close with,
-// or none to keep the dialog open (it may set a message on the field).
+// The content of a small dialog that asks for one value (shown with `showAppDialog`): a title,
+// an optional muted line, one focused text field and Cancel beside a confirm button. Confirming
+// (the button or the return key) hands the field's text to `accept`, which gives the value to
+// close with, or none to keep the dialog open (it may set a message on the field).
 #pragma once
 
 #include "core/state/obs.h"

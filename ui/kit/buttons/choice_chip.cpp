@@ -1,7 +1,6 @@
-#include "features/repairs/widgets/choice_chip.h"
+#include "ui/kit/buttons/choice_chip.h"
 
 #include "ui/kit/i18n/language_follow.h"
-#include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 
@@ -19,11 +18,16 @@ QFont chipFont()
 
 } // namespace
 
-ChoiceChip::ChoiceChip(const UiText& label, Kind kind, QWidget* parent)
-    : Pressable(nullptr, parent), label_(label), kind_(kind), fill_(AppColors::primary), iconColor_(AppColors::primary)
+ChoiceChip::Colors ChoiceChip::Colors::filled(TvColor color)
 {
-    if (kind_ == Kind::add)
-        icon_ = AppIcons::plusBold;
+    Colors c;
+    c.fill = c.border = c.idleIcon = color;
+    return c;
+}
+
+ChoiceChip::ChoiceChip(const UiText& label, Kind kind, QWidget* parent)
+    : Pressable(nullptr, parent), label_(label), kind_(kind)
+{
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -45,29 +49,41 @@ void ChoiceChip::setSelected(bool selected)
 {
     if (selected_ == selected)
         return;
+    const TvIcon before = glyph();
     selected_ = selected;
+    // A filter chip's check mark comes and goes with the choice, and may change its width.
+    if (glyph().isNull() != before.isNull())
+        updateGeometry();
     update();
 }
 
-void ChoiceChip::setSelectedColor(TvColor color)
-{
-    fill_ = color;
-    update();
-}
-
-void ChoiceChip::setIcon(TvIcon icon, TvColor color)
+void ChoiceChip::setIcon(TvIcon icon)
 {
     icon_ = icon;
-    iconColor_ = color;
     updateGeometry();
     update();
+}
+
+void ChoiceChip::setColors(const Colors& colors)
+{
+    colors_ = colors;
+    update();
+}
+
+TvIcon ChoiceChip::glyph() const
+{
+    if (kind_ == Kind::add)
+        return AppIcons::plusBold;
+    if (kind_ == Kind::filter && selected_)
+        return AppIcons::checkBold;
+    return icon_;
 }
 
 QSize ChoiceChip::sizeHint() const
 {
     const QFontMetricsF fm(chipFont());
-    const double iconPart = icon_.isNull() ? 0 : kIconSize + kIconGap;
-    return QSize(int(std::ceil(2 * kPadH + iconPart + fm.horizontalAdvance(label_.text()))), kHeight);
+    const double glyphPart = glyph().isNull() ? 0 : kIconSize + kIconGap;
+    return QSize(int(std::ceil(2 * kPadH + glyphPart + fm.horizontalAdvance(label_.text()))), kHeight);
 }
 
 void ChoiceChip::changeEvent(QEvent* event)
@@ -90,19 +106,22 @@ void ChoiceChip::paintEvent(QPaintEvent*)
     QColor fill;
     QColor line;
     QColor ink;
-    QColor glyph;
+    QColor glyphColor;
     if (kind_ == Kind::add) {
         fill = hot ? AppColors::surface.color() : AppColors::tint.color();
         line = AppColors::primary.color();
-        ink = glyph = AppColors::primary.color();
+        ink = glyphColor = AppColors::primary.color();
     } else if (selected_) {
-        fill = line = fill_.color();
-        ink = glyph = AppColors::white.color();
+        fill = colors_.fill.color();
+        fill.setAlphaF(float(fill.alphaF() * colors_.fillOpacity));
+        line = colors_.border.color();
+        ink = colors_.text.color();
+        glyphColor = colors_.icon.color();
     } else {
         fill = hot ? AppColors::surface.color() : AppColors::card.color();
         line = AppColors::border.color();
-        ink = AppColors::ink.color();
-        glyph = iconColor_.color();
+        ink = colors_.idleText.color();
+        glyphColor = colors_.idleIcon.color();
     }
     if (!isEnabled())
         p.setOpacity(0.5);
@@ -111,16 +130,17 @@ void ChoiceChip::paintEvent(QPaintEvent*)
     p.drawRoundedRect(box, r, r);
 
     const Qt::LayoutDirection dir = layoutDirection();
-    double start = kPadH;
-    QRectF textBox(start, 0, width() - 2 * kPadH, height());
-    if (!icon_.isNull()) {
+    QRectF textBox(kPadH, 0, width() - 2 * kPadH, height());
+    if (const TvIcon g = glyph(); !g.isNull()) {
         QRectF iconBox(kPadH, 0, kIconSize, height());
         textBox = QRectF(kPadH + kIconSize + kIconGap, 0, width() - 2 * kPadH - kIconSize - kIconGap, height());
         if (dir == Qt::RightToLeft) {
             iconBox.moveLeft(width() - iconBox.right());
             textBox.moveLeft(width() - textBox.right());
         }
-        icon_.paint(p, iconBox, kIconSize, glyph, dir);
+        // A check mark reads the same way in both directions.
+        const bool check = kind_ == Kind::filter && selected_;
+        g.paint(p, iconBox, kIconSize, glyphColor, check ? Qt::LeftToRight : dir);
     }
     p.setFont(chipFont());
     p.setPen(ink);

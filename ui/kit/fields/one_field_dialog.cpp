@@ -1,4 +1,4 @@
-#include "features/repairs/widgets/one_field_dialog.h"
+#include "ui/kit/fields/one_field_dialog.h"
 
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/text_button.h"
