@@ -1,15 +1,12 @@
 #include "app/routes/app_pages.h"
 
+#include "app/routes/feature_routes.h"
 #include "app/routes/section_routes.h"
 #include "app/views/build_error_view.h"
-#include "features/auth/auth_routes.h"
 #include "features/common/common.h"
-#include "features/diagnostics/diagnostics_routes.h"
-#include "features/maintenance/maintenance_routes.h"
-#include "features/repairs/repairs_routes.h"
 #include "features/shell/shell_routes.h"
-#include "features/splash/splash_routes.h"
-#include "features/update/update_routes.h"
+
+#include <QSet>
 
 namespace {
 
@@ -41,11 +38,19 @@ const QList<RouteDef>& AppPages::routes()
 {
     using T = RouteTransition;
     static const QList<RouteDef> list = [] {
-        QList<RouteDef> l;
-        l << SplashRoutes::routes() << AuthRoutes::routes() << DiagnosticsRoutes::routes()
-          << ShellRoutes::routes(SectionRoutes::factory()) << RepairsRoutes::routes()
-          << soon("/trading/form", T::SlideUp) << UpdateRoutes::routes() << MaintenanceRoutes::routes()
-          << soon("/settings/delete-account", T::SharedAxisX) << soon("/scan", T::Fade);
+        QList<RouteDef> l = ShellRoutes::routes(SectionRoutes::factory());
+        for (const FeatureRoutes& f : FeatureRoutes::all()) {
+            if (f.routes)
+                l << f.routes();
+        }
+        QSet<QString> built;
+        for (const RouteDef& d : l)
+            built.insert(d.name);
+        for (RouteDef later : {soon("/trading/form", T::SlideUp), soon("/settings/delete-account", T::SharedAxisX),
+                               soon("/scan", T::Fade)}) {
+            if (!built.contains(later.name))
+                l << std::move(later);
+        }
         for (RouteDef& d : l)
             d.page = guarded(std::move(d.page));
         return l;

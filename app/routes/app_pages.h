@@ -22,7 +22,7 @@ public:
     // The toolkit's own transition for routes that name none.
     static constexpr std::chrono::milliseconds kDefaultDuration{300};
 
-    // The 14 root routes, made once: the features' own and those still to come.
+    // The root routes, made once: the features' own and those still to come.
     static const QList<RouteDef>& routes();
     static const RouteDef& unknown();
     static const RouteTable& table();

@@ -1,15 +1,15 @@
 #include "app/routes/section_routes.h"
 
+#include "app/routes/feature_routes.h"
 #include "app/views/build_error_view.h"
 #include "core/state/route_args.h"
 #include "features/common/common.h"
-#include "features/guide/guide_routes.h"
-#include "features/repairs/repairs_routes.h"
 #include "features/shell/shell_routes.h"
 #include "ui/nav/nav_lookup.h"
 #include "ui/nav/route_table.h"
 
 #include <QList>
+#include <QSet>
 
 #include <cmath>
 #include <functional>
@@ -78,12 +78,16 @@ SectionRoute soon(const char* name, Arg arg)
 const QList<SectionRoute>& rows()
 {
     static const QList<SectionRoute> table = [] {
-        const QList<SectionRoute> shell = ShellRoutes::sectionRoutes();
-        QList<SectionRoute> t{soon("/dashboard", Arg::None)};
-        t << shell;
-        t << GuideRoutes::sectionRoutes();
-        t << RepairsRoutes::sectionRoutes();
-        t << QList<SectionRoute>{
+        QList<SectionRoute> t = ShellRoutes::sectionRoutes();
+        for (const FeatureRoutes& f : FeatureRoutes::all()) {
+            if (f.sectionRoutes)
+                t << f.sectionRoutes();
+        }
+        QSet<QString> built;
+        for (const SectionRoute& r : t)
+            built.insert(r.name);
+        const QList<SectionRoute> later{
+            soon("/dashboard", Arg::None),
             soon("/customers", Arg::None),
             soon("/customers/detail", Arg::Id),
             soon("/trading", Arg::None),
@@ -125,6 +129,10 @@ const QList<SectionRoute>& rows()
             soon("/settings/delete-account", Arg::None),
             soon("/invoices/view", Arg::Invoice),
         };
+        for (const SectionRoute& r : later) {
+            if (!built.contains(r.name))
+                t << r;
+        }
         return t;
     }();
     return table;

@@ -14,6 +14,7 @@
 #include "features/repairs/model/repair_statuses.h"
 #include "features/repairs/repairs_routes.h"
 #include "features/repairs/status/repair_status_change.h"
+#include "features/scan/scan.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/feedback/empty_view.h"
@@ -234,12 +235,6 @@ protected:
 
 } // namespace
 
-std::function<void(const Json& row)>& RepairsPage::statusHandler()
-{
-    static std::function<void(const Json& row)> handler = [](const Json& row) { startRepairStatusChange(row); };
-    return handler;
-}
-
 RepairsPage::RepairsPage(const Json& args, QWidget* parent)
     : QWidget(parent), controller_(Scoped::put<RepairsController>([] { return std::make_unique<RepairsController>(); }))
 {
@@ -249,7 +244,7 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
     scaffold_ = new PageScaffold(TextKey("nav.repairs"), nullptr, this);
     outer->addWidget(scaffold_);
 
-    scan_ = new CircleBtn(AppIcons::qrCode, [] { detached(AppNav::full(QStringLiteral("/scan"))); });
+    scan_ = new CircleBtn(AppIcons::qrCode, [] { detached(AppNav::full(QString::fromLatin1(ScanRoutes::kScan))); });
     scan_->setTooltip(TextKey("scan.title"));
     filterHost_ = new QWidget;
     filterHost_->setFixedSize(CircleBtn::kHeaderSize + 6, CircleBtn::kHeaderSize + 6);
@@ -318,11 +313,11 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
 
     connect(list_, &PagedListView::rowActivated, this, [this](const Json& row, int, int part) {
         if (wide_ && part == kChipPart)
-            statusHandler()(row);
+            startRepairStatusChange(row);
         else
             open_(row);
     });
-    connect(list_, &PagedListView::rowLongPressed, this, [](const Json& row, int) { statusHandler()(row); });
+    connect(list_, &PagedListView::rowLongPressed, this, [](const Json& row, int) { startRepairStatusChange(row); });
 
     const auto tabsChanged = [this] {
         refreshTabs_();

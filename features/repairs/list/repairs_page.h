@@ -30,9 +30,6 @@ public:
     explicit RepairsPage(const Json& args = nullptr, QWidget* parent = nullptr);
     ~RepairsPage() override;
 
-    // What a long press or a status chip runs; `changeRepairStatus` unless replaced (tests).
-    static std::function<void(const Json& row)>& statusHandler();
-
     RepairsController& controller() const { return *controller_; }
     PageScaffold* scaffold() const { return scaffold_; }
     PagedSearch* search() const { return search_; }

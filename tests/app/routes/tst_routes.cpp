@@ -247,12 +247,24 @@ private Q_SLOTS:
         QFETCH(QString, route);
         QFETCH(int, transition);
         QFETCH(int, ms);
-        QCOMPARE(AppPages::routes().size(), 14);
         QVERIFY(AppPages::table().contains(route));
         const RouteDef& d = AppPages::table().definition(route);
         QCOMPARE(int(d.transition), transition);
         QCOMPARE(d.forward.count(), ms);
         QCOMPARE(d.reverse.count(), ms);
+    }
+
+    void everyRouteIsNamedOnce()
+    {
+        // A built area's route takes the place of its placeholder, never a second row.
+        QStringList root;
+        for (const RouteDef& d : AppPages::routes())
+            root << d.name;
+        QCOMPARE(QSet<QString>(root.begin(), root.end()).size(), root.size());
+        const QStringList sections = SectionRoutes::names();
+        QCOMPARE(QSet<QString>(sections.begin(), sections.end()).size(), sections.size());
+        QVERIFY(sections.contains(QStringLiteral("/repairs/detail")));
+        QVERIFY(sections.contains(QStringLiteral("/dashboard")));
     }
 
     void anUnknownRootRouteOpensThePlaceholder()

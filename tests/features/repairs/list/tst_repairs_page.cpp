@@ -6,17 +6,21 @@
 #include "core/data/scoped.h"
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
+#include "core/utils/detached.h"
+#include "core/utils/json_read.h"
 #include "features/repairs/list/repair_filter_sheet.h"
 #include "features/repairs/list/repair_tile.h"
 #include "features/repairs/list/repairs_controller.h"
 #include "features/repairs/list/repairs_page.h"
 #include "features/repairs/model/repair_lookups.h"
 #include "features/repairs/model/repair_statuses.h"
+#include "features/repairs/status/status_sheet.h"
 #include "features/shell/shell_controller.h"
 #include "tests/support/app/shell_fixture.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
+#include "tests/support/ui/visible_texts.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
@@ -47,7 +51,6 @@ class TstRepairsPage : public QObject {
     SignedInFixture f_;
     BackofficeFixture& bo_ = f_.bo();
     std::unique_ptr<Navigator> root_;
-    QList<Json> statusCalls_;
 
     qsizetype lists() const { return bo_.log().count(QStringLiteral("repairs_list")); }
 
@@ -129,6 +132,37 @@ class TstRepairsPage : public QObject {
                 {"counts", counts}};
     }
 
+    // The status sheet over the window, when one is open.
+    StatusSheet* statusSheet() const
+    {
+        QWidget* top = root_ ? root_->currentPage() : nullptr;
+        if (!top)
+            return nullptr;
+        if (auto* s = qobject_cast<StatusSheet*>(top))
+            return s;
+        return top->findChild<StatusSheet*>();
+    }
+    // Waits for the status sheet the page opened, and whether it is the one of `row` (its status
+    // checked, its client named); closes it with nothing picked.
+    bool statusSheetOpensFor(const Json& row)
+    {
+        if (!QTest::qWaitFor([this] { return statusSheet() != nullptr; }, 5000))
+            return false;
+        StatusSheet* sheet = statusSheet();
+        QString checked;
+        for (const StatusOption* o : sheet->options()) {
+            if (o->isSelected())
+                checked = o->code();
+        }
+        const QString client = JsonRead::str(JsonRead::mapv(row, "client"), "name");
+        const bool its = checked == JsonRead::str(row, "status") && !client.isEmpty()
+                         && page_test::visibleTexts(sheet->window()).contains(client);
+        AppNav::close();
+        return QTest::qWaitFor([this] { return statusSheet() == nullptr; }, 5000) && its;
+    }
+    // No status sheet opens meanwhile.
+    bool noStatusSheet() const { return statusSheet() == nullptr; }
+
 private Q_SLOTS:
     void initTestCase() { page_test::setUpLook(false); }
 
@@ -136,9 +170,7 @@ private Q_SLOTS:
     {
         f_.setUp();
         QVERIFY(f_.signIn(QStringLiteral("admin")));
-        statusCalls_.clear();
         bo_.server().log().clear();
-        RepairsPage::statusHandler() = [this](const Json& row) { statusCalls_ << row; };
     }
 
     void cleanup()
@@ -147,7 +179,6 @@ private Q_SLOTS:
         QVERIFY(bo_.settleWithTick());
         root_.reset();
         f_.tearDown();
-        RepairsPage::statusHandler() = [](const Json&) {};
     }
 
     void theOverdueTabShowsWithACountOrWhenChosen()
@@ -262,8 +293,7 @@ private Q_SLOTS:
         const QPoint chip = pointOnPart(page, 0, 1);
         QVERIFY(!chip.isNull());
         QTest::mouseClick(items(page)->viewport(), Qt::LeftButton, Qt::NoModifier, chip);
-        QCOMPARE(statusCalls_.size(), 1);
-        QVERIFY(statusCalls_.first() == page->list()->model()->row(0));
+        QVERIFY(statusSheetOpensFor(page->list()->model()->row(0)));
         QCOMPARE(content()->routeNames(), QStringList{"/repairs"});
 
         const QPoint elsewhere = pointOnPart(page, 1, 0);
@@ -271,7 +301,7 @@ private Q_SLOTS:
         QTest::mouseClick(items(page)->viewport(), Qt::LeftButton, Qt::NoModifier, elsewhere);
         QTRY_COMPARE(content()->routeNames(), (QStringList{"/repairs", "/repairs/detail"}));
         QVERIFY(content()->currentRoute()->arguments == Json(id));
-        QCOMPARE(statusCalls_.size(), 1);
+        QVERIFY(noStatusSheet());
     }
 
     void aHeldOrRightClickedCardChangesTheStatus()
@@ -283,9 +313,9 @@ private Q_SLOTS:
         QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, card);
         // The long press comes from its timer while the button is held, late on a busy machine:
         // released only once it has come, so that the release cannot turn it into a tap.
-        QTRY_COMPARE_WITH_TIMEOUT(statusCalls_.size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(statusSheet(), 5000);
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, card);
-        QCOMPARE(statusCalls_.size(), 1);
+        QVERIFY(statusSheetOpensFor(page->list()->model()->row(0)));
         QCOMPARE(content()->routeNames(), QStringList{"/repairs"});
 
         // A right click is the same long press, and no menu opens over a card.
@@ -303,8 +333,8 @@ private Q_SLOTS:
         menuRequest(vp, rowRect(page, 1).center());
         QTRY_VERIFY(looked);
         QVERIFY(!menu);
-        QCOMPARE(statusCalls_.size(), 2);
-        QVERIFY(statusCalls_.last() == page->list()->model()->row(1));
+        // Both the click and the menu request are the one long press: one sheet, of that card.
+        QVERIFY(statusSheetOpensFor(page->list()->model()->row(1)));
     }
 
     void emptySpaceOffersRefresh()
@@ -327,7 +357,7 @@ private Q_SLOTS:
         });
         menuRequest(vp, below);
         QTRY_COMPARE(offered, tx(QStringLiteral("common.refresh")));
-        QVERIFY(statusCalls_.isEmpty());
+        QVERIFY(noStatusSheet());
         page->list()->refreshAction()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(lists(), before + 1, 5000);
         QTRY_VERIFY(!items(page)->isRefreshing());

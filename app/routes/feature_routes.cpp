@@ -1,0 +1,24 @@
+#include "app/routes/feature_routes.h"
+
+#include "features/auth/auth_routes.h"
+#include "features/diagnostics/diagnostics_routes.h"
+#include "features/guide/guide_routes.h"
+#include "features/maintenance/maintenance_routes.h"
+#include "features/repairs/repairs_routes.h"
+#include "features/splash/splash_routes.h"
+#include "features/update/update_routes.h"
+#include "ui/nav/route_table.h"
+
+const QList<FeatureRoutes>& FeatureRoutes::all()
+{
+    static const QList<FeatureRoutes> rows{
+        {&SplashRoutes::routes, nullptr},
+        {&AuthRoutes::routes, nullptr},
+        {&DiagnosticsRoutes::routes, nullptr},
+        {&UpdateRoutes::routes, nullptr},
+        {&MaintenanceRoutes::routes, nullptr},
+        {nullptr, &GuideRoutes::sectionRoutes},
+        {&RepairsRoutes::routes, &RepairsRoutes::sectionRoutes},
+    };
+    return rows;
+}
