@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+#include <QScopeGuard>
 
 #ifdef _WIN32
 #include <QSaveFile>
@@ -19,17 +19,23 @@
 
 namespace {
 
-const QString kTempMark = QStringLiteral(".tmp-");
-
 #ifndef _WIN32
+
+// A temporary is "." + the file's name + kTempMark + pid + "-" + random + kTempEnd: a hidden name
+// no user would choose, so that only what this writer made is ever removed.
+const QString kTempMark = QStringLiteral(".tv-partial-");
+const QString kTempEnd = QStringLiteral(".tmp");
+constexpr int kTempRandom = 12;
 
 QString temporaryName(const QString& path)
 {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof kChars - 1))]);
-    return path + kTempMark + QString::number(::getpid()) + QLatin1Char('-') + suffix;
+    const QFileInfo target(path);
+    QString random;
+    for (int i = 0; i < kTempRandom; ++i)
+        random += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof kChars - 1))]);
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + kTempMark + QString::number(::getpid())
+           + QLatin1Char('-') + random + kTempEnd;
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -67,17 +73,28 @@ bool processGone(qint64 pid)
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
-#endif
-
-// An earlier version's leftover holds a copy of the store, or nothing when the kill came first.
-bool looksLikeWholeCopy(const QString& path)
+// The writer's process id when `name` is a temporary of the file named `target`.
+std::optional<qint64> writerOf(const QString& name, const QString& target)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray first = file.read(1);
-    return first.isEmpty() || first == "{";
+    const QString head = QLatin1Char('.') + target + kTempMark;
+    if (!name.startsWith(head) || !name.endsWith(kTempEnd))
+        return std::nullopt;
+    const QStringView middle = QStringView(name).sliced(head.size(), name.size() - head.size() - kTempEnd.size());
+    const qsizetype dash = middle.indexOf(QLatin1Char('-'));
+    if (dash < 1 || dash > 10 || middle.size() - dash - 1 != kTempRandom)
+        return std::nullopt;
+    for (const QChar c : middle.first(dash)) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    for (const QChar c : middle.sliced(dash + 1)) {
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return std::nullopt;
+    }
+    return middle.first(dash).toLongLong();
 }
+
+#endif
 
 } // namespace
 
@@ -168,29 +185,53 @@ void makePrivate(const QString& path)
 
 #endif
 
-void removeLeftovers(const QString& path, EarlierCopies earlier)
+void removeLeftovers(const QString& path)
 {
+#ifndef _WIN32
     const QFileInfo target(path);
     const QDir folder = target.absoluteDir();
-    const QString base = QRegularExpression::escape(target.fileName());
-    static const QString kOurs = QStringLiteral("^%1\\.tmp-(\\d{1,10})-[a-z0-9]{6}$");
-    static const QString kEarlier = QStringLiteral("^%1\\.[A-Za-z0-9]{6}$");
-    const QRegularExpression ours(kOurs.arg(base));
-    const QRegularExpression earlierName(kEarlier.arg(base));
-    const QStringList names =
-        folder.entryList({target.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QString full = folder.filePath(name);
-#ifndef _WIN32
-        if (const QRegularExpressionMatch m = ours.match(name); m.hasMatch()) {
-            if (processGone(m.captured(1).toLongLong()))
-                QFile::remove(full);
+    const QString name = target.fileName();
+    const QStringList names = folder.entryList({QLatin1Char('.') + name + kTempMark + QLatin1Char('*')},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& each : names) {
+        const std::optional<qint64> pid = writerOf(each, name);
+        if (!pid || !processGone(*pid))
             continue;
-        }
-#endif
-        if (earlierName.match(name).hasMatch() && (earlier == EarlierCopies::AnyContent || looksLikeWholeCopy(full)))
-            QFile::remove(full);
+        // A temporary is a regular file; anything else under such a name was not made here.
+        struct stat st;
+        const QByteArray full = QFile::encodeName(folder.filePath(each));
+        if (::lstat(full.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(full.constData());
     }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+std::optional<QByteArray> readRegular(const QString& path, qint64 maxBytes)
+{
+    QFile file;
+#ifndef _WIN32
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(encoded.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    // Without blocking, and checked again once open: the path may have been swapped meanwhile.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly))
+        return std::nullopt;
+#else
+    file.setFileName(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+#endif
+    QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace AtomicFile

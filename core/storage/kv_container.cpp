@@ -4,7 +4,6 @@
 #include "core/utils/json_limits.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QtGlobal>
 
@@ -26,12 +25,12 @@ constexpr int kStoredDepth = 2 * JsonLimits::kMaxDepth;
 
 std::optional<Json> readObject(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Anything but a regular file reads as unreadable, so that the backup is taken in its place.
+    const std::optional<QByteArray> bytes = AtomicFile::readRegular(path);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
     std::optional<Json> parsed =
-        JsonLimits::parse(std::string_view(bytes.constData(), size_t(bytes.size())), kStoredDepth);
+        JsonLimits::parse(std::string_view(bytes->constData(), size_t(bytes->size())), kStoredDepth);
     if (!parsed || !parsed->is_object())
         return std::nullopt;
     return parsed;
@@ -94,7 +93,7 @@ void KvContainer::load_()
 {
     // A write killed half way leaves its temporary behind, a whole copy of the store.
     for (const QString& path : {filePath(), backupPath()}) {
-        AtomicFile::removeLeftovers(path, AtomicFile::EarlierCopies::JsonObject);
+        AtomicFile::removeLeftovers(path);
         AtomicFile::makePrivate(path);
     }
     if (auto main = readObject(filePath())) {
@@ -209,5 +208,8 @@ bool KvContainer::flush_(Write when)
         return true;
     }
     writer.cancel(filePath());
-    return StoreWriter::write(job_());
+    const bool written = StoreWriter::write(job_());
+    if (writeWatch_)
+        writeWatch_(written);
+    return written;
 }

@@ -59,6 +59,10 @@ public:
     // Writes what waits for this container and reads the files again.
     void reload();
 
+    // Told the outcome of every write made before a writer returns (not of those made later by
+    // the writer thread); none for no one.
+    void setWriteWatch(std::function<void(bool written)> watch) { writeWatch_ = std::move(watch); }
+
     KvContainer(const KvContainer&) = delete;
     KvContainer& operator=(const KvContainer&) = delete;
 
@@ -75,4 +79,5 @@ private:
 
     QString name_;
     StoreWriter::State entries_;
+    std::function<void(bool)> writeWatch_;
 };

@@ -13,7 +13,7 @@ using Params = QList<std::pair<QString, QString>>;
 
 namespace {
 
-constexpr int kKeyCount = 1699;
+constexpr int kKeyCount = 1701;
 constexpr int kNamespaceCount = 66;
 
 const QStringList kOtherLanguages = {QStringLiteral("ar"), QStringLiteral("tr"), QStringLiteral("fr"),
