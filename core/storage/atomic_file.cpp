@@ -1,6 +1,5 @@
 #include "core/storage/atomic_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -9,8 +8,11 @@
 #ifdef _WIN32
 #include <QSaveFile>
 #else
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -27,14 +29,30 @@ const QString kTempMark = QStringLiteral(".tv-partial-");
 const QString kTempEnd = QStringLiteral(".tmp");
 constexpr int kTempRandom = 12;
 
+// The folder part of a path and its file's name, without the file system calls of QFileInfo.
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString fileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QString temporaryName(const QString& path)
 {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    const QFileInfo target(path);
+    // The name only has to differ from others; O_EXCL settles a clash. The seeded generator costs
+    // no system call per draw.
+    quint32 draws[kTempRandom];
+    QRandomGenerator::global()->fillRange(draws);
     QString random;
-    for (int i = 0; i < kTempRandom; ++i)
-        random += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof kChars - 1))]);
-    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + kTempMark + QString::number(::getpid())
+    random.reserve(kTempRandom);
+    for (const quint32 draw : draws)
+        random += QLatin1Char(kChars[draw % (sizeof kChars - 1)]);
+    return folderOf(path) + QStringLiteral("/.") + fileNameOf(path) + kTempMark + QString::number(::getpid())
            + QLatin1Char('-') + random + kTempEnd;
 }
 
@@ -54,7 +72,7 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 void syncFolder(const QString& path)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray folder = QFile::encodeName(folderOf(path));
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -165,11 +183,13 @@ bool install(const QString& temporary, const QString& path, bool overwrite)
     bool ok = false;
     if (overwrite) {
         ok = ::rename(from.constData(), to.constData()) == 0;
+        if (!ok)
+            ::unlink(from.constData());
     } else {
         // link() refuses to overwrite, where rename() would replace what another process made.
         ok = ::link(from.constData(), to.constData()) == 0;
+        ::unlink(from.constData());
     }
-    ::unlink(from.constData());
     if (ok)
         syncFolder(path);
     return ok;
@@ -185,32 +205,43 @@ void makePrivate(const QString& path)
 
 #endif
 
-void removeLeftovers(const QString& path)
+void removeLeftovers(const QStringList& paths)
 {
 #ifndef _WIN32
-    const QFileInfo target(path);
-    const QDir folder = target.absoluteDir();
-    const QString name = target.fileName();
-    const QStringList names = folder.entryList({QLatin1Char('.') + name + kTempMark + QLatin1Char('*')},
-                                               QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& each : names) {
-        const std::optional<qint64> pid = writerOf(each, name);
+    if (paths.isEmpty())
+        return;
+    // Read with readdir and plain comparisons: a name filter would make Qt build and compile a
+    // regular expression on every start, for a folder the user may fill with many files.
+    DIR* dir = ::opendir(QFile::encodeName(folderOf(paths.first())).constData());
+    if (!dir)
+        return;
+    const auto closing = qScopeGuard([dir] { ::closedir(dir); });
+    QStringList names;
+    for (const QString& path : paths)
+        names << fileNameOf(path);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.' || !std::strstr(entry->d_name, ".tv-partial-"))
+            continue;
+        const QString each = QFile::decodeName(entry->d_name);
+        std::optional<qint64> pid;
+        for (const QString& name : names) {
+            if ((pid = writerOf(each, name)))
+                break;
+        }
         if (!pid || !processGone(*pid))
             continue;
         // A temporary is a regular file; anything else under such a name was not made here.
         struct stat st;
-        const QByteArray full = QFile::encodeName(folder.filePath(each));
-        if (::lstat(full.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(full.constData());
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
 #else
-    Q_UNUSED(path);
+    Q_UNUSED(paths);
 #endif
 }
 
 std::optional<QByteArray> readRegular(const QString& path, qint64 maxBytes)
 {
-    QFile file;
 #ifndef _WIN32
     const QByteArray encoded = QFile::encodeName(path);
     struct stat st;
@@ -221,17 +252,39 @@ std::optional<QByteArray> readRegular(const QString& path, qint64 maxBytes)
     if (fd < 0)
         return std::nullopt;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
+    const qint64 limit = maxBytes < 0 ? std::numeric_limits<qsizetype>::max() : maxBytes;
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::min<qint64>(qint64(st.st_size), limit)));
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            // The file may have grown since fstat: read on in steps until its end or the limit.
+            if (done >= limit)
+                break;
+            bytes.resize(qsizetype(std::min<qint64>(qint64(done) + 4096, limit)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.resize(done);
+    return bytes;
 #else
-    file.setFileName(path);
+    QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-#endif
     QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+#endif
 }
 
 } // namespace AtomicFile

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,9 +25,10 @@ bool write(const QString& path, const QByteArray& bytes);
 // The temporary is gone afterwards either way.
 bool install(const QString& temporary, const QString& path, bool overwrite);
 
-// Removes the temporaries of `path` whose process is gone (a kill in the middle of a write). Any
-// other file beside it is the user's and stays, whatever its name or content.
-void removeLeftovers(const QString& path);
+// Removes the temporaries of `paths` (files of one folder) whose process is gone (a kill in the
+// middle of a write). Any other file beside them is the user's and stays, whatever its name or
+// content.
+void removeLeftovers(const QStringList& paths);
 
 // The content of `path`, at most `maxBytes` of it (all when negative), when it is a regular file
 // or a link to one; none for anything else. A FIFO, a device or a folder is never opened for

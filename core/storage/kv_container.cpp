@@ -67,19 +67,31 @@ KvContainer::KvContainer(QString name) : name_(std::move(name))
     load_();
 }
 
-QString KvContainer::folder_()
+QString KvContainer::documentsFolder_()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The lookup reads the user's folder settings from disk each time; it is asked again only when
+    // the variables it goes by have changed (a test's own home).
+    static QByteArray lastHome;
+    static QByteArray lastConfig;
+    static QString folder;
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    if (folder.isEmpty() || home != lastHome || config != lastConfig) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        lastHome = home;
+        lastConfig = config;
+    }
+    return folder;
 }
 
 QString KvContainer::filePath() const
 {
-    return folder_() + QLatin1Char('/') + name_ + QStringLiteral(".json");
+    return filePath_;
 }
 
 QString KvContainer::backupPath() const
 {
-    return folder_() + QLatin1Char('/') + name_ + QStringLiteral(".json.bak");
+    return backupPath_;
 }
 
 void KvContainer::reload()
@@ -91,18 +103,21 @@ void KvContainer::reload()
 
 void KvContainer::load_()
 {
+    // Found again at each load, as a new process would.
+    folder_ = documentsFolder_();
+    filePath_ = folder_ + QLatin1Char('/') + name_ + QStringLiteral(".json");
+    backupPath_ = filePath_ + QStringLiteral(".bak");
     // A write killed half way leaves its temporary behind, a whole copy of the store.
-    for (const QString& path : {filePath(), backupPath()}) {
-        AtomicFile::removeLeftovers(path);
+    AtomicFile::removeLeftovers({filePath(), backupPath()});
+    for (const QString& path : {filePath(), backupPath()})
         AtomicFile::makePrivate(path);
-    }
     if (auto main = readObject(filePath())) {
         entries_ = entriesOf(std::move(*main));
         return;
     }
     if (auto backup = readObject(backupPath())) {
         entries_ = entriesOf(std::move(*backup));
-        QDir().mkpath(folder_());
+        QDir().mkpath(folder_);
         if (!AtomicFile::write(filePath(), StoreWriter::serialise(entries_)))
             qWarning("store %s: could not restore the main file from its backup", qPrintable(name_));
         return;

@@ -75,9 +75,12 @@ private:
     StoreWriter::State::const_iterator at_(const std::string& key) const;
     void put_(std::string key, Json value);
     void erase_(const std::string& key);
-    static QString folder_();
+    static QString documentsFolder_();
 
     QString name_;
+    QString folder_;
+    QString filePath_;
+    QString backupPath_;
     StoreWriter::State entries_;
     std::function<void(bool)> writeWatch_;
 };

@@ -97,7 +97,7 @@ std::optional<QByteArray> loadKey()
     if (sodium_init() < 0)
         return std::nullopt;
     const QString path = Protector::keyFilePath();
-    AtomicFile::removeLeftovers(path);
+    AtomicFile::removeLeftovers({path});
     if (auto key = readKeyFile(path))
         return key;
     const bool damaged = QFile::exists(path);
