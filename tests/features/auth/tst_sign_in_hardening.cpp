@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 class TstSignInHardening : public QObject {
@@ -35,18 +36,17 @@ class TstSignInHardening : public QObject {
     // shell opened.
     std::optional<QString> signInOnThePage(Navigator* nav)
     {
-        auto* page = auth_test::pageOf<LoginPage>(nav);
+        // Gone with its route once the shell opens.
+        const QPointer<LoginPage> page = auth_test::pageOf<LoginPage>(nav);
         if (!page)
             return QStringLiteral("no sign-in page");
         type(page->emailField(), bo_.email());
         type(page->passwordField(), bo_.password());
         page_test::click(page->signInButton());
-        if (!auth_test::waitUntil([&] {
-                return page->errorBox()->message().has_value()
-                       || nav->routeNames() == QStringList{QStringLiteral("/app")};
-            }))
+        const auto inTheShell = [nav] { return nav->routeNames() == QStringList{QStringLiteral("/app")}; };
+        if (!auth_test::waitUntil([&] { return inTheShell() || (page && page->errorBox()->message()); }))
             return QStringLiteral("the sign-in did not end");
-        if (nav->routeNames() == QStringList{QStringLiteral("/app")})
+        if (inTheShell() || !page)
             return std::nullopt;
         if (page->controller()->loading.get())
             return QStringLiteral("still loading");
