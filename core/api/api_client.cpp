@@ -270,7 +270,9 @@ QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req, std::
         logLine(method, endpoint, QString::number(a.status) + QLatin1Char(' ') + e.code(), clock.elapsed());
         // Only the service's own answers (they come with their body) sign out or open maintenance.
         if (const std::optional<Json>& body = e.body()) {
-            if (a.status == 401 && !isPublicEndpoint(endpoint) && onUnauthorized)
+            // A 401 to a request that went without the token (another origin's) is that request's
+            // error, never a verdict on the session.
+            if (a.status == 401 && !isPublicEndpoint(endpoint) && !a.credentialsDropped && onUnauthorized)
                 onUnauthorized();
             if (e.isMaintenance() && onMaintenance) {
                 const auto m = body->find("maintenance");

@@ -21,6 +21,8 @@ public:
     static inline const QString kInvalidResponse = QStringLiteral("invalid_response");
     static inline const QString kServerError = QStringLiteral("server_error");
     static inline const QString kGeneric = QStringLiteral("generic");
+    // The answer was good, but the store could not keep what it must (a full disk).
+    static inline const QString kNotSaved = QStringLiteral("not_saved");
 
     explicit ApiException(QString code, std::optional<int> status = std::nullopt,
                           std::optional<Json> body = std::nullopt, std::optional<QString> detail = std::nullopt);

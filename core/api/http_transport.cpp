@@ -389,6 +389,7 @@ QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, Tra
             if (reply->hasRawHeader("Content-Type"))
                 a.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
             a.tooLarge = true;
+            a.credentialsDropped = !credentials;
             out.answer = a;
             co_return out;
         }
@@ -426,6 +427,7 @@ QCoro::Task<TransportOutcome> HttpTransport::run(QNetworkAccessManager* nam, Tra
         a.status = code;
         a.url = reply->url();
         a.body = reply->readAll();
+        a.credentialsDropped = !credentials;
         const QByteArray ct = reply->rawHeader("Content-Type");
         if (reply->hasRawHeader("Content-Type"))
             a.contentType = QString::fromLatin1(ct);

@@ -43,6 +43,9 @@ struct TransportAnswer {
     bool redirected = false;
     // The body went beyond the request's limit: reading stopped and `body` is empty.
     bool tooLarge = false;
+    // A redirect to another origin took the credential headers off on the way, so the answer
+    // says nothing about them.
+    bool credentialsDropped = false;
 };
 
 struct TransportFailure {

@@ -8,7 +8,6 @@
 #include "core/state/locator.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
-#include "core/storage/protector.h"
 #include "core/utils/json_read.h"
 
 #include <QPointer>
@@ -27,15 +26,6 @@ namespace {
 bool nonEmptyText(const std::optional<QString>& s)
 {
     return s && !s->isEmpty();
-}
-
-// A session must not start on a token the store cannot keep protected: the shell would open and
-// every request after the next start fail. The store never falls back to the clear text.
-void requireSealable(const QString& token)
-{
-    if (!Protector::protectText(token))
-        throw ApiException(ApiException::kGeneric, std::nullopt, std::nullopt,
-                           QStringLiteral("the token cannot be stored protected"));
 }
 
 } // namespace
@@ -73,13 +63,27 @@ void SessionService::setProfile_(Json value)
 
 void SessionService::save(const Json& answer)
 {
-    std::optional<QString> token;
-    if (answer.is_object()) {
-        const auto it = answer.find("token");
-        if (it != answer.end() && it->is_string())
-            token = QString::fromStdString(it->get<std::string>());
-    }
+    save_(answer, false, Owner{});
+}
+
+void SessionService::saveSignIn(const Json& answer)
+{
+    save_(answer, true, Owner{});
+}
+
+void SessionService::save_(const Json& answer, bool tokenRequired, const Owner& owner)
+{
     Json copy = answer.is_object() ? answer : Json::object();
+    std::optional<QString> token;
+    const auto it = copy.find("token");
+    if (it != copy.end() && it->is_string())
+        token = QString::fromStdString(it->get<std::string>());
+    // A session on a token no request can carry would open the shell with every request failing,
+    // and a text beyond the header's rules would add headers of its own.
+    if (token ? !AppStorage::isUsableToken(*token) : tokenRequired)
+        throw ApiException(ApiException::kInvalidResponse, std::nullopt, std::nullopt,
+                           token ? QStringLiteral("the answer's token cannot be used")
+                                 : QStringLiteral("the answer gave no token"));
     copy.erase("token");
     copy.erase("success");
     // Checked before anything changes, so a refused answer leaves the session as it was.
@@ -87,20 +91,35 @@ void SessionService::save(const Json& answer)
     if (size > kMaxProfileBytes)
         throw ApiException(ApiException::kInvalidResponse, std::nullopt, std::nullopt,
                            QStringLiteral("profile of %1 bytes refused").arg(size));
-    if (token) {
-        requireSealable(*token);
-        if (!AppStorage::setToken(*token))
-            throw ApiException(ApiException::kGeneric, std::nullopt, std::nullopt,
-                               QStringLiteral("the token cannot be stored protected"));
+    if (!token) {
+        // A failed write of a refreshed profile is shown by the store; the session goes on from memory.
+        AppStorage::setProfile(copy);
+        setProfile_(std::move(copy));
+        return;
     }
-    setProfile_(copy);
-    AppStorage::setProfile(copy);
+    // A session must not start on a token the store cannot keep: the shell would open and every
+    // request after the next start fail. The store never falls back to the clear text.
+    const std::optional<QString> ownerToken = owner.keep ? AppStorage::ownerToken() : owner.token;
+    switch (AppStorage::setSession(*token, copy, ownerToken)) {
+    case AppStorage::SessionWrite::Done:
+        break;
+    case AppStorage::SessionWrite::NotSealed:
+        throw ApiException(ApiException::kGeneric, std::nullopt, std::nullopt,
+                           QStringLiteral("the token cannot be stored protected"));
+    case AppStorage::SessionWrite::NotWritten:
+        throw ApiException(ApiException::kNotSaved, std::nullopt, std::nullopt,
+                           QStringLiteral("the session could not be written to the store"));
+    }
+    setProfile_(std::move(copy));
 }
 
 QCoro::Task<> SessionService::refreshMe()
 {
+    QPointer<SessionService> self(this);
     const Json answer = co_await ApiClient::I().get(QStringLiteral("auth_me"));
-    save(answer);
+    // A refresh left running (the splash waits only so long) may end after the service is gone.
+    if (self)
+        save(answer);
 }
 
 QCoro::Task<> SessionService::logout(bool callServer)
@@ -148,20 +167,15 @@ QCoro::Task<> SessionService::enterStaff(int userId)
         co_return;
     Json body = Json::object();
     body["user_id"] = userId;
+    QPointer<SessionService> self(this);
     const Json answer = co_await ApiClient::I().post(QStringLiteral("staff_login_as"), body);
+    if (!self)
+        co_return;
     // Without a token of its own the staff session would run on the owner's token while the
-    // owner's was parked: refuse, and the owner stays signed in.
-    const auto token = answer.find("token");
-    if (token == answer.end() || !token->is_string() || token->get<std::string>().empty())
-        throw ApiException(ApiException::kInvalidResponse, 200, answer,
-                           QStringLiteral("POST staff_login_as gave no token"));
-    // Both tokens must be storable before the owner's is parked, or the owner would be left with neither.
-    requireSealable(QString::fromStdString(token->get<std::string>()));
-    if (!AppStorage::setOwnerToken(ownerToken))
-        throw ApiException(ApiException::kGeneric, std::nullopt, std::nullopt,
-                           QStringLiteral("the owner's token cannot be stored protected"));
+    // owner's was parked: refuse, and the owner stays signed in. The staff session and the parked
+    // owner token are stored in one write, so that the owner is never left with neither.
+    save_(answer, true, Owner{false, ownerToken});
     ApiCache::clear();
-    save(answer);
     restart_();
 }
 
@@ -204,10 +218,13 @@ QCoro::Task<> SessionService::switchBranch(int sCode)
     Json body = Json::object();
     body["action"] = "switch";
     body["s_code"] = sCode;
+    QPointer<SessionService> self(this);
     const Json answer = co_await ApiClient::I().post(QStringLiteral("branches"), body);
-    AppStorage::setOwnerToken(std::nullopt);
+    if (!self)
+        co_return;
+    // A branch switch while acting ends the acting state.
+    save_(answer, true, Owner{false, std::nullopt});
     ApiCache::clear();
-    save(answer);
     restart_();
 }
 

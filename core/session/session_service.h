@@ -33,9 +33,13 @@ public:
     // The last auth answer without "token" and "success".
     Obs<Json> profile{Json::object()};
 
-    // Throws ApiException, changing nothing, when the profile is oversized ("invalid_response")
-    // or the token cannot be stored protected ("generic").
+    // Stores the answer's token when it gives one and replaces the profile. Throws ApiException,
+    // changing nothing, when the profile is oversized or the token not usable ("invalid_response"),
+    // the token cannot be stored protected ("generic") or the disk does not take it ("not_saved").
     void save(const Json& answer);
+    // The same for an answer that starts a session (a sign-in or registration): one without a
+    // usable token is refused as "invalid_response".
+    void saveSignIn(const Json& answer);
     QCoro::Task<> refreshMe();
     QCoro::Task<> logout(bool callServer = true);
     QCoro::Task<> enterStaff(int userId);
@@ -97,6 +101,12 @@ private:
     void signedOut_();
     void scheduleScopedClear_();
     void setProfile_(Json value);
+    // What becomes of the parked owner token when a session-starting answer is saved.
+    struct Owner {
+        bool keep = true;
+        std::optional<QString> token; // parked when not kept; none removes it
+    };
+    void save_(const Json& answer, bool tokenRequired, const Owner& owner);
 
     bool restoring_ = false;
     std::function<void()> restartHook_;

@@ -1,11 +1,14 @@
 #include "core/storage/app_storage.h"
 
+#include "core/state/notices.h"
+#include "core/state/translation.h"
 #include "core/storage/kv_container.h"
 #include "core/storage/protector.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <QtNumeric>
 
@@ -37,9 +40,38 @@ std::function<qint64()>& clockFn()
     return clock;
 }
 
+// A failed write is told once, and again only after a write has succeeded in between: a draft
+// saved on every keystroke to a full disk must not bring a notice per key.
+struct WriteNotice {
+    bool shown = false;
+    int quiet = 0; // writes whose caller reports their failure itself
+};
+
+WriteNotice& writeNotice()
+{
+    static WriteNotice notice;
+    return notice;
+}
+
+void watchWrite(bool written)
+{
+    WriteNotice& notice = writeNotice();
+    if (written) {
+        notice.shown = false;
+        return;
+    }
+    if (notice.quiet > 0 || notice.shown)
+        return;
+    notice.shown = true;
+    Notices::error(tx(QString::fromLatin1(AppStorage::kWriteFailedKey)));
+}
+
 KvContainer& store()
 {
-    return KvContainer::open(QString::fromLatin1(AppStorage::kContainer));
+    KvContainer& box = KvContainer::open(QString::fromLatin1(AppStorage::kContainer));
+    // Every writer of the container is watched, those beside this facade included.
+    [[maybe_unused]] static const bool watched = (box.setWriteWatch(&watchWrite), true);
+    return box;
 }
 
 std::optional<QString> text(const QString& key)
@@ -58,38 +90,47 @@ bool flag(const QString& key, bool absent)
     return value->get<bool>();
 }
 
-void setText(const QString& key, const QString& value)
+bool setText(const QString& key, const QString& value)
 {
-    store().set(key, value.toStdString());
+    return store().set(key, value.toStdString());
 }
 
-void setOptionalText(const QString& key, const std::optional<QString>& value)
+bool setOptionalText(const QString& key, const std::optional<QString>& value)
 {
     if (value)
-        setText(key, *value);
-    else
-        store().remove(key);
+        return setText(key, *value);
+    return store().remove(key);
 }
 
+// A stored token that could not go into a header as it is reads as none.
 std::optional<QString> secret(const QString& key)
 {
     const auto stored = text(key);
     if (!stored)
         return std::nullopt;
-    return Protector::unprotectText(*stored);
+    std::optional<QString> plain = Protector::unprotectText(*stored);
+    if (plain && !AppStorage::isUsableToken(*plain))
+        return std::nullopt;
+    return plain;
+}
+
+std::optional<QString> sealed(const QString& plain)
+{
+    if (!AppStorage::isUsableToken(plain))
+        return std::nullopt;
+    return Protector::protectText(plain);
 }
 
 bool setSecret(const QString& key, const QString& plain)
 {
-    const auto sealed = Protector::protectText(plain);
-    if (!sealed) {
+    const auto protectedText = sealed(plain);
+    if (!protectedText) {
         // Never fall back to the clear text; an unreadable old value must not linger either.
         qWarning("store: could not protect %s, not stored", qPrintable(key));
         store().remove(key);
         return false;
     }
-    setText(key, *sealed);
-    return true;
+    return setText(key, *protectedText);
 }
 
 // Whole milliseconds of a stored number; anything else counts as 0.
@@ -157,8 +198,55 @@ bool AppStorage::setOwnerToken(const std::optional<QString>& token)
 {
     if (token)
         return setSecret(kOwnerToken, *token);
-    store().remove(kOwnerToken);
+    return store().remove(kOwnerToken);
+}
+
+bool AppStorage::isUsableToken(const QString& token)
+{
+    if (token.isEmpty() || token.size() > kMaxTokenLength)
+        return false;
+    for (const QChar c : token) {
+        // A blank, a control character (CR LF would end the header) or anything beyond ASCII.
+        if (c.unicode() < 0x21 || c.unicode() > 0x7E)
+            return false;
+    }
     return true;
+}
+
+AppStorage::SessionWrite AppStorage::setSession(const QString& token, const Json& profile,
+                                                const std::optional<QString>& ownerToken)
+{
+    const std::optional<QString> sealedToken = sealed(token);
+    const std::optional<QString> sealedOwner = ownerToken ? sealed(*ownerToken) : std::nullopt;
+    if (!sealedToken || (ownerToken && !sealedOwner))
+        return SessionWrite::NotSealed;
+    KvContainer& box = store();
+    const QString keys[] = {kToken, kProfile, kOwnerToken};
+    std::shared_ptr<const Json> before[std::size(keys)];
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        before[i] = box.find(keys[i]);
+    ++writeNotice().quiet;
+    const auto loud = qScopeGuard([] { --writeNotice().quiet; });
+    const bool written = box.edit([&](KvContainer::Edit& e) {
+        e.set(kToken, sealedToken->toStdString());
+        e.set(kProfile, profile);
+        if (sealedOwner)
+            e.set(kOwnerToken, sealedOwner->toStdString());
+        else
+            e.remove(kOwnerToken);
+    });
+    if (written)
+        return SessionWrite::Done;
+    // The disk still holds the earlier session: memory goes back to it too.
+    box.edit([&](KvContainer::Edit& e) {
+        for (std::size_t i = 0; i < std::size(keys); ++i) {
+            if (before[i])
+                e.set(keys[i], *before[i]);
+            else
+                e.remove(keys[i]);
+        }
+    });
+    return SessionWrite::NotWritten;
 }
 
 std::optional<Json> AppStorage::profile()
@@ -169,9 +257,9 @@ std::optional<Json> AppStorage::profile()
     return value;
 }
 
-void AppStorage::setProfile(const Json& profile)
+bool AppStorage::setProfile(const Json& profile)
 {
-    store().set(kProfile, profile);
+    return store().set(kProfile, profile);
 }
 
 const QList<QString>& AppStorage::supportedLocales()
@@ -197,9 +285,9 @@ QString AppStorage::locale()
     return resolveLocale(text(kLocale), QLocale::system().name());
 }
 
-void AppStorage::setLocale(const QString& code)
+bool AppStorage::setLocale(const QString& code)
 {
-    setText(kLocale, code);
+    return setText(kLocale, code);
 }
 
 QString AppStorage::themeMode()
@@ -207,9 +295,9 @@ QString AppStorage::themeMode()
     return text(kThemeMode).value_or(QStringLiteral("auto"));
 }
 
-void AppStorage::setThemeMode(const QString& mode)
+bool AppStorage::setThemeMode(const QString& mode)
 {
-    setText(kThemeMode, mode);
+    return setText(kThemeMode, mode);
 }
 
 bool AppStorage::motion()
@@ -217,9 +305,9 @@ bool AppStorage::motion()
     return flag(kMotion, true);
 }
 
-void AppStorage::setMotion(bool on)
+bool AppStorage::setMotion(bool on)
 {
-    store().set(kMotion, on);
+    return store().set(kMotion, on);
 }
 
 std::optional<QString> AppStorage::updateSkipped()
@@ -227,9 +315,9 @@ std::optional<QString> AppStorage::updateSkipped()
     return text(kUpdateSkipped);
 }
 
-void AppStorage::setUpdateSkipped(const std::optional<QString>& version)
+bool AppStorage::setUpdateSkipped(const std::optional<QString>& version)
 {
-    setOptionalText(kUpdateSkipped, version);
+    return setOptionalText(kUpdateSkipped, version);
 }
 
 std::optional<QString> AppStorage::waMode()
@@ -237,9 +325,9 @@ std::optional<QString> AppStorage::waMode()
     return text(kWaMode);
 }
 
-void AppStorage::setWaMode(const QString& mode)
+bool AppStorage::setWaMode(const QString& mode)
 {
-    setText(kWaMode, mode);
+    return setText(kWaMode, mode);
 }
 
 bool AppStorage::waAfterStatus()
@@ -247,9 +335,9 @@ bool AppStorage::waAfterStatus()
     return flag(kWaAfterStatus, true);
 }
 
-void AppStorage::setWaAfterStatus(bool on)
+bool AppStorage::setWaAfterStatus(bool on)
 {
-    store().set(kWaAfterStatus, on);
+    return store().set(kWaAfterStatus, on);
 }
 
 QString AppStorage::printProfile()
@@ -257,9 +345,9 @@ QString AppStorage::printProfile()
     return text(kPrintProfile).value_or(QStringLiteral("regular"));
 }
 
-void AppStorage::setPrintProfile(const QString& layout)
+bool AppStorage::setPrintProfile(const QString& layout)
 {
-    setText(kPrintProfile, layout);
+    return setText(kPrintProfile, layout);
 }
 
 bool AppStorage::guideOff()
@@ -267,9 +355,9 @@ bool AppStorage::guideOff()
     return flag(kGuideOff, false);
 }
 
-void AppStorage::setGuideOff(bool off)
+bool AppStorage::setGuideOff(bool off)
 {
-    store().set(kGuideOff, off);
+    return store().set(kGuideOff, off);
 }
 
 QString AppStorage::buyMode()
@@ -277,9 +365,9 @@ QString AppStorage::buyMode()
     return text(kBuyMode).value_or(QStringLiteral("none"));
 }
 
-void AppStorage::setBuyMode(const QString& mode)
+bool AppStorage::setBuyMode(const QString& mode)
 {
-    setText(kBuyMode, mode);
+    return setText(kBuyMode, mode);
 }
 
 QString AppStorage::lastEmail()
@@ -287,9 +375,9 @@ QString AppStorage::lastEmail()
     return text(kLastEmail).value_or(QString());
 }
 
-void AppStorage::setLastEmail(const QString& email)
+bool AppStorage::setLastEmail(const QString& email)
 {
-    setText(kLastEmail, email);
+    return setText(kLastEmail, email);
 }
 
 QList<qint64> AppStorage::annHidden()
@@ -305,7 +393,7 @@ QList<qint64> AppStorage::annHidden()
     return ids;
 }
 
-void AppStorage::hideAnn(qint64 id)
+bool AppStorage::hideAnn(qint64 id)
 {
     QList<qint64> ids = annHidden();
     ids.removeAll(id);
@@ -315,7 +403,7 @@ void AppStorage::hideAnn(qint64 id)
     Json list = Json::array();
     for (qint64 each : ids)
         list.push_back(each);
-    store().set(kAnnHidden, std::move(list));
+    return store().set(kAnnHidden, std::move(list));
 }
 
 std::optional<Json> AppStorage::draft(const QString& name)
@@ -338,25 +426,28 @@ std::optional<Json> AppStorage::draft(const QString& name)
     return *values;
 }
 
-void AppStorage::setDraft(const QString& name, const Json& values)
+bool AppStorage::setDraft(const QString& name, const Json& values)
 {
     Json record = Json::object();
     record["t"] = now();
     record["v"] = values;
-    store().set(kDraftPrefix + name, std::move(record));
+    return store().set(kDraftPrefix + name, std::move(record));
 }
 
-void AppStorage::removeDraft(const QString& name)
+bool AppStorage::removeDraft(const QString& name)
 {
-    store().remove(kDraftPrefix + name);
+    return store().remove(kDraftPrefix + name);
 }
 
-void AppStorage::clearSession()
+bool AppStorage::clearSession()
 {
-    store().remove(kToken);
-    store().remove(kProfile);
-    store().remove(kOwnerToken);
+    const bool written = store().edit([](KvContainer::Edit& e) {
+        e.remove(kToken);
+        e.remove(kProfile);
+        e.remove(kOwnerToken);
+    });
     KvContainer::open(QString::fromLatin1(kCacheContainer)).clear();
+    return written;
 }
 
 void AppStorage::setClock(std::function<qint64()> clock)

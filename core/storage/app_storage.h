@@ -12,7 +12,10 @@
 class KvContainer;
 
 // Static facade over the "tolvaren" container. Reads come from memory; every writer changes
-// memory at once and has written the container to disk when it returns.
+// memory at once and has written the container to disk when it returns, and gives whether the
+// disk took it. A write that fails is kept in memory and shows one error notice, the next only
+// after a write has succeeded again; the session writes made by setSession report to their caller
+// instead.
 class AppStorage {
 public:
     AppStorage() = delete;
@@ -22,6 +25,10 @@ public:
     // A draft is given back while it is at most this old.
     static constexpr qint64 kDraftLifeMs = 259'200'000;
     static constexpr int kAnnKeep = 30;
+    // The longest bearer token taken; real ones are a few hundred characters.
+    static constexpr qsizetype kMaxTokenLength = 4096;
+    // The text of the notice a failed write shows.
+    static constexpr const char* kWriteFailedKey = "common.write_failed";
 
     // Opens the container; run once at start-up before anything reads the store.
     static void init();
@@ -30,54 +37,69 @@ public:
     static void reload();
     static KvContainer& container();
 
-    // The setters give false when the token could not be sealed: it is then not stored, and any
-    // earlier value under the key is removed.
+    // A token goes into request headers as it is: only visible ASCII without blanks, 1 to
+    // kMaxTokenLength characters, is one. A stored token that is not reads as none.
+    static bool isUsableToken(const QString& token);
+
+    // The setters give false, storing nothing, when the token is not usable or could not be
+    // sealed (any earlier value under the key is then removed), and false when the disk write
+    // failed.
     static std::optional<QString> token();
     static bool setToken(const QString& token);
     static std::optional<QString> ownerToken();
     static bool setOwnerToken(const std::optional<QString>& token);
 
+    enum class SessionWrite {
+        Done,
+        NotSealed,  // a token is not usable or cannot be kept protected
+        NotWritten, // the disk did not take the write
+    };
+    // A new session in one write: the token, the profile and the parked owner token (none removes
+    // it). Unless Done, nothing of it is kept, in memory or on disk, and no notice is shown: the
+    // caller reports it.
+    static SessionWrite setSession(const QString& token, const Json& profile, const std::optional<QString>& ownerToken);
+
     // A copy of the stored object, or none when absent or not an object.
     static std::optional<Json> profile();
-    static void setProfile(const Json& profile);
+    static bool setProfile(const Json& profile);
 
     static QString locale();
-    static void setLocale(const QString& code);
+    static bool setLocale(const QString& code);
     // The language rule: a stored supported code, else the system's language (given as a
     // locale name such as "fr_FR" or a bare code) when supported, else "ar".
     static QString resolveLocale(const std::optional<QString>& stored, const QString& systemName);
     static const QList<QString>& supportedLocales();
 
     static QString themeMode();
-    static void setThemeMode(const QString& mode);
+    static bool setThemeMode(const QString& mode);
     static bool motion();
-    static void setMotion(bool on);
+    static bool setMotion(bool on);
 
     static std::optional<QString> updateSkipped();
-    static void setUpdateSkipped(const std::optional<QString>& version);
+    static bool setUpdateSkipped(const std::optional<QString>& version);
     static std::optional<QString> waMode();
-    static void setWaMode(const QString& mode);
+    static bool setWaMode(const QString& mode);
     static bool waAfterStatus();
-    static void setWaAfterStatus(bool on);
+    static bool setWaAfterStatus(bool on);
     static QString printProfile();
-    static void setPrintProfile(const QString& layout);
+    static bool setPrintProfile(const QString& layout);
     static bool guideOff();
-    static void setGuideOff(bool off);
+    static bool setGuideOff(bool off);
     static QString buyMode();
-    static void setBuyMode(const QString& mode);
+    static bool setBuyMode(const QString& mode);
     static QString lastEmail();
-    static void setLastEmail(const QString& email);
+    static bool setLastEmail(const QString& email);
 
     static QList<qint64> annHidden();
-    static void hideAnn(qint64 id);
+    static bool hideAnn(qint64 id);
 
     // Drafts are filed under "draft_" + name; see DraftSlot for a name fixed at form creation.
     static std::optional<Json> draft(const QString& name);
-    static void setDraft(const QString& name, const Json& values);
-    static void removeDraft(const QString& name);
+    static bool setDraft(const QString& name, const Json& values);
+    static bool removeDraft(const QString& name);
 
     // Removes the token, the profile and the parked owner token, and empties the response cache.
-    static void clearSession();
+    static bool clearSession();
 
     // Milliseconds since 1970-01-01 UTC; replaceable so that draft ages can be tested exactly.
     // An empty function restores the system clock.

@@ -4,14 +4,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace AtomicFile {
 
 // Writes `bytes` to a new temporary beside `path`, private to the owner and synced to disk. Its
-// name tells which process made it, so that a later run can tell a leftover from a write in
-// flight. None on failure, with nothing left behind.
+// name is one no user would give a file ("." + the file's name + ".tv-partial-" + the writer's
+// process id + "-" + 12 random characters + ".tmp") and tells which process made it, so that a
+// later run can tell a leftover from a write in flight. None on failure, with nothing left behind.
 std::optional<QString> writeTemporary(const QString& path, const QByteArray& bytes);
 
 // Replaces `path` with `bytes`: readers see the old or the new content, never a part of either,
@@ -23,16 +25,15 @@ bool write(const QString& path, const QByteArray& bytes);
 // The temporary is gone afterwards either way.
 bool install(const QString& temporary, const QString& path, bool overwrite);
 
-// What an earlier version's leftover beside `path` holds: in a folder the user shares, only a file
-// that starts like a JSON object (or is empty) is taken for one.
-enum class EarlierCopies {
-    JsonObject,
-    AnyContent
-};
+// Removes the temporaries of `paths` (files of one folder) whose process is gone (a kill in the
+// middle of a write). Any other file beside them is the user's and stays, whatever its name or
+// content.
+void removeLeftovers(const QStringList& paths);
 
-// Removes the temporaries of `path` whose process is gone (a kill in the middle of a write), and
-// the whole copies earlier versions left under the name of `path` followed by six characters.
-void removeLeftovers(const QString& path, EarlierCopies earlier);
+// The content of `path`, at most `maxBytes` of it (all when negative), when it is a regular file
+// or a link to one; none for anything else. A FIFO, a device or a folder is never opened for
+// reading, so that it can neither hold the caller for ever nor lose what another reader waits for.
+std::optional<QByteArray> readRegular(const QString& path, qint64 maxBytes = -1);
 
 // Takes the group's and others' rights off an existing file, as files written here have them.
 void makePrivate(const QString& path);

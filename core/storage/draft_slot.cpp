@@ -7,12 +7,12 @@ std::optional<Json> DraftSlot::read() const
     return AppStorage::draft(name_);
 }
 
-void DraftSlot::save(const Json& values) const
+bool DraftSlot::save(const Json& values) const
 {
-    AppStorage::setDraft(name_, values);
+    return AppStorage::setDraft(name_, values);
 }
 
-void DraftSlot::remove() const
+bool DraftSlot::remove() const
 {
-    AppStorage::removeDraft(name_);
+    return AppStorage::removeDraft(name_);
 }

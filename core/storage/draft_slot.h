@@ -15,8 +15,9 @@ public:
     const QString& name() const { return name_; }
 
     std::optional<Json> read() const;
-    void save(const Json& values) const;
-    void remove() const;
+    // Whether the disk took the write (see AppStorage).
+    bool save(const Json& values) const;
+    bool remove() const;
 
 private:
     QString name_;

@@ -4,7 +4,6 @@
 #include "core/utils/json_limits.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QtGlobal>
 
@@ -26,12 +25,12 @@ constexpr int kStoredDepth = 2 * JsonLimits::kMaxDepth;
 
 std::optional<Json> readObject(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Anything but a regular file reads as unreadable, so that the backup is taken in its place.
+    const std::optional<QByteArray> bytes = AtomicFile::readRegular(path);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
     std::optional<Json> parsed =
-        JsonLimits::parse(std::string_view(bytes.constData(), size_t(bytes.size())), kStoredDepth);
+        JsonLimits::parse(std::string_view(bytes->constData(), size_t(bytes->size())), kStoredDepth);
     if (!parsed || !parsed->is_object())
         return std::nullopt;
     return parsed;
@@ -68,19 +67,31 @@ KvContainer::KvContainer(QString name) : name_(std::move(name))
     load_();
 }
 
-QString KvContainer::folder_()
+QString KvContainer::documentsFolder_()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The lookup reads the user's folder settings from disk each time; it is asked again only when
+    // the variables it goes by have changed (a test's own home).
+    static QByteArray lastHome;
+    static QByteArray lastConfig;
+    static QString folder;
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    if (folder.isEmpty() || home != lastHome || config != lastConfig) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        lastHome = home;
+        lastConfig = config;
+    }
+    return folder;
 }
 
 QString KvContainer::filePath() const
 {
-    return folder_() + QLatin1Char('/') + name_ + QStringLiteral(".json");
+    return filePath_;
 }
 
 QString KvContainer::backupPath() const
 {
-    return folder_() + QLatin1Char('/') + name_ + QStringLiteral(".json.bak");
+    return backupPath_;
 }
 
 void KvContainer::reload()
@@ -92,18 +103,21 @@ void KvContainer::reload()
 
 void KvContainer::load_()
 {
+    // Found again at each load, as a new process would.
+    folder_ = documentsFolder_();
+    filePath_ = folder_ + QLatin1Char('/') + name_ + QStringLiteral(".json");
+    backupPath_ = filePath_ + QStringLiteral(".bak");
     // A write killed half way leaves its temporary behind, a whole copy of the store.
-    for (const QString& path : {filePath(), backupPath()}) {
-        AtomicFile::removeLeftovers(path, AtomicFile::EarlierCopies::JsonObject);
+    AtomicFile::removeLeftovers({filePath(), backupPath()});
+    for (const QString& path : {filePath(), backupPath()})
         AtomicFile::makePrivate(path);
-    }
     if (auto main = readObject(filePath())) {
         entries_ = entriesOf(std::move(*main));
         return;
     }
     if (auto backup = readObject(backupPath())) {
         entries_ = entriesOf(std::move(*backup));
-        QDir().mkpath(folder_());
+        QDir().mkpath(folder_);
         if (!AtomicFile::write(filePath(), StoreWriter::serialise(entries_)))
             qWarning("store %s: could not restore the main file from its backup", qPrintable(name_));
         return;
@@ -209,5 +223,8 @@ bool KvContainer::flush_(Write when)
         return true;
     }
     writer.cancel(filePath());
-    return StoreWriter::write(job_());
+    const bool written = StoreWriter::write(job_());
+    if (writeWatch_)
+        writeWatch_(written);
+    return written;
 }

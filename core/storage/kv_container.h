@@ -59,6 +59,10 @@ public:
     // Writes what waits for this container and reads the files again.
     void reload();
 
+    // Told the outcome of every write made before a writer returns (not of those made later by
+    // the writer thread); none for no one.
+    void setWriteWatch(std::function<void(bool written)> watch) { writeWatch_ = std::move(watch); }
+
     KvContainer(const KvContainer&) = delete;
     KvContainer& operator=(const KvContainer&) = delete;
 
@@ -71,8 +75,12 @@ private:
     StoreWriter::State::const_iterator at_(const std::string& key) const;
     void put_(std::string key, Json value);
     void erase_(const std::string& key);
-    static QString folder_();
+    static QString documentsFolder_();
 
     QString name_;
+    QString folder_;
+    QString filePath_;
+    QString backupPath_;
     StoreWriter::State entries_;
+    std::function<void(bool)> writeWatch_;
 };

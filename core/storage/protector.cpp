@@ -75,11 +75,8 @@ KeyState& keyState()
 
 std::optional<QByteArray> readKeyFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(kKeySize + 1);
-    if (bytes.size() != kKeySize)
+    std::optional<QByteArray> bytes = AtomicFile::readRegular(path, kKeySize + 1);
+    if (!bytes || bytes->size() != kKeySize)
         return std::nullopt;
     return bytes;
 }
@@ -100,7 +97,7 @@ std::optional<QByteArray> loadKey()
     if (sodium_init() < 0)
         return std::nullopt;
     const QString path = Protector::keyFilePath();
-    AtomicFile::removeLeftovers(path, AtomicFile::EarlierCopies::AnyContent);
+    AtomicFile::removeLeftovers({path});
     if (auto key = readKeyFile(path))
         return key;
     const bool damaged = QFile::exists(path);

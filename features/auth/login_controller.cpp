@@ -54,7 +54,7 @@ QCoro::Task<> LoginController::submit()
         if (!self)
             co_return;
         if (SessionService* session = SessionService::I())
-            session->save(answer);
+            session->saveSignIn(answer);
         AppStorage::setLastEmail(trimmed);
         // Last: leaving the route closes this controller.
         self->loading.set(false);

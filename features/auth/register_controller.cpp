@@ -259,7 +259,7 @@ QCoro::Task<> RegisterController::submit()
         if (!self)
             co_return;
         if (SessionService* session = SessionService::I())
-            session->save(answer);
+            session->saveSignIn(answer);
         self->done.set(true);
     } catch (const ApiException& e) {
         if (!self)

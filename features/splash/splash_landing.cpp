@@ -40,6 +40,13 @@ void replaceAll(const QString& route, const Json& arguments = nullptr)
     Navigation::replace(route, arguments);
 }
 
+QCoro::Task<bool> refreshed(QPointer<SessionService> session)
+{
+    if (session)
+        co_await session->refreshMe();
+    co_return true;
+}
+
 bool hasProfile(const SessionService* session)
 {
     if (!session)
@@ -92,9 +99,12 @@ QCoro::Task<> SplashLanding::run(QElapsedTimer since, std::function<bool()> show
     const QString token = AppStorage::token().value_or(QString());
     if (!token.isEmpty() && session) {
         try {
-            auto refresh = session->refreshMe();
-            co_await refresh;
-            target = kShell;
+            // Left running when late: its answer still updates the profile, or signs out on a 401.
+            auto refresh = withTimeout(refreshed(session), kRefreshTimeout);
+            if (co_await refresh)
+                target = kShell;
+            else
+                target = *afterRefreshFailure(ApiException::kTimeout, std::nullopt, hasProfile(session));
         } catch (const ApiException& e) {
             const std::optional<QString> next = afterRefreshFailure(e.code(), e.status(), hasProfile(session));
             if (!next)

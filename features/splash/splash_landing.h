@@ -18,6 +18,9 @@ public:
 
     static constexpr std::chrono::milliseconds kMinimum{1100};
     static constexpr std::chrono::milliseconds kPingTimeout{6000};
+    // The profile refresh gets no longer: a silent or trickling service must not hold the splash
+    // for the client's own time-outs. A refresh that runs late lands as if it had timed out.
+    static constexpr std::chrono::milliseconds kRefreshTimeout = kPingTimeout;
 
     // Runs once. `since` was started when the splash was created; `shown` tells whether the
     // splash is still on screen, and nothing navigates once it is not.

@@ -6,7 +6,6 @@
 #include "tests/fuzz/fuzz_support.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -35,15 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = fuzz::bytes(data, size);
     KvContainer& store = AppStorage::container();
-    QDir(QFileInfo(store.filePath()).absolutePath()).removeRecursively();
-    QDir().mkpath(QFileInfo(store.filePath()).absolutePath());
+    // Only the two files are made anew: emptying and making the whole folder again, and reading
+    // the cache's container the store reader never touches, cost more than the reader itself.
     if (input.startsWith('B')) {
         put(store.filePath(), "{broken");
         put(store.backupPath(), input.mid(1));
     } else {
         put(store.filePath(), input);
+        QFile::remove(store.backupPath());
     }
-    AppStorage::reload();
+    store.reload();
 
     (void)AppStorage::token();
     (void)AppStorage::ownerToken();
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     store.set(QStringLiteral("fuzz_probe"), 1);
     const std::string written = snapshot(store);
-    AppStorage::reload();
+    store.reload();
     if (snapshot(store) != written)
         fuzz::broken("a write then a reload gave other data");
     return 0;

@@ -1,7 +1,8 @@
 // The started application against a hostile setting and a storm of refusals, over real HTTP
 // against the test back office: a back office address that would carry the token in the clear
-// stops the start with its reason; fifty refused requests in flight sign out once, and fifty
-// "maintenance" answers open the maintenance page once.
+// stops the start with its reason; a profile refresh that gets no answer holds the splash no
+// longer than "ping" may; fifty refused requests in flight sign out once, and fifty "maintenance"
+// answers open the maintenance page once.
 #include "tests/app/startup/started_app.h"
 
 #include "app/root_view.h"
@@ -68,7 +69,14 @@ private Q_SLOTS:
 
     void init() { client_.setUp(); }
 
-    void cleanup() { client_.tearDown(); }
+    void cleanup()
+    {
+        // A request still waiting (the refresh the splash stopped waiting for) ends here, not in
+        // the next test: closed, it is sent again and answered.
+        bo_.reset();
+        QVERIFY(bo_.settle(10000));
+        client_.tearDown();
+    }
 
     void aPlainHttpAddressStopsTheStart_data()
     {
@@ -100,6 +108,43 @@ private Q_SLOTS:
         QVERIFY(!SessionService::I());
         QVERIFY(!StartedApp::root());
         QFile::remove(ErrorLog::path());
+    }
+
+    void aSilentProfileRefreshStillLands_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("storedProfile");
+        QTest::addColumn<QString>("landing");
+        QTest::newRow("silent, with a stored profile") << "silent" << true << "/app";
+        QTest::newRow("silent, without one") << "silent" << false << "/login";
+        QTest::newRow("a byte every half second, with a stored profile") << "trickle" << true << "/app";
+    }
+
+    // A returning user saw the splash for the client's own time-outs (31 s on silence, 50 s on a
+    // trickle) while "ping" was given up after 6 s.
+    void aSilentProfileRefreshStillLands()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, storedProfile);
+        QFETCH(QString, landing);
+        AppStorage::setToken(bo_.tokenFor());
+        if (storedProfile)
+            AppStorage::setProfile(Json{{"user", {{"id", 1}, {"role", "admin"}}}});
+        // The client's time-outs as shipped, so that only the splash's own bound can end the wait.
+        ApiClient::I().setTimeouts({});
+        if (answer == QLatin1String("silent"))
+            bo_.server().hang(QStringLiteral("auth_me"));
+        else
+            bo_.server().trickle(QStringLiteral("auth_me"), 500);
+
+        StartedApp app;
+        QVERIFY(app.started());
+        // Well before the 20 s in which the client itself would give up.
+        QVERIFY2(StartedApp::waitFor(landing, 15000), qPrintable(StartedApp::current()));
+        QCOMPARE(bo_.log().count(QStringLiteral("auth_me")), 1);
+        QCOMPARE(app.routes(), QStringList{landing});
+        // An offline start keeps the session it had.
+        QVERIFY(AppStorage::token().has_value());
     }
 
     void fiftyRefusalsSignOutOnce()

@@ -1,7 +1,11 @@
 // The REST client against a hostile back office over real HTTP: answers nested to crash the
-// reader, a server that trickles, answers too large to hold, redirects to other schemes, and
-// back office addresses that would carry the token in the clear.
+// reader, a server that trickles, answers too large to hold, redirects to other schemes, back
+// office addresses that would carry the token in the clear, and a stored token that would add
+// headers of its own.
 #include "core/api/api_client.h"
+#include "core/storage/app_storage.h"
+#include "core/storage/kv_container.h"
+#include "core/storage/protector.h"
 #include "core/utils/json_limits.h"
 #include "core/utils/json_read.h"
 #include "tests/support/api_failure.h"
@@ -174,6 +178,39 @@ private Q_SLOTS:
         QVERIFY(e);
         QCOMPARE(e->code(), QStringLiteral("invalid_response"));
         QCOMPARE(e->status(), std::optional<int>(302));
+    }
+
+    void aStoredTokenOnlyGoesOutWhenUsable_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("CR LF and a header") << "abc\r\nX-Injected: 1" << false;
+        QTest::newRow("1 MiB") << QString(1 << 20, u'a') << false;
+        QTest::newRow("one beyond the longest") << QString(AppStorage::kMaxTokenLength + 1, u'a') << false;
+        QTest::newRow("a blank") << "abc def" << false;
+        QTest::newRow("a tab") << "abc\tdef" << false;
+        QTest::newRow("beyond ASCII") << QStringLiteral("abc\u00e9") << false;
+        QTest::newRow("the longest") << QString(AppStorage::kMaxTokenLength, u'a') << true;
+        QTest::newRow("a token of the service") << "0f3a9c:Zx-_.~+/=" << true;
+    }
+
+    // A token an earlier version (or anyone with the store file) kept, read at the next start: one
+    // that breaks the header's rules counts as no token and never reaches a request.
+    void aStoredTokenOnlyGoesOutWhenUsable()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, sent);
+        const std::optional<QString> sealed = Protector::protectText(token);
+        QVERIFY(sealed);
+        QVERIFY(AppStorage::container().set(QStringLiteral("token"), sealed->toStdString()));
+        TempStore::restart();
+
+        QCOMPARE(AppStorage::token(), sent ? std::optional(token) : std::nullopt);
+        QVERIFY(runTask(api_.get(QStringLiteral("ping"))).value);
+        const HttpRequest ping = bo_.log().last(QStringLiteral("ping"));
+        QVERIFY(!ping.header("X-Injected"));
+        QCOMPARE(ping.header("X-Auth-Token"), sent ? std::optional(token.toLatin1()) : std::nullopt);
+        QCOMPARE(ping.header("Authorization"), sent ? std::optional("Bearer " + token.toLatin1()) : std::nullopt);
     }
 
     void plainHttpOnlyToThisComputer_data()

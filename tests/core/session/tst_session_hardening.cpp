@@ -1,6 +1,7 @@
 // The session against a hostile or broken world over real HTTP: profiles too deep or too large to
-// keep, a token the store cannot protect, the installation id sign-out reports, and a support
-// address that tries to add fields to the mail link.
+// keep, a token the store cannot protect, answers that start a session on a token no request could
+// carry, a store whose disk takes nothing, a refusal from another origin, the installation id
+// sign-out reports, and a support address that tries to add fields to the mail link.
 #include "core/api/api_client.h"
 #include "core/session/device_identity.h"
 #include "core/session/session_service.h"
@@ -16,14 +17,114 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
+
+namespace {
+
+// How a session-starting answer reaches the session: a sign-in's answer handed over as the sign-in
+// page does, or the answer of a staff or branch switch asked over HTTP.
+enum class Start {
+    SignIn,
+    Staff,
+    Branch
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Start)
+
+namespace {
+
+// The token field of an answer: "absent", or the JSON text of its value.
+Json withToken(Json answer, const QByteArray& token)
+{
+    answer.erase("token");
+    if (token != "absent")
+        answer["token"] = Json::parse(token.toStdString());
+    return answer;
+}
+
+QString headerOf(const HttpRequest& r, const QByteArray& name)
+{
+    const auto v = r.header(name);
+    return v ? QString::fromLatin1(*v) : QStringLiteral("<none>");
+}
+
+} // namespace
 
 class TstSessionHardening : public QObject {
     Q_OBJECT
 
     SignedInFixture f_;
+
+    int userId(const QString& role)
+    {
+        for (const Json& u : f_.bo().shop().data()["users"])
+            if (DemoShop::textOf(u, "role") == role)
+                return u.value("id", 0);
+        return 0;
+    }
+
+    // The answer the demo shop gives for a sign-in of the owner.
+    Json signInAnswer()
+    {
+        const auto out = runTask(
+            ApiClient::I().post(QStringLiteral("auth_login"), Json{{"email", f_.bo().email().toStdString()},
+                                                                   {"password", f_.bo().password().toStdString()}}));
+        return out.value.value_or(Json());
+    }
+
+    // Starts a session the way `start` does from the answer `answer`: signed out for a sign-in,
+    // signed in as the owner for the switches. Gives what the start ended with.
+    TaskOutcome<Done> startWith(Start start, const Json& answer)
+    {
+        if (start == Start::SignIn) {
+            TaskOutcome<Done> out;
+            out.finished = true;
+            try {
+                f_.session()->saveSignIn(answer);
+                out.value = Done{};
+            } catch (...) {
+                out.error = std::current_exception();
+            }
+            return out;
+        }
+        const QString endpoint = start == Start::Staff ? QStringLiteral("staff_login_as") : QStringLiteral("branches");
+        f_.bo().server().answerJson(endpoint, 200, answer, 1);
+        return start == Start::Staff ? runTask(f_.session()->enterStaff(userId(QStringLiteral("technician"))))
+                                     : runTask(f_.session()->switchBranch(1002));
+    }
+
+    // An answer like the one each start gets from the service, with a token that is fine.
+    Json goodAnswer(Start start)
+    {
+        if (start == Start::SignIn)
+            return signInAnswer();
+        Json answer{{"success", true}, {"token", "0123456789abcdef"}, {"user", {{"id", 2}, {"role", "technician"}}}};
+        if (start == Start::Staff)
+            answer["acting_owner"] = Json{{"id", 1}};
+        else
+            answer["store"] = Json{{"s_code", 1002}};
+        return answer;
+    }
+
+    // What a refused start must leave as it was.
+    struct Session {
+        std::optional<QString> token;
+        std::optional<QString> ownerToken;
+        std::string storedProfile;
+        std::string profile;
+        bool operator==(const Session&) const = default;
+    };
+    Session now() const
+    {
+        const std::optional<Json> stored = AppStorage::profile();
+        return {AppStorage::token(), AppStorage::ownerToken(), stored ? stored->dump() : std::string(),
+                f_.session()->profile.get().dump()};
+    }
 
     // The protector cannot make its key where a folder stands in the way, so no token can be sealed.
     static void breakSealing()
@@ -88,6 +189,145 @@ private Q_SLOTS:
         QVERIFY(!AppStorage::profile());
         QVERIFY(f_.session()->profile.get().empty());
         QVERIFY(!KvContainer::open(QStringLiteral("tolvaren")).contains(QStringLiteral("token")));
+    }
+
+    void aSessionAnswerWithoutAUsableTokenIsRefused_data()
+    {
+        QTest::addColumn<Start>("start");
+        QTest::addColumn<QByteArray>("token"); // "absent", or the JSON of the value
+        QTest::addColumn<bool>("taken");
+        const QByteArray longest = '"' + QByteArray(AppStorage::kMaxTokenLength, 'a') + '"';
+        const QByteArray tooLong = '"' + QByteArray(AppStorage::kMaxTokenLength + 1, 'a') + '"';
+        const QByteArray mebibyte = '"' + QByteArray(1 << 20, 'a') + '"';
+        const QList<std::tuple<const char*, QByteArray, bool>> tokens = {
+            {"no token", "absent", false},
+            {"null", "null", false},
+            {"a number", "12345", false},
+            {"an object", R"({"t":"abc"})", false},
+            {"a list", R"(["abc"])", false},
+            {"empty", R"("")", false},
+            {"CR LF and a header", R"("abc\r\nX-Injected: 1")", false},
+            {"a blank", R"("abc def")", false},
+            {"beyond ASCII", R"("abc\u00e9")", false},
+            {"one beyond the longest", tooLong, false},
+            {"1 MiB", mebibyte, false},
+            {"the longest", longest, true},
+            {"every visible character", R"("!~azAZ09.-_:/+=")", true},
+        };
+        for (const auto& [name, start] : {std::pair{"sign-in", Start::SignIn}, std::pair{"staff switch", Start::Staff},
+                                          std::pair{"branch switch", Start::Branch}}) {
+            for (const auto& [what, token, taken] : tokens)
+                QTest::addRow("%s, %s", name, what) << start << token << taken;
+        }
+    }
+
+    // A session on a token no request can carry opened the shell with every request failing and
+    // nothing signing out; a token with a line break added headers of its own to every request.
+    void aSessionAnswerWithoutAUsableTokenIsRefused()
+    {
+        QFETCH(Start, start);
+        QFETCH(QByteArray, token);
+        QFETCH(bool, taken);
+        if (start != Start::SignIn)
+            QVERIFY(f_.signIn(QStringLiteral("admin")));
+        const Json answer = withToken(goodAnswer(start), token);
+        const Session before = now();
+
+        const TaskOutcome<Done> out = startWith(start, answer);
+        QVERIFY(out.finished);
+        if (taken) {
+            QVERIFY(out.value);
+            QCOMPARE(AppStorage::token(), std::optional(QString::fromStdString(answer["token"].get<std::string>())));
+            return;
+        }
+        const auto e = out.errorAs<ApiException>();
+        QVERIFY(e);
+        QCOMPARE(e->code(), QStringLiteral("invalid_response"));
+        QVERIFY(now() == before);
+        QCOMPARE(f_.restarts(), 0);
+        TempStore::restart();
+        QCOMPARE(AppStorage::token(), before.token);
+
+        // The next request carries the earlier token, and nothing of the refused one.
+        QVERIFY(runTask(ApiClient::I().get(QStringLiteral("ping"))).value);
+        const HttpRequest ping = f_.bo().log().last(QStringLiteral("ping"));
+        QCOMPARE(headerOf(ping, "X-Injected"), QStringLiteral("<none>"));
+        QCOMPARE(headerOf(ping, "X-Auth-Token"), before.token.value_or(QStringLiteral("<none>")));
+    }
+
+    void aSessionTheDiskCannotTakeChangesNothing_data()
+    {
+        QTest::addColumn<Start>("start");
+        QTest::newRow("sign-in") << Start::SignIn;
+        QTest::newRow("staff switch") << Start::Staff;
+        QTest::newRow("branch switch") << Start::Branch;
+    }
+
+    // On a full disk the sign-in went through and nothing was kept, so the next start was signed
+    // out: a session the store cannot keep now fails with its own reason.
+    void aSessionTheDiskCannotTakeChangesNothing()
+    {
+        QFETCH(Start, start);
+        if (start != Start::SignIn)
+            QVERIFY(f_.signIn(QStringLiteral("admin")));
+        const Json answer = goodAnswer(start);
+        const Session before = now();
+        // A folder where the file should be makes every write fail, as a full disk does.
+        QFile::remove(TempStore::mainFile());
+        QVERIFY(QDir().mkpath(TempStore::mainFile()));
+
+        const TaskOutcome<Done> out = startWith(start, answer);
+        const auto e = out.errorAs<ApiException>();
+        QVERIFY(e);
+        QCOMPARE(e->code(), QStringLiteral("not_saved"));
+        QVERIFY(now() == before);
+        QCOMPARE(f_.restarts(), 0);
+
+        // What the disk holds is the session before, read back from the backup.
+        QVERIFY(QDir(TempStore::mainFile()).removeRecursively());
+        TempStore::restart();
+        QVERIFY(now() == before);
+    }
+
+    void aRefusalFromAnotherOriginSignsNobodyOut_data()
+    {
+        QTest::addColumn<bool>("otherOrigin");
+        QTest::addColumn<int>("signOuts");
+        QTest::newRow("another port") << true << 0;
+        QTest::newRow("the service itself") << false << 1;
+    }
+
+    // The client rightly sends no credentials after a redirect to another origin; that origin's
+    // 401 then signed the user out.
+    void aRefusalFromAnotherOriginSignsNobodyOut()
+    {
+        QFETCH(bool, otherOrigin);
+        QFETCH(int, signOuts);
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        const std::string profile = f_.session()->profile.get().dump();
+        BackofficeServer other;
+        QVERIFY(other.listen(0));
+        const auto refuse = [](const HttpRequest&) { return Envelope::fail(401, QStringLiteral("unauthorized")); };
+        other.route(QStringLiteral("gone"), refuse);
+        f_.bo().server().route(QStringLiteral("gone"), refuse);
+        const QUrl target = otherOrigin
+                                ? QUrl(QStringLiteral("http://127.0.0.1:%1/app/api_mobile/gone.php").arg(other.port()))
+                                : f_.bo().url(QStringLiteral("gone"));
+        HttpResponse moved = HttpResponse::text(302, "");
+        moved.headers.append({"Location", target.toEncoded()});
+        ReplyOverride redirect;
+        redirect.response = moved;
+        f_.bo().server().addOverride(QStringLiteral("auth_me"), redirect);
+
+        const auto out = runTask(f_.session()->refreshMe());
+        const auto e = out.errorAs<ApiException>();
+        QVERIFY(e);
+        QCOMPARE(e->code(), QStringLiteral("unauthorized"));
+        QCOMPARE(e->status(), std::optional<int>(401));
+        QCOMPARE((otherOrigin ? other.log() : f_.bo().log()).count(QStringLiteral("gone")), 1);
+        QCOMPARE(f_.signOuts(), signOuts);
+        QCOMPARE(f_.session()->loggedIn(), signOuts == 0);
+        QCOMPARE(f_.session()->profile.get().dump(), signOuts == 0 ? profile : std::string("{}"));
     }
 
     void signOutSendsTheInstallationId_data()

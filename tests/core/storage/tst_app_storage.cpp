@@ -113,7 +113,8 @@ private Q_SLOTS:
         QCOMPARE(qint64(info.st_size), qint64(crypto_secretbox_KEYBYTES));
         QVERIFY(!QFileInfo(path).absoluteFilePath().startsWith(QFileInfo(TempStore::mainFile()).absolutePath()));
         // No temporary copy of the key stays beside it.
-        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(path).fileName()});
     }
 
     void damagedKeyFileIsReplaced()
@@ -220,23 +221,37 @@ private Q_SLOTS:
     }
 
     // A write killed half way leaves a whole copy of the store (or of the key) under a temporary
-    // name; the next start removes it, leaving alone what is not a leftover.
+    // name; the next start removes it. Every other file beside them is the user's and stays, a copy
+    // the user made of the store or of the key under any name included.
     void leftoversOfKilledWritesAreRemoved_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("earlier version's store copy")
-            << "tolvaren.json.Ab3xYz" << QByteArray(R"({"token":"sealed"})") << true;
-        QTest::newRow("earlier version's empty copy") << "tolvaren.json.q0Q0q0" << QByteArray() << true;
-        QTest::newRow("earlier version's backup copy") << "tolvaren.json.bak.Zz9Yy8" << QByteArray("{") << true;
-        QTest::newRow("cache copy") << "tolvaren_cache.json.k1L2m3" << QByteArray("{}") << true;
-        QTest::newRow("ours, writer gone") << "tolvaren.json.tmp-%dead-abc123" << QByteArray("{") << true;
-        QTest::newRow("ours, writer alive") << "tolvaren.json.tmp-1-abc123" << QByteArray("{") << false;
-        QTest::newRow("key copy") << "%key.Q1w2E3" << QByteArray(32, 'k') << true;
-        QTest::newRow("key copy, writer gone") << "%key.tmp-%dead-abc123" << QByteArray(32, 'k') << true;
+        QTest::newRow("ours, writer gone")
+            << ".tolvaren.json.tv-partial-%dead-abc123def456.tmp" << QByteArray(R"({"token":"sealed"})") << true;
+        QTest::newRow("ours, writer alive")
+            << ".tolvaren.json.tv-partial-1-abc123def456.tmp" << QByteArray("{") << false;
+        QTest::newRow("ours, empty") << ".tolvaren.json.tv-partial-%dead-000000000000.tmp" << QByteArray() << true;
+        QTest::newRow("the backup's") << ".tolvaren.json.bak.tv-partial-%dead-zz9yy8xx7ww6.tmp" << QByteArray("{")
+                                      << true;
+        QTest::newRow("the cache's") << ".tolvaren_cache.json.tv-partial-%dead-k1l2m3n4o5p6.tmp" << QByteArray("{}")
+                                     << true;
+        QTest::newRow("the key's, writer gone")
+            << "%.key.tv-partial-%dead-abc123def456.tmp" << QByteArray(32, 'k') << true;
+        QTest::newRow("a user's copy of the store")
+            << "tolvaren.json.backup" << QByteArray(R"({"token":"sealed"})") << false;
         QTest::newRow("a user's text file") << "tolvaren.json.backup" << QByteArray("my notes") << false;
-        QTest::newRow("another name") << "tolvarenx.json.Ab3xYz" << QByteArray("{}") << false;
+        QTest::newRow("a user's copy of the key") << "%key.backup" << QByteArray(32, 'k') << false;
+        QTest::newRow("six characters of an earlier writer")
+            << "tolvaren.json.Ab3xYz" << QByteArray(R"({"token":"sealed"})") << false;
+        QTest::newRow("an earlier writer's temporary") << "tolvaren.json.tmp-%dead-abc123" << QByteArray("{") << false;
+        QTest::newRow("a longer random part")
+            << ".tolvaren.json.tv-partial-%dead-abc123def4567.tmp" << QByteArray("{") << false;
+        QTest::newRow("another ending") << ".tolvaren.json.tv-partial-%dead-abc123def456.tmp.txt" << QByteArray("{")
+                                        << false;
+        QTest::newRow("another name") << ".tolvarenx.json.tv-partial-%dead-abc123def456.tmp" << QByteArray("{}")
+                                      << false;
     }
     void leftoversOfKilledWritesAreRemoved()
     {
@@ -250,7 +265,10 @@ private Q_SLOTS:
         const QString keyPath = Protector::keyFilePath();
         name.replace(QStringLiteral("%dead"), QString::number(gone.processId()));
         QString path;
-        if (name.startsWith(QLatin1Char('%')))
+        const QFileInfo key(keyPath);
+        if (name.startsWith(QStringLiteral("%.key")))
+            path = key.absolutePath() + QStringLiteral("/.") + key.fileName() + name.mid(5);
+        else if (name.startsWith(QStringLiteral("%key")))
             path = keyPath + name.mid(4);
         else
             path = QFileInfo(TempStore::mainFile()).absolutePath() + QLatin1Char('/') + name;
@@ -288,7 +306,7 @@ private Q_SLOTS:
         // No temporary stays beside the store.
         const QStringList files = QFileInfo(TempStore::mainFile()).absoluteDir().entryList(QDir::Files | QDir::Hidden);
         for (const QString& f : files)
-            QVERIFY2(!f.contains(QStringLiteral(".tmp-")), qPrintable(f));
+            QVERIFY2(!f.contains(QStringLiteral(".tv-partial-")), qPrintable(f));
     }
 
     void draftSlotKeepsItsNameThroughSignOut()
