@@ -14,8 +14,10 @@ class AppTextField;
 class BusySpinner;
 class GuideSuggest;
 class PatternInput;
+class QVBoxLayout;
 class Rebuilt;
 class RepairFormController;
+class RepairLookups;
 class TextButton;
 
 class ProblemStep : public QWidget {
@@ -35,6 +37,14 @@ public:
     TextButton* moreButton() const { return more_; }
 
 private:
+    void buildPresets_(QVBoxLayout* column);
+    void buildProblem_(QVBoxLayout* column);
+    void buildPhoto_(QVBoxLayout* column);
+    void buildFaults_(QVBoxLayout* column);
+    void buildExtras_(QVBoxLayout* column);
+    AppTextField* buildPass_();
+    void buildPattern_(QVBoxLayout* column);
+    void buildMore_(QVBoxLayout* column, const RepairLookups& lookups);
     void showPresets_();
     void showFaults_();
     void showExtras_();
