@@ -269,51 +269,49 @@ void ProblemStep::showPresets_()
 void ProblemStep::showFaults_()
 {
     faults_->clear();
-    const bool admin = SessionService::I()->isAdmin();
     QStringList names = namesOf(c_.lookups()->faultTypes());
     const QString chosen = c_.faultType.get();
     if (!chosen.isEmpty() && !names.contains(chosen))
         names.prepend(chosen);
-    auto* box = new QWidget(faults_);
-    auto* flow = new FlowLayout(kChipGap, kChipGap, box);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (const QString& name : names) {
-        auto* chip = new ChoiceChip(UiText(name), ChoiceChip::Kind::choice, box);
-        chip->setSelected(name == chosen);
-        connect(chip, &ChoiceChip::tapped, this,
-                [this, name] { c_.faultType.set(c_.faultType.get() == name ? QString() : name); });
-        flow->addWidget(chip);
-    }
-    if (admin) {
-        auto* add = new ChoiceChip(TextKey("repair_form.qa_fault"), ChoiceChip::Kind::add, box);
-        connect(add, &ChoiceChip::tapped, this, [this] { detached(c_.quickAddList(QStringLiteral("fault"))); });
-        flow->addWidget(add);
-    }
-    faults_->rows()->addWidget(box);
+    faults_->rows()->addWidget(chipFlow_(
+        faults_, names, ChoiceChip::Kind::choice, [chosen](const QString& name) { return name == chosen; },
+        [this](const QString& name) { c_.faultType.set(c_.faultType.get() == name ? QString() : name); },
+        TextKey("repair_form.qa_fault"), QStringLiteral("fault")));
 }
 
 void ProblemStep::showExtras_()
 {
     extras_->clear();
-    const bool admin = SessionService::I()->isAdmin();
     QStringList names = namesOf(c_.lookups()->accessories());
-    const QStringList& ticked = c_.extras.get();
+    const QStringList ticked = c_.extras.get();
     for (const QString& t : ticked)
         if (!names.contains(t))
             names.append(t);
-    auto* box = new QWidget(extras_);
+    extras_->rows()->addWidget(chipFlow_(
+        extras_, names, ChoiceChip::Kind::filter, [ticked](const QString& name) { return ticked.contains(name); },
+        [this](const QString& name) { c_.toggleExtra(name); }, TextKey("repair_form.qa_accessory"),
+        QStringLiteral("accessory")));
+}
+
+// One chip per name in a flow, then, for an admin, the chip that adds a name to the shop's list.
+QWidget* ProblemStep::chipFlow_(QWidget* parent, const QStringList& names, ChoiceChip::Kind kind,
+                                const std::function<bool(const QString&)>& selected,
+                                const std::function<void(const QString&)>& tapped, const TextKey& addLabel,
+                                const QString& list)
+{
+    auto* box = new QWidget(parent);
     auto* flow = new FlowLayout(kChipGap, kChipGap, box);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString& name : names) {
-        auto* chip = new ChoiceChip(UiText(name), ChoiceChip::Kind::filter, box);
-        chip->setSelected(ticked.contains(name));
-        connect(chip, &ChoiceChip::tapped, this, [this, name] { c_.toggleExtra(name); });
+        auto* chip = new ChoiceChip(UiText(name), kind, box);
+        chip->setSelected(selected(name));
+        connect(chip, &ChoiceChip::tapped, this, [tapped, name] { tapped(name); });
         flow->addWidget(chip);
     }
-    if (admin) {
-        auto* add = new ChoiceChip(TextKey("repair_form.qa_accessory"), ChoiceChip::Kind::add, box);
-        connect(add, &ChoiceChip::tapped, this, [this] { detached(c_.quickAddList(QStringLiteral("accessory"))); });
+    if (SessionService::I()->isAdmin()) {
+        auto* add = new ChoiceChip(addLabel, ChoiceChip::Kind::add, box);
+        connect(add, &ChoiceChip::tapped, this, [this, list] { detached(c_.quickAddList(list)); });
         flow->addWidget(add);
     }
-    extras_->rows()->addWidget(box);
+    return box;
 }

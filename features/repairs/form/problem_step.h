@@ -5,9 +5,13 @@
 #pragma once
 
 #include "core/state/obs_notifier.h"
+#include "core/state/ui_text.h"
+#include "ui/kit/buttons/choice_chip.h"
 
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class AppTextField;
@@ -48,6 +52,9 @@ private:
     void showPresets_();
     void showFaults_();
     void showExtras_();
+    QWidget* chipFlow_(QWidget* parent, const QStringList& names, ChoiceChip::Kind kind,
+                       const std::function<bool(const QString&)>& selected,
+                       const std::function<void(const QString&)>& tapped, const TextKey& addLabel, const QString& list);
     void setMore_(bool open);
 
     RepairFormController& c_;

@@ -58,7 +58,8 @@ CloseSheet::CloseSheet(const Json& body, QWidget* parent) : QWidget(parent), clo
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(12);
     buildHeader_(column);
-    buildAmounts_(column);
+    addTotalAndPaid(column, TextKey("repair_close.total"), close_.total, TextKey("repair_close.paid"), close_.paid,
+                    close_.currency);
     buildFee_(column);
     column->addWidget(buildRefund_());
     if (close_.parts > 0)
@@ -81,17 +82,6 @@ void CloseSheet::buildHeader_(QVBoxLayout* column)
     sub->setAlignment(Qt::AlignHCenter);
     sub->setMaxLines(3);
     column->addWidget(sub);
-}
-
-void CloseSheet::buildAmounts_(QVBoxLayout* column)
-{
-    const QFont rowFont = AppTextStyles::font(TextRole::message);
-    auto* total = new AmountRow(TextKey("repair_close.total"), rowFont);
-    total->setAmount(Fmt::money(close_.total, close_.currency));
-    column->addWidget(total);
-    auto* paid = new AmountRow(TextKey("repair_close.paid"), rowFont);
-    paid->setAmount(Fmt::money(close_.paid, close_.currency));
-    column->addWidget(paid);
 }
 
 void CloseSheet::buildFee_(QVBoxLayout* column)

@@ -54,7 +54,6 @@ protected:
 
 private:
     void buildHeader_(QVBoxLayout* column);
-    void buildAmounts_(QVBoxLayout* column);
     void buildFee_(QVBoxLayout* column);
     QWidget* buildRefund_();
     QHBoxLayout* buildParts_();

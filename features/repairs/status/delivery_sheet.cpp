@@ -38,7 +38,8 @@ DeliverySheet::DeliverySheet(const Json& repair, QWidget* parent)
                                AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
-    buildAmounts_(column);
+    addTotalAndPaid(column, TextKey("delivery.total"), amounts_.total, TextKey("delivery.paid"), amounts_.paid,
+                    amounts_.currency);
     buildPayment_(column);
     buildRest_(column);
     buildActions_(column);
@@ -46,17 +47,6 @@ DeliverySheet::DeliverySheet(const Json& repair, QWidget* parent)
     refresh_();
     // The note is built from the amount and the name: set again in a new language.
     onLanguageChange(this, [this] { refresh_(); });
-}
-
-void DeliverySheet::buildAmounts_(QVBoxLayout* column)
-{
-    const QFont rowFont = AppTextStyles::font(TextRole::message);
-    auto* total = new AmountRow(TextKey("delivery.total"), rowFont);
-    total->setAmount(Fmt::money(amounts_.total, amounts_.currency));
-    column->addWidget(total);
-    auto* paid = new AmountRow(TextKey("delivery.paid"), rowFont);
-    paid->setAmount(Fmt::money(amounts_.paid, amounts_.currency));
-    column->addWidget(paid);
 }
 
 // What is paid now, and how.

@@ -41,7 +41,6 @@ public:
     AppButton* fullButton() const { return full_; }
 
 private:
-    void buildAmounts_(QVBoxLayout* column);
     void buildPayment_(QVBoxLayout* column);
     void buildRest_(QVBoxLayout* column);
     void buildActions_(QVBoxLayout* column);
