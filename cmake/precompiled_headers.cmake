@@ -19,7 +19,14 @@ set(TV_PCH_app ${TV_PCH_WIDGETS} <QApplication> <QLabel> <QLineEdit> <QScrollAre
 # The test back office: Qt Core and Network with nlohmann json, no QCoro.
 set(TV_PCH_backoffice ${TV_PCH_QTCORE})
 
-option(TOLVAREN_PCH "Precompile the common library headers of each floor and of its tests" ON)
+# Off by default under ccache, which caches nothing that uses a precompiled header unless it is
+# set up for them, and saves more on the repeated builds it is used for.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(tv_pch_default OFF)
+else()
+  set(tv_pch_default ON)
+endif()
+option(TOLVAREN_PCH "Precompile the common library headers of each floor and of its tests" ${tv_pch_default})
 
 # tv_precompile(<target> <floor>): the floor's headers, precompiled for this target alone.
 function(tv_precompile target floor)
