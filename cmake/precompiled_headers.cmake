@@ -16,44 +16,22 @@ set(TV_PCH_print ${TV_PCH_GUI})
 set(TV_PCH_logic ${TV_PCH_GUI})
 set(TV_PCH_ui ${TV_PCH_WIDGETS})
 set(TV_PCH_app ${TV_PCH_WIDGETS} <QApplication> <QLabel> <QLineEdit> <QScrollArea>)
-# The test back office: Qt Core and Network with nlohmann json, no QCoro.
-set(TV_PCH_backoffice ${TV_PCH_QTCORE})
 
-# Off by default under ccache, which caches nothing that uses a precompiled header unless it is
-# set up for them, and saves more on the repeated builds it is used for.
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-  set(tv_pch_default OFF)
-else()
+# On by default with clang only (the fuzz build). g++ 12 inlines differently with a precompiled
+# header and then reports false -Warray-bounds errors inside std::string that the same file
+# without one does not have, so a g++ build with -Werror would pass or fail by this setting.
+# Off under ccache too, which caches nothing that uses a precompiled header unless it is set up
+# for them.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   set(tv_pch_default ON)
+else()
+  set(tv_pch_default OFF)
 endif()
-option(TOLVAREN_PCH "Precompile the common library headers of each floor and of its tests" ${tv_pch_default})
+option(TOLVAREN_PCH "Precompile the common library headers of each floor" ${tv_pch_default})
 
-# tv_precompile(<target> <floor>): the floor's headers, precompiled for this target alone.
+# tv_precompile(<target> <floor>): the floor's headers, precompiled for this target.
 function(tv_precompile target floor)
   if(TOLVAREN_PCH)
     target_precompile_headers(${target} PRIVATE ${TV_PCH_${floor}})
   endif()
-endfunction()
-
-# tv_precompile_test(<test> <floor> <floor library>): the many test programs of one floor share
-# one precompiled header, built once from a small target that links the floor's library alone.
-# QtTest stays out of it: Qt Test gives each folder's programs their own QT_TESTCASE_BUILDDIR,
-# and a header built with one value is refused by the programs of every other folder. The whole
-# of Qt Core, which <QtTest> brings, goes in.
-function(tv_precompile_test target floor floor_library)
-  if(NOT TOLVAREN_PCH)
-    return()
-  endif()
-  set(donor tv_test_pch_${floor})
-  if(NOT TARGET ${donor})
-    set(src ${CMAKE_BINARY_DIR}/tv_test_pch.cpp)
-    if(NOT EXISTS ${src})
-      file(WRITE ${src} "// The precompiled header of the test programs of one floor is built with this file.\n")
-    endif()
-    add_library(${donor} OBJECT ${src})
-    set_target_properties(${donor} PROPERTIES AUTOMOC OFF)
-    target_link_libraries(${donor} PRIVATE ${floor_library})
-    target_precompile_headers(${donor} PRIVATE ${TV_PCH_${floor}} <QtCore>)
-  endif()
-  target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()

@@ -41,8 +41,6 @@ function(tv_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${floor_libs} Qt6::Test ${T_LIBS})
-  list(GET floor_libs 0 floor_library)
-  tv_precompile_test(${name} ${T_FLOOR} ${floor_library})
   set_property(GLOBAL APPEND PROPERTY TV_TESTS_${T_FLOOR} ${name})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env
