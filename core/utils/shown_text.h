@@ -1,7 +1,9 @@
 // How much of a text a view lays out. A label, a chip or a painted row shows at most `kLine`
 // characters and a long-text view at most `kBlock`: laying out text costs time in its length, so
 // a name or a problem of megabytes from the service would otherwise stall the window for
-// seconds or minutes. The cut never splits a surrogate pair.
+// seconds or minutes. A wrapped text is measured at every width a layout pass tries (dozens on
+// a page laid out by its width), so the block is pages of text rather than a book. The cut never
+// splits a surrogate pair.
 #pragma once
 
 #include <QString>
@@ -9,7 +11,7 @@
 namespace ShownText {
 
 inline constexpr qsizetype kLine = 4096;
-inline constexpr qsizetype kBlock = 64 * 1024;
+inline constexpr qsizetype kBlock = 8 * 1024;
 
 // `text` when it fits `kLine`, else its start ending with an ellipsis.
 QString line(const QString& text);

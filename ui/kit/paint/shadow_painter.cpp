@@ -64,10 +64,16 @@ void boxPass(const quint32* src, quint32* dst, int lines, int count, int lineSte
     }
 }
 
+// How far the blurred picture reaches past the box on each side.
+int padFor(const BoxShadow& s)
+{
+    return int(std::ceil(3.0 * ShadowPainter::sigmaFor(s.blurRadius) + std::max<qreal>(0, s.spreadRadius))) + 1;
+}
+
 QPixmap shadowPixmap(const QSizeF& box, qreal radius, const BoxShadow& s, qreal dpr, QPoint* origin)
 {
     const qreal sigma = ShadowPainter::sigmaFor(s.blurRadius);
-    const int pad = int(std::ceil(3.0 * sigma + std::max<qreal>(0, s.spreadRadius))) + 1;
+    const int pad = padFor(s);
     *origin = QPoint(-pad, -pad);
     const QString key = pixmapKey(u'S', qreal(box.width()), qreal(box.height()), radius, qreal(s.blurRadius),
                                   qreal(s.spreadRadius), dpr, quint32(s.color.rgba()));
@@ -94,6 +100,43 @@ QPixmap shadowPixmap(const QSizeF& box, qreal radius, const BoxShadow& s, qreal 
     cached.setDevicePixelRatio(dpr);
     QPixmapCache::insert(key, cached);
     return cached;
+}
+
+// Along the straight middle of a side every line of a box's shadow is the same. A box much
+// longer than its corners and blur is blurred cut short there (`cut` whole pixels) and drawn with
+// the line at `split` stretched over what was cut: the cost and the cached picture no longer grow
+// with the box, the pixels are those of the whole blur.
+struct Middle {
+    int split = 0;
+    int cut = 0;
+};
+
+Middle middleOf(qreal length, qreal radius, const BoxShadow& s)
+{
+    const int pad = padFor(s);
+    const qreal corner = std::max<qreal>(0, radius + s.spreadRadius);
+    // The blur reaches less than `pad` past where the straight part begins.
+    const int split = int(std::ceil(pad - s.spreadRadius + corner)) + pad + 1;
+    const int whole = int(std::ceil(length)) + 2 * pad;
+    const int cut = whole - (2 * split + 1);
+    // Worth it only where a good part of the picture is saved.
+    return cut >= 64 ? Middle{split, cut} : Middle{};
+}
+
+// The pieces of one axis: (source start, source length, target start, target length), in pixels
+// of the picture.
+struct Piece {
+    int from, length, to, shown;
+};
+
+QList<Piece> piecesOf(int pictureLength, const Middle& m, int dpr)
+{
+    if (m.cut == 0)
+        return {Piece{0, pictureLength, 0, pictureLength}};
+    const int split = m.split * dpr;
+    const int cut = m.cut * dpr;
+    return {Piece{0, split, 0, split}, Piece{split, 1, split, cut + 1},
+            Piece{split + 1, pictureLength - split - 1, split + 1 + cut, pictureLength - split - 1}};
 }
 
 } // namespace
@@ -125,7 +168,7 @@ QMargins ShadowPainter::extent(const QList<BoxShadow>& shadows)
 {
     int l = 0, t = 0, r = 0, b = 0;
     for (const BoxShadow& s : shadows) {
-        const int reach = int(std::ceil(3.0 * sigmaFor(s.blurRadius) + std::max<qreal>(0, s.spreadRadius))) + 1;
+        const int reach = padFor(s);
         l = std::max(l, reach - int(s.offset.x()));
         r = std::max(r, reach + int(std::ceil(s.offset.x())));
         t = std::max(t, reach - int(s.offset.y()));
@@ -156,23 +199,46 @@ void ShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius, co
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const qreal old = painter.opacity();
     painter.setOpacity(old * opacity);
+    // Stretched pieces meet without a seam only on whole device pixels.
+    const int wholeDpr = int(dpr);
+    const bool sliceable = wholeDpr == dpr && painter.worldTransform().type() <= QTransform::TxTranslate;
     for (const BoxShadow& s : shadows) {
         if (s.color.alpha() == 0)
             continue;
+        const Middle across = sliceable ? middleOf(box.width(), radius, s) : Middle{};
+        const Middle down = sliceable ? middleOf(box.height(), radius, s) : Middle{};
         QPoint origin;
-        const QPixmap pm = shadowPixmap(box.size(), radius, s, dpr, &origin);
+        const QPixmap pm = shadowPixmap(box.size() - QSizeF(across.cut, down.cut), radius, s, dpr, &origin);
         const QPointF at = box.topLeft() + s.offset + QPointF(origin);
+        const QList<Piece> columns = piecesOf(pm.width(), across, wholeDpr);
+        const QList<Piece> rows = piecesOf(pm.height(), down, wholeDpr);
+        auto draw = [&] {
+            if (columns.size() == 1 && rows.size() == 1) {
+                painter.drawPixmap(at, pm);
+                return;
+            }
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            for (const Piece& y : rows) {
+                for (const Piece& x : columns) {
+                    const QRectF target(at + QPointF(x.to, y.to) / dpr, QSizeF(x.shown, y.shown) / dpr);
+                    painter.drawPixmap(target, pm, QRectF(x.from, y.from, x.length, y.length));
+                }
+            }
+            painter.restore();
+        };
         if (hidden.isEmpty()) {
-            painter.drawPixmap(at, pm);
+            draw();
             continue;
         }
         // A large shadow under an opaque panel: blended only around it, each piece its own
         // rectangle clip so that the pixels drawn are those of the whole picture.
-        const QRegion shows = QRegion(QRectF(at, pm.deviceIndependentSize()).toAlignedRect()).subtracted(hidden);
+        const QSizeF shown = pm.deviceIndependentSize() + QSizeF(across.cut, down.cut);
+        const QRegion shows = QRegion(QRectF(at, shown).toAlignedRect()).subtracted(hidden);
         for (const QRect& piece : shows) {
             painter.save();
             painter.setClipRect(piece, Qt::IntersectClip);
-            painter.drawPixmap(at, pm);
+            draw();
             painter.restore();
         }
     }
