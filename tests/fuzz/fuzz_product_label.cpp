@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::optional<Json> json =
-        JsonLimits::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::optional<Json> json = JsonLimits::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!json)
         return 0;
     QList<LabelItem> items;

@@ -107,6 +107,6 @@ Json LabelOptions::toJson() const
     Json body = Json::object();
     body["paper"] = paper.toStdString();
     for (const Line line : lines())
-        body[key(line).toStdString()] = shows(line);
+        body[key(line).toStdString()] = shows(line) ? 1 : 0;
     return body;
 }

@@ -50,8 +50,8 @@ public:
         const QSizeF s = content_->size();
         painter.save();
         painter.setClipRect(label, Qt::IntersectClip);
-        content_->paint(painter,
-                        QRectF(inner.left(), inner.top() + (inner.height() - s.height()) / 2, inner.width(), s.height()));
+        content_->paint(
+            painter, QRectF(inner.left(), inner.top() + (inner.height() - s.height()) / 2, inner.width(), s.height()));
         painter.restore();
     }
 
@@ -129,8 +129,7 @@ PdfNodePtr label(const PartRecord& part, const LabelOptions& options, const Labe
         column << line(shopName, m.font(0.85), false, nameDirection(shopName));
     column << line(part.name, m.font(1), true, nameDirection(part.name)) << gap(kNameGapMm);
     if (!part.barcode.isEmpty())
-        column << PdfAligned::centred(
-            PdfSymbol::code128(part.barcode, pdfMm(m.barcodeWidth), pdfMm(m.barcodeHeight)));
+        column << PdfAligned::centred(PdfSymbol::code128(part.barcode, pdfMm(m.barcodeWidth), pdfMm(m.barcodeHeight)));
     column << gap(kBarcodeGapMm);
     const QString code = sku.isEmpty() ? part.barcode : part.barcode + QStringLiteral(" · ") + sku;
     column << line(code, m.font(0.8), false, Qt::LeftToRight);

@@ -39,9 +39,10 @@ public:
     // The laid-out document, for printing; one with no page when no label is asked for. Throws
     // PdfBuildError when a barcode cannot be written in Code 128.
     static std::shared_ptr<PdfDocument> document(const QList<LabelItem>& items, const LabelOptions& options,
-                                                 const LabelShop& shop);
+                                                 const LabelShop& shop = LabelShop::current());
     // The finished PDF. Throws PdfBuildError as document() does, and when there is no label.
-    static QByteArray build(const QList<LabelItem>& items, const LabelOptions& options, const LabelShop& shop);
+    static QByteArray build(const QList<LabelItem>& items, const LabelOptions& options,
+                            const LabelShop& shop = LabelShop::current());
 
     // Where label `index` (0 to 23) of a run sits on an A4 sheet, in millimetres from the sheet's
     // top left: column index mod 3, row index div 3, the grid centred on the sheet.

@@ -40,10 +40,10 @@ QList<Json> someParts(int n = 2)
                        {"unit_price", "1200"},
                        {"quantity", 800}}};
     for (int i = 2; i < n; ++i)
-        parts.append({{"part_id", 800 + i},
-                      {"part_name", "Screw set " + std::to_string(i)},
-                      {"part_barcode", "SC-" + std::to_string(i)},
-                      {"quantity", i}});
+        parts.append(Json{{"part_id", 800 + i},
+                          {"part_name", "Screw set " + std::to_string(i)},
+                          {"part_barcode", "SC-" + std::to_string(i)},
+                          {"quantity", i}});
     return parts.mid(0, n);
 }
 
@@ -99,8 +99,7 @@ class TstLabelSheet : public QObject {
     {
         closed_ = std::make_shared<bool>(false);
         root_ = shownOn(size, std::move(parts), std::move(settings), closed_);
-        QTest::qWaitFor([this] { return sheet() != nullptr; }, 3000);
-        return sheet();
+        return QTest::qWaitFor([this] { return sheet() != nullptr; }, 3000) ? sheet() : nullptr;
     }
 
 private Q_SLOTS:

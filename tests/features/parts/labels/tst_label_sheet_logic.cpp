@@ -26,8 +26,9 @@ namespace {
 
 Json part(int id, int quantity, const char* barcode = "4006381333931")
 {
-    return {{"part_id", id},     {"part_name", "iPhone 11 battery"}, {"part_barcode", barcode},
-            {"part_sku", "B-11"}, {"unit_price", 950},               {"quantity", quantity}};
+    return {{"part_id", id},           {"part_name", "iPhone 11 battery"},
+            {"part_barcode", barcode}, {"part_sku", "B-11"},
+            {"unit_price", 950},       {"quantity", quantity}};
 }
 
 QByteArray readFile(const QString& path)
@@ -87,13 +88,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("store");
         QTest::addColumn<bool>("price");
         QTest::addColumn<bool>("sku");
-        QTest::newRow("none") << "{}" << "label_50x30" << true << true << false;
-        QTest::newRow("unknown paper, price 0") << R"({"paper": "label_99", "show_price": 0})" << "label_50x30"
-                                                << true << false << false;
+        QTest::newRow("none") << "{}"
+                              << "label_50x30" << true << true << false;
+        QTest::newRow("unknown paper, price 0") << R"({"paper": "label_99", "show_price": 0})"
+                                                << "label_50x30" << true << false << false;
         QTest::newRow("all given") << R"({"paper": "roll_80", "show_store": "0", "show_price": "true", "show_sku": 1})"
                                    << "roll_80" << false << true << true;
-        QTest::newRow("a present null is off") << R"({"paper": "a4", "show_store": null})" << "a4" << false << true
-                                               << false;
+        QTest::newRow("a present null is off") << R"({"paper": "a4", "show_store": null})"
+                                               << "a4" << false << true << false;
     }
     void optionsStartFromTheShopsSettings()
     {
@@ -252,8 +254,7 @@ private Q_SLOTS:
         const auto error = out.errorAs<ApiException>();
         QVERIFY(error);
         QCOMPARE(error->code(), QStringLiteral("forbidden"));
-        QCOMPARE(QString::fromStdString(storedSettings().value("paper", std::string())),
-                 QStringLiteral("label_50x30"));
+        QCOMPARE(QString::fromStdString(storedSettings().value("paper", std::string())), QStringLiteral("label_50x30"));
     }
 
     void aFailedBuildIsToldAndKeepsTheChoices()

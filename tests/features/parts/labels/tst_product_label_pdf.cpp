@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,7 +50,8 @@ QByteArray build(const QList<LabelItem>& items, const LabelOptions& options)
 }
 
 // The barcodes of the first page rendered at 600 dpi, in millimetres from the page's top left: the
-// dark stretches of a column taller than any text line, joined with their neighbours.
+// dark stretches of a column taller than any text line, joined with their neighbours (a short code
+// stretched to 60 mm has spaces of near 3 mm; labels side by side on a sheet are 10 mm apart).
 QList<QRectF> barcodes(const QByteArray& pdf)
 {
     static QTemporaryDir dir;
@@ -60,7 +62,7 @@ QList<QRectF> barcodes(const QByteArray& pdf)
     const QImage image = QImage(png).convertToFormat(QImage::Format_Grayscale8);
     const double mmPerPixel = 25.4 / kDpi;
     const int tallest = int(4.0 / mmPerPixel);
-    const int apart = int(2.0 / mmPerPixel);
+    const int apart = int(4.0 / mmPerPixel);
     QList<QRect> found;
     const auto take = [&](int x, int top, int bottom) {
         const QRect bar(x, top, 1, bottom - top + 1);
@@ -108,6 +110,9 @@ class TstProductLabelPdf : public QObject {
     }
 
 private Q_SLOTS:
+    // An A4 sheet at 600 dpi is larger than Qt reads by default.
+    void initTestCase() { QImageReader::setAllocationLimit(512); }
+
     void pagesAreThePapersSize_data()
     {
         QTest::addColumn<QString>("paper");
@@ -225,7 +230,8 @@ private Q_SLOTS:
     void aLongNameStaysOnOneLine()
     {
         const QString name = QStringLiteral("Samsung Galaxy A52 original service pack display with frame and tools");
-        const QByteArray pdf = build({{part(name, QStringLiteral("A52-SCR")), 1}}, optionsOf(QStringLiteral("label_40x30")));
+        const QByteArray pdf =
+            build({{part(name, QStringLiteral("A52-SCR")), 1}}, optionsOf(QStringLiteral("label_40x30")));
         const QString text = PdfTools::normalised(PdfTools::text(pdf));
         QVERIFY2(text.contains(QStringLiteral("Samsung")) && !text.contains(QStringLiteral("tools")), qPrintable(text));
         QCOMPARE(PdfTools::symbols(pdf, kDpi), QStringList{QStringLiteral("CODE-128:A52-SCR")});
@@ -286,7 +292,8 @@ private Q_SLOTS:
     void aBarcodeCode128CannotWriteFailsTheBuild()
     {
         try {
-            build({{part(QStringLiteral("Battery"), QStringLiteral("ب١٢")), 1}}, optionsOf(QStringLiteral("label_50x30")));
+            build({{part(QStringLiteral("Battery"), QStringLiteral("ب١٢")), 1}},
+                  optionsOf(QStringLiteral("label_50x30")));
             QFAIL("built a barcode Code 128 cannot carry");
         } catch (const PdfBuildError& e) {
             QCOMPARE(e.key(), QStringLiteral("print.err_symbol"));
