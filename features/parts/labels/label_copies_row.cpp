@@ -6,6 +6,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@ LabelCopiesRow::LabelCopiesRow(const PartRecord& part, std::function<void(int)> 
     barcode_ = new TextLine(part.barcode, AppTextStyles::font(TextRole::note), AppColors::muted);
     barcode_->setObjectName(QStringLiteral("labelPartBarcode"));
     barcode_->setForceLtr(true);
+    placeBarcode_();
     texts->addWidget(barcode_);
     row->addLayout(texts, 1);
 
@@ -44,6 +46,19 @@ LabelCopiesRow::LabelCopiesRow(const PartRecord& part, std::function<void(int)> 
     plus_->setObjectName(QStringLiteral("labelPlus"));
     plus_->setSize(kButtonSize);
     row->addWidget(plus_, 0, Qt::AlignVCenter);
+}
+
+void LabelCopiesRow::placeBarcode_()
+{
+    // Read left to right, but under the name, at the start side of the row.
+    barcode_->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+}
+
+void LabelCopiesRow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeBarcode_();
+    QWidget::changeEvent(event);
 }
 
 void LabelCopiesRow::setCount(int count, int max)

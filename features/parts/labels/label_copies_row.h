@@ -30,7 +30,12 @@ public:
     CircleBtn* minusButton() const { return minus_; }
     CircleBtn* plusButton() const { return plus_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void placeBarcode_();
+
     qint64 partId_;
     std::function<void(int)> onStep_;
     TextLine* name_;

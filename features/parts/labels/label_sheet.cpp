@@ -198,7 +198,11 @@ void LabelSheet::showCopies_()
 
 int LabelSheet::heightForWidth(int width) const
 {
-    return body_->layout()->totalHeightForWidth(width) + footer_->layout()->totalHeightForWidth(width);
+    // A layout with nothing that wraps has no height for a width, only its hint.
+    const auto heightOf = [width](const QLayout* layout) {
+        return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    };
+    return heightOf(body_->layout()) + heightOf(footer_->layout());
 }
 
 QSize LabelSheet::sizeHint() const

@@ -64,6 +64,24 @@ QStringList chosen(const QList<ChoiceChip*>& chips)
     return out;
 }
 
+// The columns of `w` painted in another colour than its first pixel: where its text stands.
+std::pair<int, int> inkColumns(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    const QRgb ground = image.pixel(0, 0);
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != ground) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
 } // namespace
 
 class TstLabelSheet : public QObject {
@@ -145,6 +163,9 @@ private Q_SLOTS:
         QCOMPARE(s->rows()[1]->barcodeLine()->text(), QStringLiteral("A52-SCR"));
         QCOMPARE(s->rows()[0]->countLine()->text(), QStringLiteral("1"));
         QCOMPARE(s->printButton()->label(), QStringLiteral("Print (2)"));
+        // A sheet the window has room for is as tall as all it holds: nothing to scroll.
+        QTRY_VERIFY(s->isVisible() && s->height() > s->scrollArea()->height());
+        QCOMPARE(s->scrollArea()->verticalScrollBar()->maximum(), 0);
 
         click(s->paperChips().constLast());
         QCOMPARE(chosen(s->paperChips()), QStringList{QStringLiteral("a4")});
@@ -235,6 +256,10 @@ private Q_SLOTS:
             QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
         QCOMPARE(s->matchStockButton()->text(), QStringLiteral("حسب المخزون"));
 
+        // The barcode reads left to right under the name, which now stands at the right.
+        TextLine* code = s->rows()[0]->barcodeLine();
+        QTRY_VERIFY(inkColumns(code).first > code->width() / 2);
+
         // Every choice as it was.
         QCOMPARE(chosen(s->paperChips()), QStringList{QStringLiteral("label_60x40")});
         QCOMPARE(chosen(s->lineChips()), QStringList({"show_store", "show_price", "show_sku"}));
@@ -242,6 +267,7 @@ private Q_SLOTS:
         QCOMPARE(s->controller()->total(), 4);
         Translation::instance().setLanguage(QStringLiteral("en"));
         QTRY_COMPARE(s->printButton()->label(), QStringLiteral("Print (4)"));
+        QTRY_VERIFY(inkColumns(code).second < code->width() / 2);
     }
 
     void aShortOrNarrowWindowKeepsEverythingReachable_data()
