@@ -26,8 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::useOwnHome("product_label");
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Fonts are registered with a Gui application only.
-    static QGuiApplication app(*argc, *argv);
+    // Fonts are registered with a Gui application only. It lives until the process ends: destroyed
+    // among the statics, it would outlive the font cache it clears.
+    new QGuiApplication(*argc, *argv);
     return 0;
 }
 
