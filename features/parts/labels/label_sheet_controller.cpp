@@ -33,6 +33,8 @@ QCoro::Task<> rememberQuietly(Json options)
         co_await request;
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("[LABELS] settings not remembered: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        qDebug().noquote() << QStringLiteral("[LABELS] settings not remembered");
     }
 }
 
@@ -141,6 +143,8 @@ void LabelSheetController::run(bool share)
         failure = e.message();
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("[LABELS] ") + QString::fromUtf8(e.what());
+        failure = tx(QStringLiteral("err.generic"));
+    } catch (...) {
         failure = tx(QStringLiteral("err.generic"));
     }
     // The print dialog runs its own event loop: the sheet may have gone meanwhile.
