@@ -1,14 +1,16 @@
 #include "features/parts/model/part_record.h"
 
 #include "core/utils/json_read.h"
+#include "core/utils/shown_text.h"
 
 PartRecord PartRecord::from(const Json& part)
 {
     PartRecord r;
     r.id = JsonRead::intv(part, "part_id");
-    r.name = JsonRead::str(part, "part_name");
+    r.name = ShownText::line(JsonRead::str(part, "part_name"));
+    // Whole: a barcode cut short would print another code.
     r.barcode = JsonRead::str(part, "part_barcode");
-    r.sku = JsonRead::str(part, "part_sku");
+    r.sku = ShownText::line(JsonRead::str(part, "part_sku"));
     r.unitPrice = JsonRead::dbl(part, "unit_price");
     r.quantity = JsonRead::intv(part, "quantity");
     return r;
