@@ -56,3 +56,12 @@ Qt::LayoutDirection PdfText::dir(QStringView text)
 {
     return hasArabic(text) ? Qt::RightToLeft : Qt::LeftToRight;
 }
+
+bool PdfText::inArabicBlock(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF)
+            return true;
+    }
+    return false;
+}

@@ -16,7 +16,11 @@ public:
     // not held, so that a later call tries again.
     static PdfTheme theme();
 
-    // Whether the text holds a character of the Arabic blocks.
+    // Whether the text holds a character of the Arabic blocks (the main block, its supplement and
+    // extended-A, and the presentation forms).
     static bool hasArabic(QStringView text);
     static Qt::LayoutDirection dir(QStringView text);
+    // Whether the text holds a character of the main Arabic block alone, U+0600 to U+06FF: the
+    // narrower test by which labels, receipts and reports set a line right to left.
+    static bool inArabicBlock(QStringView text);
 };

@@ -57,6 +57,9 @@ QSizeF PdfTextBlock::measure(const PdfLayoutContext& context, double maxWidth)
         line.setPosition(QPointF(0, y));
         y += line.height();
         widest = std::max(widest, line.naturalTextWidth());
+        // The text after the last line kept is in no line, so it is never drawn.
+        if (style_.maxLines > 0 && layout_->lineCount() >= style_.maxLines)
+            break;
     }
     layout_->endLayout();
     return QSizeF(std::min(widest / k, maxWidth), y / k);

@@ -16,6 +16,8 @@ struct PdfTextStyle {
     bool bold = false;
     QColor color = Qt::black;
     double letterSpacing = 0; // points
+    // 0: every line the text wraps to; otherwise only the first lines, the rest of the text left out.
+    int maxLines = 0;
 };
 
 class PdfTextBlock : public PdfNode {

@@ -12,6 +12,7 @@
 #include "features/repairs/print/repair_print_page.h"
 #include "host/plugins/qt_share_plugin.h"
 #include "tests/support/backoffice_fixture.h"
+#include "tests/support/pdf_file_printing.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/task_runner.h"
@@ -23,7 +24,6 @@
 #include "ui/kit/paint/text_line.h"
 
 #include <QFile>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -33,24 +33,6 @@ namespace {
 
 constexpr int kRepair = 5001;
 const QString kTrack = QStringLiteral("KD-24001");
-
-// Stands in for the print dialog: the user "chooses" a PDF printer writing to `path`.
-class PdfFilePrinting : public PrintingPlugin {
-public:
-    QString path;
-    QStringList jobs;
-
-    Outcome print(const QString& jobName, const PaintDocument& paint) override
-    {
-        jobs << jobName;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setFullPage(true); // as the printing plugin sets it
-        printer.setOutputFileName(path);
-        printer.setDocName(jobName);
-        return paint(printer) ? Outcome::Printed : Outcome::Failed;
-    }
-};
 
 QByteArray readFile(const QString& path)
 {
