@@ -200,8 +200,10 @@ private Q_SLOTS:
         QVERIFY(bo_.settle());
 
         const HttpRequest post = posts(bo_, kFields).last();
-        QCOMPARE(post.rawBody,
-                 QByteArray(R"({"fields":{"pass":false,"serial":false,"vin":false,"notes":false,"photo":false,"x_new":false}})"));
+        QCOMPARE(
+            post.rawBody,
+            QByteArray(
+                R"({"fields":{"pass":false,"serial":false,"vin":false,"notes":false,"photo":false,"x_new":false}})"));
         QStringList expected{kFields, QStringLiteral("auth_me")};
         if (lookupsAlive)
             expected << kLookups;
@@ -227,9 +229,10 @@ private Q_SLOTS:
         QVERIFY(!(*fresh)->dirty.get());
 
         failPosts(bo_, kFields, 1);
+        const int seq = bo_.log().all().last().seq;
         runTask(c->save());
         QVERIFY(c->dirty.get());
-        QCOMPARE(bo_.log().count(QStringLiteral("auth_me")), 0);
+        QCOMPARE(endpointsAfter(bo_, seq), QStringList{kFields});
         runTask(c->save());
         QVERIFY(!c->dirty.get());
         QCOMPARE(noticeKinds(), (QList<Notices::Kind>{Notices::Kind::Error, Notices::Kind::Success}));
@@ -401,12 +404,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QByteArray>("sent"); // empty: nothing goes out
-        QTest::newRow("new") << false << " Ready " << " Your {device} is ready "
+        QTest::newRow("new") << false << " Ready "
+                             << " Your {device} is ready "
                              << QByteArray(R"({"action":"add","title":"Ready","body":"Your {device} is ready"})");
-        QTest::newRow("edited") << true << "Ready" << "Done"
-                                << QByteArray(R"({"action":"edit","id":9,"title":"Ready","body":"Done"})");
-        QTest::newRow("empty title") << false << "  " << "Done" << QByteArray();
-        QTest::newRow("blank body") << true << "Ready" << " \n " << QByteArray();
+        QTest::newRow("edited") << true << "Ready"
+                                << "Done" << QByteArray(R"({"action":"edit","id":9,"title":"Ready","body":"Done"})");
+        QTest::newRow("empty title") << false << "  "
+                                     << "Done" << QByteArray();
+        QTest::newRow("blank body") << true << "Ready"
+                                    << " \n " << QByteArray();
     }
     void templateFormBodies()
     {
@@ -482,7 +488,8 @@ private Q_SLOTS:
 
     void presetRecords()
     {
-        const FaultPreset text = FaultPreset::from(Json::parse(R"({"preset_id":4,"title":"Fan","cost":"99.5","currency":"USD"})"));
+        const FaultPreset text =
+            FaultPreset::from(Json::parse(R"({"preset_id":4,"title":"Fan","cost":"99.5","currency":"USD"})"));
         QCOMPARE(text.cost, 99.5);
         QCOMPARE(PresetsSettingsController::currencyOf(text), QStringLiteral("USD"));
         const FaultPreset bare = FaultPreset::from(Json::parse(R"({"title":"Fan"})"));

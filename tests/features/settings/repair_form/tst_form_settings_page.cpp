@@ -25,6 +25,8 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/icon_label.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest/QtTest>
@@ -289,7 +291,8 @@ private Q_SLOTS:
     void emptyListShowsTheEmptyView()
     {
         answerGets(bo_, kLists,
-                   Json::parse(R"({"success":true,"fault_types":[],"accessories":[{"id":"a1","name":"Bag"}],"can_edit":"1"})"));
+                   Json::parse(
+                       R"({"success":true,"fault_types":[],"accessories":[{"id":"a1","name":"Bag"}],"can_edit":"1"})"));
         auto* page = open<ListsSettingsPage>(SettingsRoutes::kLists);
         QVERIFY(page);
         QVERIFY(page->emptyShown());
@@ -366,7 +369,8 @@ private Q_SLOTS:
 
         // An empty name: the required line under the body, nothing sent.
         click(sheet->saveButton());
-        QTRY_COMPARE(sheet->bodyField()->shownError(), std::optional<QString>(QStringLiteral("This field is required")));
+        QTRY_COMPARE(sheet->bodyField()->shownError(),
+                     std::optional<QString>(QStringLiteral("This field is required")));
         QCOMPARE(posts(bo_, kTemplates).size(), 0);
 
         // Closed without a save: the list is not read again.
@@ -411,7 +415,12 @@ private Q_SLOTS:
         const qsizetype before = page->rows().size();
         QTest::keyClicks(page->titleField()->editor(), QStringLiteral("Fan"));
         auto* costEdit = qobject_cast<QLineEdit*>(page->costField()->editor());
-        QTest::keyClicks(costEdit, typed);
+        // Key events with their text, as a keyboard of any layout sends them (keyClicks takes
+        // only Latin-1).
+        for (const QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(costEdit, &press);
+        }
         costEdit->setFocus();
         QTest::keyClick(costEdit, Qt::Key_Return);
         QTRY_COMPARE(page->rows().size(), before + 1);
@@ -429,8 +438,8 @@ private Q_SLOTS:
             {"preset_id":3,"title":"Glass"}]})"));
         auto* page = open<PresetsSettingsPage>(SettingsRoutes::kPresets);
         QVERIFY(page);
-        QCOMPARE(page->costs(), (QStringList{QStringLiteral("$99.50"), QString::fromUtf8("₺1,450"),
-                                             QString::fromUtf8("₺0")}));
+        QCOMPARE(page->costs(),
+                 (QStringList{QStringLiteral("$99.50"), QString::fromUtf8("₺1,450"), QString::fromUtf8("₺0")}));
         // A refused add keeps what was typed.
         failPosts(bo_, kPresets, 1);
         QTest::keyClicks(page->titleField()->editor(), QStringLiteral("Fan"));
