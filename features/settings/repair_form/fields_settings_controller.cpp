@@ -1,5 +1,7 @@
 #include "features/settings/repair_form/fields_settings_controller.h"
 
+#include "features/settings/repair_form/answer_load.h"
+
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/session/session_service.h"
@@ -99,25 +101,27 @@ FieldsSettingsController::~FieldsSettingsController() = default;
 
 void FieldsSettingsController::onInit()
 {
+    // The labels are the service's, in the language the request names: a new language reads them
+    // again.
+    connect(&Translation::instance(), &Translation::languageChanged, this, [this] {
+        if (settings.get())
+            detached(load());
+    });
     detached(load());
 }
 
 QCoro::Task<> FieldsSettingsController::load()
 {
-    const int generation = ++generation_;
-    QPointer<FieldsSettingsController> self(this);
-    try {
-        auto request = ApiClient::I().get(kEndpoint);
-        const Json answer = co_await request;
-        if (!self || generation != generation_)
-            co_return;
-        error.set(nullptr);
-        settings.set(FieldSettings::from(answer));
-    } catch (...) {
-        if (!self || generation != generation_)
-            co_return;
-        error.set(std::current_exception());
-    }
+    return loadAnswer(this, kEndpoint, &FieldsSettingsController::generation_, &FieldsSettingsController::settings,
+                      &FieldsSettingsController::error, [this](const Json& answer) {
+                          FieldSettings fresh = FieldSettings::from(answer);
+                          // A switch moved here and not yet saved stays as it was moved.
+                          if (const std::optional<FieldSettings>& held = settings.get()) {
+                              for (const auto& [key, on] : held->fields)
+                                  fresh.set(key, on);
+                          }
+                          return fresh;
+                      });
 }
 
 void FieldsSettingsController::setField(const QString& key, bool on)

@@ -2,12 +2,10 @@
 
 #include "core/state/ui_text.h"
 #include "core/utils/detached.h"
+#include "features/settings/repair_form/answer_stack.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/toggle_switch.h"
-#include "ui/kit/feedback/error_view.h"
-#include "ui/kit/feedback/skeleton_list.h"
 #include "ui/kit/layout/app_card.h"
-#include "ui/kit/layout/clear_layout.h"
 #include "ui/kit/motion/enter.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_icons.h"
@@ -16,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,9 +46,9 @@ TvIcon FieldsSettingsPage::iconOf(const QString& key)
     if (key.startsWith(kStatusPrefix))
         return AppIcons::status(key.mid(kStatusPrefix.size()));
     static const QHash<QString, TvIcon> byKey{
-        {QStringLiteral("pass"), AppIcons::key},          {QStringLiteral("pattern"), AppIcons::dotsNine},
-        {QStringLiteral("serial"), AppIcons::barcode},    {QStringLiteral("extras"), AppIcons::plugs},
-        {QStringLiteral("notes"), AppIcons::notepad},     {QStringLiteral("fault_type"), AppIcons::tag},
+        {QStringLiteral("pass"), AppIcons::key},           {QStringLiteral("pattern"), AppIcons::dotsNine},
+        {QStringLiteral("serial"), AppIcons::barcode},     {QStringLiteral("extras"), AppIcons::plugs},
+        {QStringLiteral("notes"), AppIcons::notepad},      {QStringLiteral("fault_type"), AppIcons::tag},
         {QStringLiteral("technician"), AppIcons::toolbox}, {QStringLiteral("photo"), AppIcons::camera},
     };
     return byKey.value(key, AppIcons::car);
@@ -71,21 +68,12 @@ FieldsSettingsPage::FieldsSettingsPage(QWidget* parent) : PageScaffold(TextKey("
     setScroll(true);
     setMaxWidth(kMaxWidth);
 
-    auto* body = new QWidget;
-    stack_ = new QStackedLayout(body);
-    stack_->setContentsMargins(0, 0, 0, 0);
-    skeleton_ = new SkeletonList(kSkeletons, kSkeletonHeight);
-    stack_->addWidget(skeleton_);
-    errorHost_ = new QWidget;
-    errorLayout_ = new QVBoxLayout(errorHost_);
-    errorLayout_->setContentsMargins(0, 0, 0, 0);
-    stack_->addWidget(errorHost_);
     content_ = new QWidget;
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    stack_->addWidget(content_);
-    setBody(body);
+    stack_ = new AnswerStack(kSkeletons, kSkeletonHeight, content_);
+    setBody(stack_);
 
     FieldsSettingsController* c = controller_.get();
     settingsSub_ = c->settings.listen([this](const std::optional<FieldSettings>&) { show_(); });
@@ -108,21 +96,18 @@ void FieldsSettingsPage::show_()
     FieldsSettingsController* c = controller_.get();
     const std::optional<FieldSettings>& settings = c->settings.get();
     if (!settings) {
-        if (const std::exception_ptr error = c->error.get()) {
-            clearLayout(errorLayout_);
-            errorLayout_->addWidget(new ErrorView(error, [c] { detached(c->load()); }));
-            stack_->setCurrentWidget(errorHost_);
-        } else {
-            stack_->setCurrentWidget(skeleton_);
-        }
+        stack_->showWaiting(c->error.get(), [c] { detached(c->load()); });
         return;
     }
-    // The switch map loads once; after that only the switches move.
+    // The switch map is laid out once; after that the switches move and a new language's read
+    // brings the labels in it.
     if (!built_) {
         built_ = true;
         content_->layout()->addWidget(sections_(*settings));
         setBottom(saveBar_());
-        stack_->setCurrentWidget(content_);
+        stack_->showContent();
+    } else {
+        relabel_(*settings);
     }
     sync_();
 }
@@ -137,8 +122,8 @@ QWidget* FieldsSettingsPage::sections_(const FieldSettings& settings)
         const FieldSection& section = settings.sections.at(i);
         if (i > 0) {
             column->addSpacing(kSectionGap);
-            auto* heading = new TextLine(section.label, AppTextStyles::font(TextRole::tileTitle, QFont::ExtraBold),
-                                         AppColors::ink);
+            auto* heading =
+                new TextLine(section.label, AppTextStyles::font(TextRole::tileTitle, QFont::ExtraBold), AppColors::ink);
             heading->setObjectName(QStringLiteral("fieldsHeading"));
             heading->setMaxLines(2);
             headings_ << heading;
@@ -160,6 +145,14 @@ QWidget* FieldsSettingsPage::sections_(const FieldSettings& settings)
     return w;
 }
 
+void FieldsSettingsPage::relabel_(const FieldSettings& settings)
+{
+    for (auto it = rows_.cbegin(); it != rows_.cend(); ++it)
+        it->title->setText(settings.title(it.key()));
+    for (qsizetype i = 0; i < headings_.size() && i + 1 < settings.sections.size(); ++i)
+        headings_.at(i)->setText(settings.sections.at(i + 1).label);
+}
+
 QWidget* FieldsSettingsPage::row_(const FieldSettings& settings, const QString& key, int index)
 {
     auto* w = new QWidget;
@@ -171,13 +164,14 @@ QWidget* FieldsSettingsPage::row_(const FieldSettings& settings, const QString& 
     Row row;
     row.icon = new IconLabel(iconOf(key), kIconSize, iconColorOf(key, on));
     line->addWidget(row.icon, 0, Qt::AlignVCenter);
-    row.title = new TextLine(settings.title(key), AppTextStyles::font(TextRole::rowTitle, QFont::DemiBold),
-                             AppColors::ink);
+    row.title =
+        new TextLine(settings.title(key), AppTextStyles::font(TextRole::rowTitle, QFont::DemiBold), AppColors::ink);
     row.title->setMaxLines(2);
     line->addWidget(row.title, 1, Qt::AlignVCenter);
     row.toggle = new ToggleSwitch(on);
     row.toggle->setObjectName(QStringLiteral("fieldSwitch"));
-    connect(row.toggle, &ToggleSwitch::toggled, this, [this, key](bool checked) { controller_->setField(key, checked); });
+    connect(row.toggle, &ToggleSwitch::toggled, this,
+            [this, key](bool checked) { controller_->setField(key, checked); });
     line->addWidget(row.toggle, 0, Qt::AlignVCenter);
     rows_.insert(key, row);
     return Enter::enter(w, index);
@@ -223,12 +217,12 @@ void FieldsSettingsPage::sync_()
 
 bool FieldsSettingsPage::skeletonShown() const
 {
-    return stack_->currentWidget() == skeleton_;
+    return stack_->skeletonShown();
 }
 
 bool FieldsSettingsPage::errorShown() const
 {
-    return stack_->currentWidget() == errorHost_;
+    return stack_->errorShown();
 }
 
 QStringList FieldsSettingsPage::headings() const

@@ -12,10 +12,9 @@
 
 #include <QHash>
 
+class AnswerStack;
 class AppButton;
 class IconLabel;
-class QStackedLayout;
-class QVBoxLayout;
 class TextLine;
 class ToggleSwitch;
 
@@ -58,15 +57,13 @@ private:
 
     void show_();
     QWidget* sections_(const FieldSettings& settings);
+    void relabel_(const FieldSettings& settings);
     QWidget* row_(const FieldSettings& settings, const QString& key, int index);
     QWidget* saveBar_();
     void sync_();
 
     OwnedController<FieldsSettingsController> controller_;
-    QStackedLayout* stack_ = nullptr;
-    QWidget* skeleton_ = nullptr;
-    QWidget* errorHost_ = nullptr;
-    QVBoxLayout* errorLayout_ = nullptr;
+    AnswerStack* stack_ = nullptr;
     QWidget* content_ = nullptr;
     bool built_ = false;
     QList<TextLine*> headings_;

@@ -1,5 +1,7 @@
 #include "features/settings/repair_form/lists_settings_controller.h"
 
+#include "features/settings/repair_form/answer_load.h"
+
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/state/notices.h"
@@ -50,20 +52,8 @@ void ListsSettingsController::onInit()
 
 QCoro::Task<> ListsSettingsController::load()
 {
-    const int generation = ++generation_;
-    QPointer<ListsSettingsController> self(this);
-    try {
-        auto request = ApiClient::I().get(kEndpoint);
-        const Json answer = co_await request;
-        if (!self || generation != generation_)
-            co_return;
-        error.set(nullptr);
-        lists.set(StoreLists::from(answer));
-    } catch (...) {
-        if (!self || generation != generation_)
-            co_return;
-        error.set(std::current_exception());
-    }
+    return loadAnswer(this, kEndpoint, &ListsSettingsController::generation_, &ListsSettingsController::lists,
+                      &ListsSettingsController::error, [](const Json& answer) { return StoreLists::from(answer); });
 }
 
 QCoro::Task<> ListsSettingsController::add()

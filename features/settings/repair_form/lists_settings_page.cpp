@@ -4,11 +4,10 @@
 #include "core/state/ui_text.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "features/settings/repair_form/answer_stack.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/feedback/empty_view.h"
-#include "ui/kit/feedback/error_view.h"
-#include "ui/kit/feedback/skeleton_list.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/layout/clear_layout.h"
 #include "ui/kit/layout/flow_layout.h"
@@ -24,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -127,16 +125,6 @@ ListsSettingsPage::ListsSettingsPage(QWidget* parent) : PageScaffold(TextKey("se
     setMaxWidth(kMaxWidth);
     ListsSettingsController* c = controller_.get();
 
-    auto* body = new QWidget;
-    stack_ = new QStackedLayout(body);
-    stack_->setContentsMargins(0, 0, 0, 0);
-    skeleton_ = new SkeletonList(kSkeletons, kSkeletonHeight);
-    stack_->addWidget(skeleton_);
-    errorHost_ = new QWidget;
-    errorLayout_ = new QVBoxLayout(errorHost_);
-    errorLayout_->setContentsMargins(0, 0, 0, 0);
-    stack_->addWidget(errorHost_);
-
     content_ = new QWidget;
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -148,8 +136,9 @@ ListsSettingsPage::ListsSettingsPage(QWidget* parent) : PageScaffold(TextKey("se
     options.count = [c](const QString& list) -> std::optional<double> {
         return c->lists.get() ? std::optional<double>(c->lists.get()->of(list).size()) : std::nullopt;
     };
-    tabs_ = new PillTabs<QString>({ListsSettingsController::kFault, ListsSettingsController::kAccessory},
-                                  c->list.get(), &tabLabel, [c](const QString& list) { c->list.set(list); }, options);
+    tabs_ = new PillTabs<QString>(
+        {ListsSettingsController::kFault, ListsSettingsController::kAccessory}, c->list.get(), &tabLabel,
+        [c](const QString& list) { c->list.set(list); }, options);
     tabs_->setObjectName(QStringLiteral("listTabs"));
     column->addWidget(tabs_);
 
@@ -181,8 +170,8 @@ ListsSettingsPage::ListsSettingsPage(QWidget* parent) : PageScaffold(TextKey("se
     column->addSpacing(kGap);
     column->addWidget(adminNote_);
     column->addStretch(1);
-    stack_->addWidget(content_);
-    setBody(body);
+    stack_ = new AnswerStack(kSkeletons, kSkeletonHeight, content_);
+    setBody(stack_);
 
     listsSub_ = c->lists.listen([this](const std::optional<StoreLists>&) { show_(); });
     errorSub_ = c->error.listen([this](const std::exception_ptr&) { show_(); });
@@ -208,19 +197,13 @@ void ListsSettingsPage::show_()
     ListsSettingsController* c = controller_.get();
     const std::optional<StoreLists>& lists = c->lists.get();
     if (!lists) {
-        if (const std::exception_ptr error = c->error.get()) {
-            clearLayout(errorLayout_);
-            errorLayout_->addWidget(new ErrorView(error, [c] { detached(c->load()); }));
-            stack_->setCurrentWidget(errorHost_);
-        } else {
-            stack_->setCurrentWidget(skeleton_);
-        }
+        stack_->showWaiting(c->error.get(), [c] { detached(c->load()); });
         return;
     }
     tabs_->rebuild();
     editRow_->setVisible(lists->canEdit);
     adminNote_->setVisible(!lists->canEdit);
-    stack_->setCurrentWidget(content_);
+    stack_->showContent();
     showItems_();
 }
 
@@ -294,12 +277,12 @@ QWidget* ListsSettingsPage::chip_(const ListItem& item, bool canEdit)
 
 bool ListsSettingsPage::skeletonShown() const
 {
-    return stack_->currentWidget() == skeleton_;
+    return stack_->skeletonShown();
 }
 
 bool ListsSettingsPage::errorShown() const
 {
-    return stack_->currentWidget() == errorHost_;
+    return stack_->errorShown();
 }
 
 PillTabsBase* ListsSettingsPage::tabs() const

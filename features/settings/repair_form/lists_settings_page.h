@@ -11,11 +11,11 @@
 #include <QList>
 #include <QSet>
 
+class AnswerStack;
 class AppButton;
 class AppTextField;
 class FlowLayout;
 class PillTabsBase;
-class QStackedLayout;
 class QVBoxLayout;
 class TextLine;
 
@@ -55,10 +55,7 @@ private:
     QWidget* chip_(const ListItem& item, bool canEdit);
 
     OwnedController<ListsSettingsController> controller_;
-    QStackedLayout* stack_ = nullptr;
-    QWidget* skeleton_ = nullptr;
-    QWidget* errorHost_ = nullptr;
-    QVBoxLayout* errorLayout_ = nullptr;
+    AnswerStack* stack_ = nullptr;
     QWidget* content_ = nullptr;
     PillTabs<QString>* tabs_ = nullptr;
     QWidget* editRow_ = nullptr;

@@ -1,5 +1,7 @@
 #include "features/settings/repair_form/presets_settings_controller.h"
 
+#include "features/settings/repair_form/answer_load.h"
+
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/session/session_service.h"
@@ -32,23 +34,13 @@ void PresetsSettingsController::onInit()
 
 QCoro::Task<> PresetsSettingsController::load()
 {
-    const int generation = ++generation_;
-    QPointer<PresetsSettingsController> self(this);
-    try {
-        auto request = ApiClient::I().get(kEndpoint);
-        const Json answer = co_await request;
-        if (!self || generation != generation_)
-            co_return;
-        QList<FaultPreset> list;
-        for (const Json& item : JsonRead::listv(answer, "data"))
-            list << FaultPreset::from(item);
-        error.set(nullptr);
-        presets.set(std::move(list));
-    } catch (...) {
-        if (!self || generation != generation_)
-            co_return;
-        error.set(std::current_exception());
-    }
+    return loadAnswer(this, kEndpoint, &PresetsSettingsController::generation_, &PresetsSettingsController::presets,
+                      &PresetsSettingsController::error, [](const Json& answer) {
+                          QList<FaultPreset> list;
+                          for (const Json& item : JsonRead::listv(answer, "data"))
+                              list << FaultPreset::from(item);
+                          return list;
+                      });
 }
 
 QCoro::Task<> PresetsSettingsController::add(double amount)

@@ -5,11 +5,10 @@
 #include "core/state/ui_text.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "features/settings/repair_form/answer_stack.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/feedback/empty_view.h"
-#include "ui/kit/feedback/error_view.h"
-#include "ui/kit/feedback/skeleton_list.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/money_input.h"
 #include "ui/kit/i18n/start_end_margins.h"
@@ -24,7 +23,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,15 +50,6 @@ PresetsSettingsPage::PresetsSettingsPage(QWidget* parent) : PageScaffold(TextKey
             co_await self->controller()->load();
     });
 
-    auto* body = new QWidget;
-    stack_ = new QStackedLayout(body);
-    stack_->setContentsMargins(0, 0, 0, 0);
-    skeleton_ = new SkeletonList(kSkeletons, kSkeletonHeight);
-    stack_->addWidget(skeleton_);
-    errorHost_ = new QWidget;
-    errorLayout_ = new QVBoxLayout(errorHost_);
-    errorLayout_->setContentsMargins(0, 0, 0, 0);
-    stack_->addWidget(errorHost_);
     content_ = new QWidget;
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -73,8 +62,8 @@ PresetsSettingsPage::PresetsSettingsPage(QWidget* parent) : PageScaffold(TextKey
     listLayout_->setSpacing(kRowGap);
     column->addWidget(list);
     column->addStretch(1);
-    stack_->addWidget(content_);
-    setBody(body);
+    stack_ = new AnswerStack(kSkeletons, kSkeletonHeight, content_);
+    setBody(stack_);
 
     PresetsSettingsController* c = controller_.get();
     presetsSub_ = c->presets.listen([this](const std::optional<QList<FaultPreset>>&) { show_(); });
@@ -147,13 +136,7 @@ void PresetsSettingsPage::show_()
     PresetsSettingsController* c = controller_.get();
     const std::optional<QList<FaultPreset>>& presets = c->presets.get();
     if (!presets) {
-        if (const std::exception_ptr error = c->error.get()) {
-            clearLayout(errorLayout_);
-            errorLayout_->addWidget(new ErrorView(error, [c] { detached(c->load()); }));
-            stack_->setCurrentWidget(errorHost_);
-        } else {
-            stack_->setCurrentWidget(skeleton_);
-        }
+        stack_->showWaiting(c->error.get(), [c] { detached(c->load()); });
         return;
     }
     clearLayout(listLayout_);
@@ -174,7 +157,7 @@ void PresetsSettingsPage::show_()
         listLayout_->addWidget(shownIds_.contains(id) ? row : Enter::enter(row, i));
     }
     shownIds_ = ids;
-    stack_->setCurrentWidget(content_);
+    stack_->showContent();
 }
 
 QWidget* PresetsSettingsPage::row_(const FaultPreset& preset)
@@ -195,8 +178,7 @@ QWidget* PresetsSettingsPage::row_(const FaultPreset& preset)
     line->addWidget(cost, 0, Qt::AlignVCenter);
     auto* remove = new GlyphButton(AppIcons::trash, 18, AppColors::danger);
     remove->setObjectName(QStringLiteral("deletePreset"));
-    connect(remove, &QAbstractButton::clicked, this,
-            [this, preset] { detached(controller_->remove(preset)); });
+    connect(remove, &QAbstractButton::clicked, this, [this, preset] { detached(controller_->remove(preset)); });
     line->addWidget(remove, 0, Qt::AlignVCenter);
 
     auto* card = new AppCard(inner);
@@ -208,12 +190,12 @@ QWidget* PresetsSettingsPage::row_(const FaultPreset& preset)
 
 bool PresetsSettingsPage::skeletonShown() const
 {
-    return stack_->currentWidget() == skeleton_;
+    return stack_->skeletonShown();
 }
 
 bool PresetsSettingsPage::errorShown() const
 {
-    return stack_->currentWidget() == errorHost_;
+    return stack_->errorShown();
 }
 
 bool PresetsSettingsPage::emptyShown() const

@@ -10,9 +10,9 @@
 #include <QList>
 #include <QSet>
 
+class AnswerStack;
 class AppButton;
 class AppTextField;
-class QStackedLayout;
 class QVBoxLayout;
 class TextLine;
 
@@ -46,10 +46,7 @@ private:
     QWidget* row_(const FaultPreset& preset);
 
     OwnedController<PresetsSettingsController> controller_;
-    QStackedLayout* stack_ = nullptr;
-    QWidget* skeleton_ = nullptr;
-    QWidget* errorHost_ = nullptr;
-    QVBoxLayout* errorLayout_ = nullptr;
+    AnswerStack* stack_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
     AppTextField* title_ = nullptr;

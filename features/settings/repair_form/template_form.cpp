@@ -160,8 +160,8 @@ QSize TemplateForm::sizeHint() const
 
 QCoro::Task<bool> showTemplateForm(std::optional<MessageTemplate> tmpl, QList<Placeholder> placeholders)
 {
-    auto sheet = showAppSheet<bool>(new TemplateForm(std::move(tmpl), std::move(placeholders)),
-                                    SheetOptions::fit(kMaxHeight));
+    auto sheet =
+        showAppSheet<bool>(new TemplateForm(std::move(tmpl), std::move(placeholders)), SheetOptions::fit(kMaxHeight));
     const std::optional<bool> closed = co_await sheet;
     co_return closed.value_or(false);
 }

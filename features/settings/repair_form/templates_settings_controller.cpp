@@ -1,5 +1,7 @@
 #include "features/settings/repair_form/templates_settings_controller.h"
 
+#include "features/settings/repair_form/answer_load.h"
+
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/state/notices.h"
@@ -42,20 +44,9 @@ void TemplatesSettingsController::onInit()
 
 QCoro::Task<> TemplatesSettingsController::load()
 {
-    const int generation = ++generation_;
-    QPointer<TemplatesSettingsController> self(this);
-    try {
-        auto request = ApiClient::I().get(kEndpoint);
-        const Json answer = co_await request;
-        if (!self || generation != generation_)
-            co_return;
-        error.set(nullptr);
-        data.set(TemplatesList::from(answer));
-    } catch (...) {
-        if (!self || generation != generation_)
-            co_return;
-        error.set(std::current_exception());
-    }
+    return loadAnswer(this, kEndpoint, &TemplatesSettingsController::generation_, &TemplatesSettingsController::data,
+                      &TemplatesSettingsController::error,
+                      [](const Json& answer) { return TemplatesList::from(answer); });
 }
 
 QCoro::Task<> TemplatesSettingsController::remove(MessageTemplate tmpl)

@@ -3,12 +3,11 @@
 #include "core/state/ui_text.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "features/settings/repair_form/answer_stack.h"
 #include "features/settings/repair_form/template_form.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/feedback/empty_view.h"
-#include "ui/kit/feedback/error_view.h"
-#include "ui/kit/feedback/skeleton_list.h"
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/layout/clear_layout.h"
 #include "ui/kit/layout/tinted_box.h"
@@ -21,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,8 +36,7 @@ QString idKey(const MessageTemplate& tmpl)
 
 } // namespace
 
-TemplatesSettingsPage::TemplatesSettingsPage(QWidget* parent)
-    : PageScaffold(TextKey("set.templates"), nullptr, parent)
+TemplatesSettingsPage::TemplatesSettingsPage(QWidget* parent) : PageScaffold(TextKey("set.templates"), nullptr, parent)
 {
     setObjectName(QStringLiteral("templatesSettingsPage"));
     setSubtitle(TextKey("set.templates_sub"));
@@ -50,21 +47,12 @@ TemplatesSettingsPage::TemplatesSettingsPage(QWidget* parent)
             co_await self->controller()->load();
     });
 
-    auto* body = new QWidget;
-    stack_ = new QStackedLayout(body);
-    stack_->setContentsMargins(0, 0, 0, 0);
-    skeleton_ = new SkeletonList(kSkeletons, kSkeletonHeight);
-    stack_->addWidget(skeleton_);
-    errorHost_ = new QWidget;
-    errorLayout_ = new QVBoxLayout(errorHost_);
-    errorLayout_->setContentsMargins(0, 0, 0, 0);
-    stack_->addWidget(errorHost_);
     content_ = new QWidget;
     contentLayout_ = new QVBoxLayout(content_);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     contentLayout_->setSpacing(kCardGap);
-    stack_->addWidget(content_);
-    setBody(body);
+    stack_ = new AnswerStack(kSkeletons, kSkeletonHeight, content_);
+    setBody(stack_);
 
     TemplatesSettingsController* c = controller_.get();
     dataSub_ = c->data.listen([this](const std::optional<TemplatesList>&) { show_(); });
@@ -83,13 +71,7 @@ void TemplatesSettingsPage::show_()
     TemplatesSettingsController* c = controller_.get();
     const std::optional<TemplatesList>& data = c->data.get();
     if (!data) {
-        if (const std::exception_ptr error = c->error.get()) {
-            clearLayout(errorLayout_);
-            errorLayout_->addWidget(new ErrorView(error, [c] { detached(c->load()); }));
-            stack_->setCurrentWidget(errorHost_);
-        } else {
-            stack_->setCurrentWidget(skeleton_);
-        }
+        stack_->showWaiting(c->error.get(), [c] { detached(c->load()); });
         return;
     }
     if (!add_) {
@@ -119,7 +101,7 @@ void TemplatesSettingsPage::show_()
         shownIds_ = ids;
     }
     contentLayout_->addStretch(1);
-    stack_->setCurrentWidget(content_);
+    stack_->showContent();
 }
 
 QWidget* TemplatesSettingsPage::card_(const MessageTemplate& tmpl)
@@ -181,12 +163,12 @@ QCoro::Task<> TemplatesSettingsPage::askDelete(MessageTemplate tmpl)
 
 bool TemplatesSettingsPage::skeletonShown() const
 {
-    return stack_->currentWidget() == skeleton_;
+    return stack_->skeletonShown();
 }
 
 bool TemplatesSettingsPage::errorShown() const
 {
-    return stack_->currentWidget() == errorHost_;
+    return stack_->errorShown();
 }
 
 bool TemplatesSettingsPage::emptyShown() const

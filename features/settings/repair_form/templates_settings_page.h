@@ -12,8 +12,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class AnswerStack;
 class AppButton;
-class QStackedLayout;
 class QVBoxLayout;
 
 class TemplatesSettingsPage : public PageScaffold {
@@ -46,10 +46,7 @@ private:
     QWidget* card_(const MessageTemplate& tmpl);
 
     OwnedController<TemplatesSettingsController> controller_;
-    QStackedLayout* stack_ = nullptr;
-    QWidget* skeleton_ = nullptr;
-    QWidget* errorHost_ = nullptr;
-    QVBoxLayout* errorLayout_ = nullptr;
+    AnswerStack* stack_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* contentLayout_ = nullptr;
     QWidget* empty_ = nullptr;
