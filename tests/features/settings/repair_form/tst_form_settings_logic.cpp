@@ -16,26 +16,16 @@
 #include "features/settings/repair_form/presets_settings_controller.h"
 #include "features/settings/repair_form/template_form_controller.h"
 #include "features/settings/repair_form/templates_settings_controller.h"
+#include "tests/features/settings/repair_form/form_settings_test.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 
 #include <QtTest/QtTest>
 
+using namespace form_settings_test;
+
 namespace {
-
-const QString kFields = QStringLiteral("settings_fields");
-const QString kLists = QStringLiteral("store_lists");
-const QString kTemplates = QStringLiteral("templates");
-const QString kPresets = QStringLiteral("fault_presets");
-const QString kLookups = QStringLiteral("lookup_repair_form");
-
-// The switch map of the issue's example: values that are not JSON true load as off, a group item
-// missing from the map ("ghost") and a key in no group ("x_new").
-const Json kExample = Json::parse(R"({"success":true,
-    "fields":{"pass":true,"serial":1,"vin":"1","notes":null,"photo":false,"x_new":false},
-    "groups":{"a":["pass","serial","ghost"],"b":["vin","notes","photo"]},
-    "group_labels":{"a":"Device","b":"Extras"}})");
 
 template <class C>
 std::unique_ptr<OwnedController<C>> opened(BackofficeFixture& bo)
@@ -44,33 +34,6 @@ std::unique_ptr<OwnedController<C>> opened(BackofficeFixture& bo)
     if (!bo.settle())
         return nullptr;
     return c;
-}
-
-// Answers the endpoint's GETs with `body`, leaving its POSTs to the demo shop.
-void answerGets(BackofficeFixture& bo, const QString& endpoint, const Json& body)
-{
-    ReplyOverride o;
-    o.response = HttpResponse::json(200, body);
-    o.when = [](const HttpRequest& r) { return r.method == "GET"; };
-    bo.server().addOverride(endpoint, std::move(o));
-}
-
-void failPosts(BackofficeFixture& bo, const QString& endpoint, int times = 0)
-{
-    ReplyOverride o;
-    o.response = Envelope::fail(500, QStringLiteral("server_error"));
-    o.times = times;
-    o.when = [](const HttpRequest& r) { return r.method == "POST"; };
-    bo.server().addOverride(endpoint, std::move(o));
-}
-
-QList<HttpRequest> posts(BackofficeFixture& bo, const QString& endpoint)
-{
-    QList<HttpRequest> out;
-    for (const HttpRequest& r : bo.log().of(endpoint))
-        if (r.method == "POST")
-            out << r;
-    return out;
 }
 
 QStringList endpointsAfter(BackofficeFixture& bo, int seq)

@@ -11,6 +11,7 @@
 #include "features/settings/repair_form/template_form.h"
 #include "features/settings/repair_form/templates_settings_page.h"
 #include "features/settings/settings_routes.h"
+#include "tests/features/settings/repair_form/form_settings_test.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/ui/page_test.h"
 #include "ui/kit/buttons/app_button.h"
@@ -33,43 +34,9 @@
 
 using page_test::click;
 
+using namespace form_settings_test;
+
 namespace {
-
-const QString kFields = QStringLiteral("settings_fields");
-const QString kLists = QStringLiteral("store_lists");
-const QString kTemplates = QStringLiteral("templates");
-const QString kPresets = QStringLiteral("fault_presets");
-
-const Json kExample = Json::parse(R"({"success":true,
-    "fields":{"pass":true,"serial":1,"vin":"1","notes":null,"photo":false,"x_new":false},
-    "groups":{"a":["pass","serial","ghost"],"b":["vin","notes","photo"]},
-    "group_labels":{"a":"Device","b":"Extras"}})");
-
-void answerGets(BackofficeFixture& bo, const QString& endpoint, const Json& body)
-{
-    ReplyOverride o;
-    o.response = HttpResponse::json(200, body);
-    o.when = [](const HttpRequest& r) { return r.method == "GET"; };
-    bo.server().addOverride(endpoint, std::move(o));
-}
-
-void failPosts(BackofficeFixture& bo, const QString& endpoint, int times)
-{
-    ReplyOverride o;
-    o.response = Envelope::fail(500, QStringLiteral("server_error"));
-    o.times = times;
-    o.when = [](const HttpRequest& r) { return r.method == "POST"; };
-    bo.server().addOverride(endpoint, std::move(o));
-}
-
-QList<HttpRequest> posts(BackofficeFixture& bo, const QString& endpoint)
-{
-    QList<HttpRequest> out;
-    for (const HttpRequest& r : bo.log().of(endpoint))
-        if (r.method == "POST")
-            out << r;
-    return out;
-}
 
 QStringList chipNames(const ListsSettingsPage* page)
 {
