@@ -431,10 +431,15 @@ private Q_SLOTS:
             QVERIFY(page);
             click(page->rowSwitch(QStringLiteral("pass")));
             QVERIFY(switchLanguage(QStringLiteral("ar"), page));
+            // The labels are read again in the new language; the moved switch stays moved.
+            QVERIFY(bo_.settle());
+            QTRY_COMPARE(page->rowTitle(QStringLiteral("pass"))->text(), QString::fromUtf8("كلمة مرور الجهاز"));
             QVERIFY(!page->rowSwitch(QStringLiteral("pass"))->isChecked());
             QVERIFY(page->saveButton()->isInteractive());
-            QCOMPARE(page->rowTitle(QStringLiteral("pass"))->text(), QStringLiteral("Device password"));
             QVERIFY(switchLanguage(QStringLiteral("en"), page));
+            QVERIFY(bo_.settle());
+            QTRY_COMPARE(page->rowTitle(QStringLiteral("pass"))->text(), QStringLiteral("Device password"));
+            QVERIFY(!page->rowSwitch(QStringLiteral("pass"))->isChecked());
         }
         {
             auto* page = open<ListsSettingsPage>(SettingsRoutes::kLists);
