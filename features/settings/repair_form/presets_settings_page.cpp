@@ -30,6 +30,7 @@ namespace {
 constexpr int kSkeletons = 4;
 constexpr int kSkeletonHeight = 76;
 constexpr int kRowGap = 8;
+constexpr int kCostMinWidth = 120;
 
 QString idKey(const FaultPreset& preset)
 {
@@ -116,8 +117,11 @@ QWidget* PresetsSettingsPage::addCard_()
     auto* currency = new TextLine(session ? session->currency() : QString(),
                                   AppTextStyles::font(TextRole::detail, QFont::Bold), AppColors::muted);
     currency->setForceLtr(true);
+    currency->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     cost_->setSuffix(currency);
     connect(cost_, &AppTextField::submitted, this, [this] { add(); });
+    // The amount is short: a narrow window takes its room from the field, not the button.
+    cost_->setMinimumWidth(kCostMinWidth);
     row->addWidget(cost_, 1);
     add_ = new AppButton(TextKey("common.add"), [this] { add(); });
     add_->setObjectName(QStringLiteral("addPreset"));
