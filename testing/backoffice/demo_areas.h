@@ -20,7 +20,8 @@
     AREA(RepairPhoto)                                                                                                  \
     AREA(RepairParts)                                                                                                  \
     AREA(RepairDetail)                                                                                                 \
-    AREA(Parts)
+    AREA(Parts)                                                                                                        \
+    AREA(FormSettings)
 
 class DemoShop;
 

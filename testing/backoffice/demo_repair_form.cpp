@@ -1,9 +1,10 @@
 // What the repair intake form asks and writes: the brands of a device and the models of a brand,
-// fault presets, the customer search, quick adds to the catalogue and to the shop's lists, a new
-// or edited ticket, and the picked customer's repairs still under warranty.
+// fault presets, the customer search, quick adds to the catalogue, a new or edited ticket, and the
+// picked customer's repairs still under warranty. Its quick adds to the shop's lists go through
+// store_lists, which the form's settings keep (demo_form_settings.cpp).
 //
 // The catalogue lives in the seed's "repair_form": "devices", "brands" ({b_id, b_name, devices: [d_id]}),
-// "models" ({m_id, m_name, brand, device}), "fault_types", "accessories" and "presets" ({title, cost}).
+// "models" ({m_id, m_name, brand, device}), "fault_types", "accessories" and "presets" ({preset_id, title, cost}).
 // A ticket is refused with the code of its first faulty field, as the service does.
 #include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_repairs.h"
@@ -343,22 +344,6 @@ HttpResponse categorySave(DemoShop& shop, const HttpRequest& r, const DemoSessio
     return Envelope::fail(422, QStringLiteral("invalid_type"));
 }
 
-HttpResponse storeLists(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
-{
-    if (!isRole(shop, s, {"admin"}))
-        return Envelope::fail(403, QStringLiteral("forbidden"));
-    if (DemoShop::textOf(r.body, "action") != QLatin1String("add"))
-        return Envelope::fail(422, QStringLiteral("invalid_action"));
-    const QString name = DemoShop::textOf(r.body, "name").trimmed();
-    if (name.isEmpty())
-        return Envelope::fail(422, QStringLiteral("name_required"));
-    Json& items =
-        listIn(form(shop), DemoShop::textOf(r.body, "list") == QLatin1String("fault") ? "fault_types" : "accessories");
-    const int id = nextId(items, "id", 0);
-    items.push_back({{"id", id}, {"name", name.toStdString()}});
-    return Envelope::ok({{"id", id}});
-}
-
 } // namespace
 
 void installRepairForm(DemoShop& shop)
@@ -400,8 +385,6 @@ void installRepairForm(DemoShop& shop)
              [&shop](const HttpRequest& r, const DemoSession& s) { return customerSearch(shop, r, s); });
     shop.post(QStringLiteral("categories_save"), QStringLiteral("categories"),
               [&shop](const HttpRequest& r, const DemoSession& s) { return categorySave(shop, r, s); });
-    shop.post(QStringLiteral("store_lists"), QStringLiteral("lists"),
-              [&shop](const HttpRequest& r, const DemoSession& s) { return storeLists(shop, r, s); });
     shop.post(QStringLiteral("repairs_add"), QStringLiteral("repairs_add"),
               [&shop](const HttpRequest& r, const DemoSession& s) { return repairAdd(shop, r, s); });
     shop.post(QStringLiteral("repairs_edit"), QStringLiteral("repairs_edit"),

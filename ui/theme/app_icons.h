@@ -27,6 +27,7 @@ public:
     static constexpr TvIcon calendar = TvIcon::regular(0xE108);
     static constexpr TvIcon calendarCheck = TvIcon::regular(0xE712);
     static constexpr TvIcon camera = TvIcon::regular(0xE10E);
+    static constexpr TvIcon car = TvIcon::regular(0xE112);
     static constexpr TvIcon calendarBlank = TvIcon::regular(0xE10A);
     static constexpr TvIcon caretDown = TvIcon::regular(0xE136);
     static constexpr TvIcon caretRight = TvIcon::regular(0xE13A);
@@ -44,8 +45,10 @@ public:
     static constexpr TvIcon coins = TvIcon::regular(0xE78E);
     static constexpr TvIcon copy = TvIcon::regular(0xE1CA);
     static constexpr TvIcon creditCard = TvIcon::regular(0xE1D2);
+    static constexpr TvIcon currencyCircleDollar = TvIcon::regular(0xE54C);
     static constexpr TvIcon desktop = TvIcon::regular(0xE560);
     static constexpr TvIcon deviceMobile = TvIcon::regular(0xE1E0);
+    static constexpr TvIcon dotsNine = TvIcon::regular(0xE1FC);
     static constexpr TvIcon dotsThreeVertical = TvIcon::regular(0xE208);
     static constexpr TvIcon drop = TvIcon::regular(0xE210);
     static constexpr TvIcon envelope = TvIcon::regular(0xE214);
@@ -66,7 +69,9 @@ public:
     static constexpr TvIcon house = TvIcon::regular(0xE2C2);
     static constexpr TvIcon imageSquare = TvIcon::regular(0xE2CC);
     static constexpr TvIcon info = TvIcon::regular(0xE2CE);
+    static constexpr TvIcon key = TvIcon::regular(0xE2D6);
     static constexpr TvIcon lightbulb = TvIcon::regular(0xE2DC);
+    static constexpr TvIcon lightning = TvIcon::regular(0xE2DE);
     static constexpr TvIcon link = TvIcon::regular(0xE2E2);
     static constexpr TvIcon listNumbers = TvIcon::regular(0xE2F6);
     static constexpr TvIcon lock = TvIcon::regular(0xE2FA);
@@ -78,11 +83,13 @@ public:
     static constexpr TvIcon moon = TvIcon::regular(0xE330);
     static constexpr TvIcon notePencil = TvIcon::regular(0xE34C);
     static constexpr TvIcon note = TvIcon::regular(0xE348);
+    static constexpr TvIcon notepad = TvIcon::regular(0xE63E);
     static constexpr TvIcon pause = TvIcon::regular(0xE39E);
     static constexpr TvIcon pencilSimple = TvIcon::regular(0xE3B4);
     static constexpr TvIcon phone = TvIcon::regular(0xE3B8);
     static constexpr TvIcon play = TvIcon::regular(0xE3D0);
     static constexpr TvIcon plugCharging = TvIcon::regular(0xEB5C);
+    static constexpr TvIcon plugs = TvIcon::regular(0xEB56);
     static constexpr TvIcon plusBold = TvIcon::bold(0xE3D4);
     static constexpr TvIcon package = TvIcon::regular(0xE390);
     static constexpr TvIcon power = TvIcon::regular(0xE3DA);

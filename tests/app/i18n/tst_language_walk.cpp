@@ -229,6 +229,8 @@ class TstLanguageWalk : public QObject {
         const QStringList before = page_test::visibleTexts(root_.get());
         const StaleTexts stale(from, to);
         switchTo(to);
+        // A page whose words are the service's reads them again in the new language.
+        settle();
         QVERIFY2(!root_->findChild<BuildErrorView*>(), qPrintable(where + QStringLiteral(": the page failed")));
         const QStringList shown = page_test::visibleTexts(root_.get());
         QStringList left;

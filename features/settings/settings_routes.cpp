@@ -1,0 +1,24 @@
+#include "features/settings/settings_routes.h"
+
+#include "features/settings/repair_form/fields_settings_page.h"
+#include "features/settings/repair_form/lists_settings_page.h"
+#include "features/settings/repair_form/presets_settings_page.h"
+#include "features/settings/repair_form/templates_settings_page.h"
+#include "ui/nav/route_table.h"
+
+namespace {
+
+template <class Page>
+SectionRoute section(const char* name)
+{
+    return SectionRoute{QString::fromLatin1(name), {},
+                        [](const Json&) -> QWidget* { return new Page; }};
+}
+
+} // namespace
+
+QList<SectionRoute> SettingsRoutes::sectionRoutes()
+{
+    return {section<FieldsSettingsPage>(kFields), section<ListsSettingsPage>(kLists),
+            section<TemplatesSettingsPage>(kTemplates), section<PresetsSettingsPage>(kPresets)};
+}
