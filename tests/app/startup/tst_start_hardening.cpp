@@ -44,6 +44,10 @@ class TstStartHardening : public QObject {
     // Sends `kStorm` GETs at once and waits for every one to end.
     void storm(const QString& endpoint)
     {
+        // The client's time-outs as shipped: behind its six connections to one host, the storm's
+        // last requests wait longer than the fixture's short time-outs on a busy machine, and
+        // one given up before it was sent would never reach the back office.
+        ApiClient::I().setTimeouts({});
         int done = 0;
         std::vector<QCoro::Task<>> tasks;
         for (int i = 0; i < kStorm; ++i)
