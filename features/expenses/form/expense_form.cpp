@@ -1,6 +1,5 @@
 #include "features/expenses/form/expense_form.h"
 
-#include "core/session/session_service.h"
 #include "core/utils/detached.h"
 #include "features/expenses/widgets/expense_look.h"
 #include "ui/kit/buttons/app_button.h"
@@ -25,12 +24,6 @@ namespace {
 constexpr int kSide = 20;
 constexpr int kSaveHeight = 52;
 constexpr qreal kMaxHeight = 0.92;
-
-QString storeCurrency()
-{
-    SessionService* session = SessionService::I();
-    return session ? session->currency() : QString();
-}
 
 } // namespace
 
@@ -77,8 +70,8 @@ ExpenseForm::~ExpenseForm() = default;
 
 QWidget* ExpenseForm::buildTitle_()
 {
-    auto* title = new TextLine(TextKey("expenses.add"), AppTextStyles::font(TextRole::titleMedium, QFont::Bold),
-                               AppColors::ink);
+    auto* title =
+        new TextLine(TextKey("expenses.add"), AppTextStyles::font(TextRole::titleMedium, QFont::Bold), AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
     return title;
 }
@@ -117,8 +110,8 @@ QWidget* ExpenseForm::buildEmployees_()
     auto* column = new QVBoxLayout(employees_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    employeeLabel_ =
-        new TextLine(TextKey("expenses.employee"), AppTextStyles::font(TextRole::rowTitle, QFont::Bold), AppColors::ink);
+    employeeLabel_ = new TextLine(TextKey("expenses.employee"), AppTextStyles::font(TextRole::rowTitle, QFont::Bold),
+                                  AppColors::ink);
     column->addWidget(employeeLabel_);
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(8, 8, chips);

@@ -31,8 +31,9 @@ public:
         dot->setFixedSize(kDot, kDot);
         row->addWidget(dot, 0, Qt::AlignVCenter);
         dot_ = dot;
-        const UiText text = UiText(TextKey(QStringLiteral("expenses.cat_") + segment.key)) + UiText(QStringLiteral(" · "))
-                            + UiText(ltrRun(Fmt::money(segment.amount)));
+        const UiText text = UiText(TextKey(QStringLiteral("expenses.cat_") + segment.key))
+                            + UiText(QStringLiteral(" · "))
+                            + UiText(ltrRun(Fmt::money(segment.amount, storeCurrency())));
         text_ = new TextLine(text, AppTextStyles::font(TextRole::note, QFont::DemiBold), AppColors::onDark);
         text_->setObjectName(QStringLiteral("legendText"));
         row->addWidget(text_);

@@ -6,6 +6,7 @@
 #include "features/expenses/list/expenses_controller.h"
 #include "features/expenses/list/month_title.h"
 #include "features/expenses/model/expense_month.h"
+#include "features/expenses/widgets/expense_look.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/motion/animated_count.h"
@@ -17,7 +18,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-MonthCard::MonthCard(ExpensesController& controller, QWidget* parent) : AppCard(nullptr, parent), controller_(controller)
+MonthCard::MonthCard(ExpensesController& controller, QWidget* parent)
+    : AppCard(nullptr, parent), controller_(controller)
 {
     setObjectName(QStringLiteral("monthCard"));
     setColor(AppColors::darkFixed);
@@ -92,11 +94,13 @@ void MonthCard::refresh_(bool animateTitle)
     const ExpensesController& c = controller_;
     title_->setText(monthTitle(c.month.get()), animateTitle);
     next_->setEnabled(!c.isCurrent());
+    total_->setMoney(true, storeCurrency());
     total_->setValue(c.monthTotal.get());
     const double notCost = c.notCostTotal.get();
     notCost_->setVisible(notCost > 0);
     if (notCost > 0)
-        notCost_->setText(TextKey("expenses.not_cost_line", {{QStringLiteral("a"), ltrRun(Fmt::money(notCost))}}));
+        notCost_->setText(
+            TextKey("expenses.not_cost_line", {{QStringLiteral("a"), ltrRun(Fmt::money(notCost, storeCurrency()))}}));
     const QList<BarSegment> segments = c.bar();
     bar_->setVisible(!segments.isEmpty());
     bar_->setSegments(segments);

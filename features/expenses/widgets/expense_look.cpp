@@ -1,5 +1,6 @@
 #include "features/expenses/widgets/expense_look.h"
 
+#include "core/session/session_service.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 
@@ -46,4 +47,10 @@ TvColor expenseColor(const QString& category)
 TvIcon expenseIcon(const QString& category)
 {
     return lookOf(category).icon;
+}
+
+QString storeCurrency()
+{
+    SessionService* session = SessionService::I();
+    return session ? session->currency() : QString();
 }

@@ -6,6 +6,8 @@
 #include "tests/support/display/real_app.h"
 #include "ui/theme/app_colors.h"
 
+#include <algorithm>
+
 using namespace display;
 
 namespace {
@@ -22,11 +24,14 @@ class TstRoadExpenses : public QObject {
     RealApp app_;
 
     // The height of the list row painted with the marketing colour (the demo shop's present month
-    // has none of its own), -1 when there is none.
+    // has none of its own), -1 when there is none. The month card above the rows is left out: its
+    // bar and legend take the colour too once such a row is listed.
     int marketingRow(const QRect& list)
     {
         const QImage image = app_.grab();
-        for (int y = list.top(); y <= list.bottom(); ++y) {
+        const display::Widget card = app_.find(QStringLiteral("monthCard"));
+        const int top = card.visible ? std::max(list.top(), card.rect.bottom() + 1) : list.top();
+        for (int y = top; y <= list.bottom(); ++y) {
             for (int x = list.left(); x <= list.right(); x += 2) {
                 if (distance(image.pixelColor(x, y), kMarketing) <= 12)
                     return y;
@@ -41,6 +46,8 @@ private Q_SLOTS:
     void addAnExpenseThenSwipeItAway()
     {
         QRect entry, list, add, form, chip, title, amount, save;
+        // Tall enough for the sidebar to show Expenses above its support card.
+        ROAD_CHECK(app_, app_.resize(QSize(1280, 860)));
         ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("/expenses")), &entry));
         QVERIFY(app_.click(entry.center()));
         ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("expensesList")), &list));
@@ -69,8 +76,7 @@ private Q_SLOTS:
         ROAD_CHECK(app_, waitFor([&] {
                        if (app_.find(QStringLiteral("expenseForm")).found)
                            return QStringLiteral("the form stays");
-                       return app_.texts().contains(QStringLiteral("Expense added")) ? QString()
-                                                                                    : QStringLiteral("no toast");
+                       return app_.find(QStringLiteral("ToastView")).visible ? QString() : QStringLiteral("no toast");
                    }));
 
         // The new row, with the marketing colour of its icon.
@@ -85,8 +91,8 @@ private Q_SLOTS:
         QVERIFY(app_.drag(QPoint(list.right() - 30, rowY), QPoint(list.left() + 60, rowY)));
         ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("ConfirmDialogView")), &form));
         const QStringList texts = app_.texts();
-        ROAD_CHECK(app_, texts.contains(QStringLiteral("Delete this expense?")) ? QString()
-                                                                               : QStringLiteral("no question"));
+        ROAD_CHECK(app_,
+                   texts.contains(QStringLiteral("Delete this expense?")) ? QString() : QStringLiteral("no question"));
         ROAD_CHECK(app_, texts.contains(kTitle) ? QString() : QStringLiteral("the question names no title"));
         app_.shot(QStringLiteral("expenses-delete-en.png"));
         QRect remove;

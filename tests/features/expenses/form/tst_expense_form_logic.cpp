@@ -1,6 +1,8 @@
 // The expense form's state against the test back office: the three checks each on its own, the
 // advance without an employee to choose, the request's keys in their order, the employee sent
 // only with a category that names one, and what the user is told.
+#include "core/state/text_tables.h"
+#include "core/state/translation.h"
 #include "core/utils/json_read.h"
 #include "features/expenses/form/expense_form_controller.h"
 #include "testing/backoffice/backoffice_server.h"
@@ -32,9 +34,12 @@ class TstExpenseFormLogic : public QObject {
     RecordingNotices notices_;
 
 private Q_SLOTS:
+    void initTestCase() { Translation::instance().setTables(TextTables::bundled()); }
+
     void init()
     {
         f_.setUp();
+        Translation::instance().setLanguage(QStringLiteral("en"));
         QVERIFY(f_.signIn(QStringLiteral("admin")));
         bo_.server().log().clear();
         notices_.shown.clear();
@@ -59,26 +64,25 @@ private Q_SLOTS:
         const QStringList none;
         const QStringList keys{"title", "category", "amount", "notes", "pay_method"};
         const QStringList withEmployee = keys + QStringList{"emp_id"};
-        QTest::newRow("other without a title")
-            << QStringList{"other"} << "  " << 50.0 << 0 << true << QStringList{"title=val.required"} << "" << none << 0;
-        QTest::newRow("an amount of 0")
-            << QStringList{"rent"} << "" << 0.0 << 0 << true << QStringList{"amount=val.required"} << "" << none << 0;
+        QTest::newRow("other without a title") << QStringList{"other"} << "  " << 50.0 << 0 << true
+                                               << QStringList{"title=val.required"} << "" << none << 0;
+        QTest::newRow("an amount of 0") << QStringList{"rent"} << "" << 0.0 << 0 << true
+                                        << QStringList{"amount=val.required"} << "" << none << 0;
         QTest::newRow("two at once") << QStringList{"other"} << "" << 0.0 << 0 << true
                                      << QStringList{"amount=val.required", "title=val.required"} << "" << none << 0;
-        QTest::newRow("an advance without an employee")
-            << QStringList{"advance"} << "" << 100.0 << 0 << true << QStringList{"emp=expenses.pick_employee"} << ""
-            << none << 0;
+        QTest::newRow("an advance without an employee") << QStringList{"advance"} << "" << 100.0 << 0 << true
+                                                        << QStringList{"emp=expenses.pick_employee"} << "" << none << 0;
         QTest::newRow("an advance with no employee to choose")
             << QStringList{"advance"} << "" << 100.0 << 0 << false << QStringList{"emp=expenses.pick_employee"}
             << "Choose the employee for the advance" << none << 0;
         QTest::newRow("a salary without an employee")
             << QStringList{"salaries"} << "" << 900.0 << 0 << true << none << "Expense added" << keys << 0;
-        QTest::newRow("an advance with its employee") << QStringList{"advance"} << "" << 100.0 << 11 << true << none
-                                                      << "Expense added" << withEmployee << 11;
+        QTest::newRow("an advance with its employee")
+            << QStringList{"advance"} << "" << 100.0 << 11 << true << none << "Expense added" << withEmployee << 11;
         QTest::newRow("an employee chosen, then rent")
             << QStringList{"advance", "rent"} << "" << 100.0 << 11 << true << none << "Expense added" << keys << 0;
-        QTest::newRow("rent without a title") << QStringList{"rent"} << "" << 18000.0 << 0 << false << none
-                                              << "Expense added" << keys << 0;
+        QTest::newRow("rent without a title")
+            << QStringList{"rent"} << "" << 18000.0 << 0 << false << none << "Expense added" << keys << 0;
     }
     void saving()
     {
@@ -129,7 +133,9 @@ private Q_SLOTS:
         // The demo shop took it.
         bool stored = false;
         for (const Json& e : DemoShop::listOf(bo_.shop().data(), "expenses"))
-            stored = stored || (DemoShop::textOf(e, "exp_category") == categories.last() && JsonRead::dbl(e, "exp_amount") == amount);
+            stored = stored
+                     || (DemoShop::textOf(e, "exp_category") == categories.last()
+                         && JsonRead::dbl(e, "exp_amount") == amount);
         QVERIFY(stored);
     }
 
@@ -203,8 +209,7 @@ private Q_SLOTS:
     {
         const QList<Json> listed{Json{{"id", 1}, {"name", "A"}, {"active", true}},
                                  Json{{"id", "2"}, {"name", "B"}, {"active", "1"}},
-                                 Json{{"id", 3}, {"name", "C"}, {"active", 0}},
-                                 Json{{"id", 4}, {"name", "D"}}};
+                                 Json{{"id", 3}, {"name", "C"}, {"active", 0}}, Json{{"id", 4}, {"name", "D"}}};
         const QList<ExpenseEmployee> active = ExpenseEmployee::active(listed);
         QCOMPARE(active, (QList<ExpenseEmployee>{{1, QStringLiteral("A")}, {2, QStringLiteral("B")}}));
     }

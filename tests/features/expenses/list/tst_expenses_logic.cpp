@@ -4,6 +4,8 @@
 // that moves across pages, and deleting a row.
 #include "core/api/api_exception.h"
 #include "core/data/scoped.h"
+#include "core/state/text_tables.h"
+#include "core/state/translation.h"
 #include "core/utils/date_range.h"
 #include "core/utils/json_read.h"
 #include "features/expenses/list/expenses_controller.h"
@@ -31,9 +33,8 @@ Json rowsOf(const QList<Json>& ids, const char* category = "rent", double amount
 // An answer of expenses_list made by the test: `extra` beside the rows and one page.
 Json answer(const Json& rows, Json extra = Json::object())
 {
-    Json out = {{"success", true},
-                {"data", rows},
-                {"pagination", {{"page", 1}, {"pages", 1}, {"total", int(rows.size())}}}};
+    Json out = {
+        {"success", true}, {"data", rows}, {"pagination", {{"page", 1}, {"pages", 1}, {"total", int(rows.size())}}}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         out[it.key()] = it.value();
     return out;
@@ -83,10 +84,13 @@ class TstExpensesLogic : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { Translation::instance().setTables(TextTables::bundled()); }
+
     void init()
     {
         now_ = QDateTime(QDate(2026, 3, 5), QTime(10, 30));
         f_.setUp();
+        Translation::instance().setLanguage(QStringLiteral("en"));
         QVERIFY(f_.signIn(QStringLiteral("admin")));
         bo_.server().log().clear();
         notices_.shown.clear();
@@ -121,14 +125,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("delta");
         QTest::addColumn<QDate>("month");
         QTest::addColumn<QString>("query");
-        QTest::newRow("the clock's month") << QDate(2026, 3, 5) << 0 << QDate(2026, 3, 1)
-                                           << "page=1&limit=50&from=2026-03-01&to=2026-03-31";
-        QTest::newRow("February of a leap year") << QDate(2024, 3, 10) << -1 << QDate(2024, 2, 1)
-                                                 << "page=1&limit=50&from=2024-02-01&to=2024-02-29";
-        QTest::newRow("January back to December") << QDate(2024, 1, 15) << -1 << QDate(2023, 12, 1)
-                                                  << "page=1&limit=50&from=2023-12-01&to=2023-12-31";
-        QTest::newRow("fourteen months back") << QDate(2024, 5, 3) << -14 << QDate(2023, 3, 1)
-                                              << "page=1&limit=50&from=2023-03-01&to=2023-03-31";
+        QTest::newRow("the clock's month")
+            << QDate(2026, 3, 5) << 0 << QDate(2026, 3, 1) << "page=1&limit=50&from=2026-03-01&to=2026-03-31";
+        QTest::newRow("February of a leap year")
+            << QDate(2024, 3, 10) << -1 << QDate(2024, 2, 1) << "page=1&limit=50&from=2024-02-01&to=2024-02-29";
+        QTest::newRow("January back to December")
+            << QDate(2024, 1, 15) << -1 << QDate(2023, 12, 1) << "page=1&limit=50&from=2023-12-01&to=2023-12-31";
+        QTest::newRow("fourteen months back")
+            << QDate(2024, 5, 3) << -14 << QDate(2023, 3, 1) << "page=1&limit=50&from=2023-03-01&to=2023-03-31";
     }
     void eachMonthAsksForItsDays()
     {
@@ -252,14 +256,14 @@ private Q_SLOTS:
         QVERIFY(c->categories.get().contains(QStringLiteral("advance")));
         QVERIFY(!c->employees.get().isEmpty());
         bo_.server().answerJson(kList, 200,
-                                answer(rowsOf({1}), {{"total_cost", 5}, {"categories", {"rent", 7, "", "x"}},
+                                answer(rowsOf({1}), {{"total_cost", 5},
+                                                     {"categories", {"rent", 7, "", "x"}},
                                                      {"employees", {{{"id", 3}, {"name", "A"}, {"active", 1}}}}}),
                                 1);
         runTask(c->load());
         QCOMPARE(c->categories.get(), (QStringList{"rent", "7", "x"}));
         QCOMPARE(c->employees.get().size(), 1);
-        bo_.server().answerJson(kList, 200, answer(rowsOf({2}), {{"total_cost", 9}, {"categories", Json::array()}}),
-                                1);
+        bo_.server().answerJson(kList, 200, answer(rowsOf({2}), {{"total_cost", 9}, {"categories", Json::array()}}), 1);
         runTask(c->load());
         QCOMPARE(c->categories.get(), (QStringList{"rent", "7", "x"}));
         QVERIFY(c->employees.get().isEmpty());
@@ -368,17 +372,17 @@ private Q_SLOTS:
         QTest::newRow("locked: a note, no question")
             << R"({"exp_id": 5, "exp_title": "Salary", "locked": 1})" << true << false << ""
             << "This expense is part of a paid salary. Cancel the payment from the employee page.";
-        QTest::newRow("the id as received") << R"({"exp_id": "17", "exp_title": "Printer paper"})" << true << false
-                                            << R"({"id":"17"})"
-                                            << "Expense deleted";
+        QTest::newRow("the id as received")
+            << R"({"exp_id": "17", "exp_title": "Printer paper"})" << true << false << R"({"id":"17"})"
+            << "Expense deleted";
         QTest::newRow("a number id") << R"({"exp_id": 17, "exp_title": "Printer paper", "locked": false})" << true
                                      << false << R"({"id":17})"
                                      << "Expense deleted";
         QTest::newRow("not confirmed") << R"({"exp_id": 17, "exp_title": "Printer paper"})" << false << false << ""
                                        << "";
-        QTest::newRow("refused by the service") << R"({"exp_id": 17, "exp_title": "Printer paper"})" << true << true
-                                                << R"({"id":17})"
-                                                << "err.expense_locked";
+        QTest::newRow("refused by the service")
+            << R"({"exp_id": 17, "exp_title": "Printer paper"})" << true << true << R"({"id":17})"
+            << "err.expense_locked";
     }
     void deletingARow()
     {
@@ -419,8 +423,8 @@ private Q_SLOTS:
         if (!notice.isEmpty()) {
             QCOMPARE(notices_.shown.first().text,
                      refused ? ApiException::errorText(QStringLiteral("expense_locked")) : notice);
-            const Notices::Kind kind = locked ? Notices::Kind::Info
-                                              : (refused ? Notices::Kind::Error : Notices::Kind::Success);
+            const Notices::Kind kind =
+                locked ? Notices::Kind::Info : (refused ? Notices::Kind::Error : Notices::Kind::Success);
             QCOMPARE(notices_.shown.first().kind, kind);
         }
     }
