@@ -22,6 +22,7 @@
 #include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/feedback/empty_view.h"
+#include "ui/kit/feedback/error_view.h"
 #include "ui/kit/feedback/toast.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/layout/page_scaffold.h"
@@ -86,8 +87,7 @@ class TstExpensesPage : public QObject {
     {
         return QTest::qWaitFor(
                    [page] {
-                       return !page->controller().loading.get()
-                              && page->list()->shown() == PagedListView::Shown::list;
+                       return !page->controller().loading.get() && page->list()->shown() == PagedListView::Shown::list;
                    },
                    5000)
                && bo_.settle();
@@ -184,8 +184,8 @@ private Q_SLOTS:
         QStringList legend;
         for (QWidget* item : card->bar()->legendItems())
             legend << plain(item->findChild<TextLine*>()->text());
-        QCOMPARE(legend, (QStringList{"Rent · ₺18,000", "Bills · ₺3,249.50", "Supplies · ₺2,989", "Damaged parts · ₺2,400",
-                                      "Other · ₺640"}));
+        QCOMPARE(legend, (QStringList{"Rent · ₺18,000", "Bills · ₺3,249.50", "Supplies · ₺2,989",
+                                      "Damaged parts · ₺2,400", "Other · ₺640"}));
         QCOMPARE(page->list()->model()->rowCount(), 9);
         // The empty view shows only for a month without rows.
         QVERIFY(!page->emptyView()->isVisible());
@@ -270,12 +270,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("note");
         const QString locked =
             QStringLiteral("This expense is part of a paid salary. Cancel the payment from the employee page.");
-        QTest::newRow("swiped past the threshold") << "swipe" << "Printer paper" << true << "";
-        QTest::newRow("pressed long") << "long press" << "Printer paper" << true << "";
-        QTest::newRow("a locked row swiped") << "swipe" << "September salary" << false << locked;
-        QTest::newRow("a locked row pressed long") << "long press" << "September salary" << false << locked;
-        QTest::newRow("short of the threshold") << "short swipe" << "Printer paper" << false << "";
-        QTest::newRow("towards the end side") << "swipe to the end" << "Printer paper" << false << "";
+        QTest::newRow("swiped past the threshold") << "swipe"
+                                                   << "Printer paper" << true << "";
+        QTest::newRow("pressed long") << "long press"
+                                      << "Printer paper" << true << "";
+        QTest::newRow("a locked row swiped") << "swipe"
+                                             << "September salary" << false << locked;
+        QTest::newRow("a locked row pressed long") << "long press"
+                                                   << "September salary" << false << locked;
+        QTest::newRow("short of the threshold") << "short swipe"
+                                                << "Printer paper" << false << "";
+        QTest::newRow("towards the end side") << "swipe to the end"
+                                              << "Printer paper" << false << "";
     }
     void deletingARow()
     {
@@ -352,14 +358,16 @@ private Q_SLOTS:
         QVERIFY(!form->titleField()->optionalTag()->isVisible());
 
         click(form->saveButton());
-        QTRY_COMPARE(form->titleField()->shownError(), std::optional<QString>(QStringLiteral("This field is required")));
+        QTRY_COMPARE(form->titleField()->shownError(),
+                     std::optional<QString>(QStringLiteral("This field is required")));
         QCOMPARE(form->amountField()->shownError(), std::optional<QString>(QStringLiteral("This field is required")));
 
         click(form->categoryChip(QStringLiteral("advance")));
         QVERIFY(form->categoryChip(QStringLiteral("advance"))->isSelected());
         QVERIFY(form->employeeSection()->isVisible());
         QVERIFY(form->hint()->isVisible());
-        QCOMPARE(form->hint()->text(), QStringLiteral("An advance is not a cost: it is taken off his salary when paid."));
+        QCOMPARE(form->hint()->text(),
+                 QStringLiteral("An advance is not a cost: it is taken off his salary when paid."));
         QVERIFY(form->titleField()->optionalTag()->isVisible());
         click(form->saveButton());
         QTRY_VERIFY(form->employeeError()->isVisible());
@@ -390,7 +398,8 @@ private Q_SLOTS:
     // With no active employee the chooser is hidden: an advance is refused with a toast.
     void anAdvanceWithNoEmployeeToChoose()
     {
-        const Json rows = Json::parse(R"([{"exp_id": 1, "exp_category": "rent", "exp_amount": 300, "exp_title": "Rent"}])");
+        const Json rows =
+            Json::parse(R"([{"exp_id": 1, "exp_category": "rent", "exp_amount": 300, "exp_title": "Rent"}])");
         bo_.server().answerJson(
             kList, 200,
             answer(rows, {{"total_cost", 300},
@@ -457,6 +466,37 @@ private Q_SLOTS:
         QCOMPARE(form->controller().category.get(), QStringLiteral("bills"));
         QVERIFY(form->categoryChip(QStringLiteral("bills"))->isSelected());
         QVERIFY(AppOverlay::close(form));
+    }
+
+    // A failed first load takes the whole list, card included, and its retry loads the month;
+    // a failed load over shown rows leaves them, and the figures, under the new month's name.
+    void aFailedLoad()
+    {
+        bo_.server().answerJson(kList, 500, {{"success", false}, {"message", "server_error"}}, 1);
+        root_ = page_test::showSection(ExpensesRoutes::sectionRoutes(), QString::fromLatin1(ExpensesRoutes::kExpenses),
+                                       nullptr, QSize(1000, 720));
+        auto* page = qobject_cast<ExpensesPage*>(root_->currentPage());
+        QVERIFY(page);
+        QTRY_COMPARE(page->list()->shown(), PagedListView::Shown::error);
+        QVERIFY(page->list()->errorView()->isVisible());
+        QVERIFY(!page->card()->isVisible());
+        auto* retry = page->list()->errorView()->findChild<AppButton*>();
+        QVERIFY(retry);
+        click(retry);
+        QVERIFY(idle(page));
+        QVERIFY(page->card()->isVisible());
+        const int rows = page->list()->model()->rowCount();
+        QVERIFY(rows > 0);
+        const double total = page->card()->total()->value();
+
+        bo_.server().answerJson(kList, 500, {{"success", false}, {"message", "server_error"}}, 1);
+        click(page->card()->previousButton());
+        QVERIFY(bo_.settle());
+        QTRY_VERIFY(!page->controller().loading.get());
+        QCOMPARE(page->list()->shown(), PagedListView::Shown::list);
+        QCOMPARE(page->card()->title()->text(), englishMonth(thisMonth().addMonths(-1)));
+        QCOMPARE(page->list()->model()->rowCount(), rows);
+        QCOMPARE(page->card()->total()->value(), total);
     }
 
     void pictures()
