@@ -10,8 +10,7 @@
 #include <exception>
 #include <optional>
 
-ExpenseFormController::ExpenseFormController(QStringList categories, QList<ExpenseEmployee> employees,
-                                             QObject* parent)
+ExpenseFormController::ExpenseFormController(QStringList categories, QList<ExpenseEmployee> employees, QObject* parent)
     : Controller(parent), categories_(std::move(categories)), employees_(std::move(employees))
 {}
 

@@ -39,7 +39,7 @@ QRectF place(const QRectF& area, const QRectF& r, Qt::LayoutDirection direction)
 // One line of text at the start side of `box` (in the page's `direction`), itself read in
 // `textDirection` and cut at its own end.
 void paintLine(QPainter& p, const QRectF& box, const QString& s, const QFont& font, const QColor& color,
-          Qt::LayoutDirection direction, Qt::LayoutDirection textDirection)
+               Qt::LayoutDirection direction, Qt::LayoutDirection textDirection)
 {
     p.setFont(font);
     p.setPen(color);
@@ -102,10 +102,10 @@ void ExpenseTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection 
     const qreal mid = area.center().y();
     const QString& title = row.title;
     paintLine(p, place(area, QRectF(x, mid - 21, w, 22), dir), title,
-         AppTextStyles::font(TextRole::tileTitle, QFont::Bold), AppColors::ink.color(), dir,
-         title.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+              AppTextStyles::font(TextRole::tileTitle, QFont::Bold), AppColors::ink.color(), dir,
+              title.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     paintLine(p, place(area, QRectF(x, mid + 1, w, 20), dir), this->line, AppTextStyles::font(TextRole::note),
-         AppColors::muted.color(), dir, dir);
+              AppColors::muted.color(), dir, dir);
     p.restore();
 }
 

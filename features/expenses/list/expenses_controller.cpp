@@ -77,8 +77,8 @@ CategoryAmounts ExpensesController::byCategory() const
     }
     for (const Json& json : items) {
         const ExpenseRow row = ExpenseRow::from(json);
-        const auto it = std::find_if(out.begin(), out.end(),
-                                     [&row](const CategoryAmount& c) { return c.key == row.category; });
+        const auto it =
+            std::find_if(out.begin(), out.end(), [&row](const CategoryAmount& c) { return c.key == row.category; });
         if (it == out.end())
             out.append(CategoryAmount{row.category, row.amount});
         else

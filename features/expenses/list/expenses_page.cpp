@@ -76,8 +76,7 @@ void ExpensesPage::openForm()
     detached([](QPointer<ExpensesController> c) -> QCoro::Task<> {
         if (!c)
             co_return;
-        const bool saved =
-            co_await showExpenseForm(c->categories.get(), ExpenseEmployee::active(c->employees.get()));
+        const bool saved = co_await showExpenseForm(c->categories.get(), ExpenseEmployee::active(c->employees.get()));
         if (saved && c)
             c->load();
     }(controller_));

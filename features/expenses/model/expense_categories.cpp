@@ -5,9 +5,9 @@
 
 const QStringList& ExpenseCategories::defaults()
 {
-    static const QStringList list{QStringLiteral("rent"),      QStringLiteral("bills"),
-                                  QStringLiteral("salaries"),  QStringLiteral("supplies"),
-                                  QStringLiteral("marketing"), QStringLiteral("damaged_parts"),
+    static const QStringList list{QStringLiteral("rent"),       QStringLiteral("bills"),
+                                  QStringLiteral("salaries"),   QStringLiteral("supplies"),
+                                  QStringLiteral("marketing"),  QStringLiteral("damaged_parts"),
                                   QStringLiteral("owner_draw"), QStringLiteral("other")};
     return list;
 }

@@ -280,8 +280,9 @@ bool RealApp::longPress(QPoint at, int heldMs)
 bool RealApp::drag(QPoint from, QPoint to, int steps)
 {
     const QString window = QString::number(window_);
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(from.x()),
-                     QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                     QString::number(from.x()),   QString::number(from.y()),  QStringLiteral("mousedown"),
+                     QStringLiteral("1")};
     for (int i = 1; i <= steps; ++i) {
         const QPoint at = from + (to - from) * i / steps;
         args << QStringLiteral("sleep") << QStringLiteral("0.02") << QStringLiteral("mousemove")

@@ -37,7 +37,9 @@ struct Reports {
     explicit Reports(PagedListView* view)
     {
         QObject::connect(view, &PagedListView::rowSwiped, view,
-                         [this](const Json& row, int index, RowSwipe::Direction d) { swiped.append({row, index, d}); });
+                         [this](const Json& row, int index, RowSwipe::Direction d) {
+                             swiped.append({row, index, d});
+                         });
         QObject::connect(view, &PagedListView::rowActivated, view,
                          [this](const Json&, int index, int) { tapped.append(index); });
         QObject::connect(view, &PagedListView::rowLongPressed, view,
@@ -116,7 +118,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("reported");
         const RowSwipe::Directions toStart(RowSwipe::ToStart);
         const RowSwipe::Directions both(RowSwipe::ToStart | RowSwipe::ToEnd);
-        QTest::newRow("to the start, past the threshold") << toStart << false << QPoint(-200, 0) << int(RowSwipe::ToStart);
+        QTest::newRow("to the start, past the threshold")
+            << toStart << false << QPoint(-200, 0) << int(RowSwipe::ToStart);
         QTest::newRow("to the start, short of it") << toStart << false << QPoint(-120, 4) << 0;
         QTest::newRow("to the end, not allowed") << toStart << false << QPoint(200, 0) << 0;
         QTest::newRow("right to left: to the start is rightwards")
