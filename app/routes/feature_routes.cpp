@@ -2,6 +2,7 @@
 
 #include "features/auth/auth_routes.h"
 #include "features/diagnostics/diagnostics_routes.h"
+#include "features/expenses/expenses_routes.h"
 #include "features/guide/guide_routes.h"
 #include "features/maintenance/maintenance_routes.h"
 #include "features/repairs/repairs_routes.h"
@@ -21,6 +22,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &GuideRoutes::sectionRoutes},
         {&RepairsRoutes::routes, &RepairsRoutes::sectionRoutes},
         {nullptr, &SettingsRoutes::sectionRoutes},
+        {nullptr, &ExpensesRoutes::sectionRoutes},
     };
     return rows;
 }

@@ -21,7 +21,8 @@
     AREA(RepairParts)                                                                                                  \
     AREA(RepairDetail)                                                                                                 \
     AREA(Parts)                                                                                                        \
-    AREA(FormSettings)
+    AREA(FormSettings)                                                                                                 \
+    AREA(Expenses)
 
 class DemoShop;
 

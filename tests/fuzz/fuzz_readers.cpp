@@ -1,7 +1,10 @@
 // The small readers of texts from outside: the screen-lock pattern, the version comparison, the
-// route argument readers, the repair form's money texts and its stored draft.
+// route argument readers, the repair form's money texts and its stored draft, and the expenses
+// month's figures and rows with the bar made from them.
 #include "core/state/route_args.h"
 #include "core/utils/json_limits.h"
+#include "features/expenses/model/expense_month.h"
+#include "features/expenses/model/expense_row.h"
 #include "features/repairs/form/repair_form_controller.h"
 #include "features/repairs/model/pattern_text.h"
 #include "features/repairs/model/repair_draft.h"
@@ -44,6 +47,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RepairDraft draft = RepairDraft::from(*json);
     if (draft.step < 0 || draft.step > 3)
         fuzz::broken("a restored draft outside the form's steps");
+    // Any answer of expenses_list: its figures read, every row reads, and the bar of the figures
+    // holds segments of weight 1 to 1000, largest first.
+    const ExpenseMonthFigures figures = ExpenseMonthFigures::from(*json);
+    for (const QString& key : figures.categories) {
+        if (key.isEmpty())
+            fuzz::broken("an empty category offered");
+    }
+    for (const Json& row : figures.employees) {
+        if (!row.is_object())
+            fuzz::broken("an employee that is not an object");
+    }
+    if (json->is_object() && json->contains("data") && (*json)["data"].is_array()) {
+        for (const Json& row : (*json)["data"]) {
+            if (ExpenseRow::from(row).category.isEmpty())
+                fuzz::broken("a row without a category");
+        }
+    }
+    const QList<BarSegment> bar = BarSegment::bar(figures.categoryTotals, figures.monthTotal);
+    if (!(figures.monthTotal > 0) && !bar.isEmpty())
+        fuzz::broken("a bar without a month's cost");
+    for (qsizetype i = 0; i < bar.size(); ++i) {
+        if (bar[i].weight < 1 || bar[i].weight > BarSegment::kMaxWeight)
+            fuzz::broken("a segment's weight outside 1..1000");
+        if (i > 0 && !std::isnan(bar[i].amount) && (std::isnan(bar[i - 1].amount) || bar[i].amount > bar[i - 1].amount))
+            fuzz::broken("a segment larger than the one before it");
+    }
     (void)RouteArgs::integer(*json);
     (void)RouteArgs::textForm(*json, nullptr);
     for (const char* key : {"id", "r_id", "tab"}) {

@@ -30,6 +30,7 @@ public:
     static constexpr TvIcon car = TvIcon::regular(0xE112);
     static constexpr TvIcon calendarBlank = TvIcon::regular(0xE10A);
     static constexpr TvIcon caretDown = TvIcon::regular(0xE136);
+    static constexpr TvIcon caretLeft = TvIcon::regular(0xE138);
     static constexpr TvIcon caretRight = TvIcon::regular(0xE13A);
     static constexpr TvIcon caretUp = TvIcon::regular(0xE13C);
     static constexpr TvIcon chartLine = TvIcon::regular(0xE154);
@@ -49,6 +50,7 @@ public:
     static constexpr TvIcon desktop = TvIcon::regular(0xE560);
     static constexpr TvIcon deviceMobile = TvIcon::regular(0xE1E0);
     static constexpr TvIcon dotsNine = TvIcon::regular(0xE1FC);
+    static constexpr TvIcon dotsThree = TvIcon::regular(0xE1FE);
     static constexpr TvIcon dotsThreeVertical = TvIcon::regular(0xE208);
     static constexpr TvIcon drop = TvIcon::regular(0xE210);
     static constexpr TvIcon envelope = TvIcon::regular(0xE214);
@@ -76,6 +78,7 @@ public:
     static constexpr TvIcon listNumbers = TvIcon::regular(0xE2F6);
     static constexpr TvIcon lock = TvIcon::regular(0xE2FA);
     static constexpr TvIcon magnifyingGlass = TvIcon::regular(0xE30C);
+    static constexpr TvIcon megaphone = TvIcon::regular(0xE324);
     static constexpr TvIcon mapPin = TvIcon::regular(0xE316);
     static constexpr TvIcon minusBold = TvIcon::bold(0xE32A);
     static constexpr TvIcon money = TvIcon::regular(0xE588);
@@ -123,6 +126,7 @@ public:
     static constexpr TvIcon userGear = TvIcon::regular(0xE4CC);
     static constexpr TvIcon userPlus = TvIcon::regular(0xE4D0);
     static constexpr TvIcon users = TvIcon::regular(0xE4D6);
+    static constexpr TvIcon wallet = TvIcon::regular(0xE68A);
     static constexpr TvIcon warning = TvIcon::regular(0xE4E0);
     static constexpr TvIcon warningCircle = TvIcon::regular(0xE4E2);
     static constexpr TvIcon whatsappLogo = TvIcon::regular(0xE5D0);

@@ -277,6 +277,21 @@ bool RealApp::longPress(QPoint at, int heldMs)
                     QStringLiteral("1")});
 }
 
+bool RealApp::drag(QPoint from, QPoint to, int steps)
+{
+    const QString window = QString::number(window_);
+    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                     QString::number(from.x()),   QString::number(from.y()),  QStringLiteral("mousedown"),
+                     QStringLiteral("1")};
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        args << QStringLiteral("sleep") << QStringLiteral("0.02") << QStringLiteral("mousemove")
+             << QStringLiteral("--window") << window << QString::number(at.x()) << QString::number(at.y());
+    }
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    return xdotool(args);
+}
+
 bool RealApp::type(const QString& text)
 {
     return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});

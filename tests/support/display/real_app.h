@@ -108,6 +108,8 @@ public:
     bool click(QPoint at);
     // Pressed at `at`, held for `heldMs`, released.
     bool longPress(QPoint at, int heldMs);
+    // Pressed at `from`, moved to `to` in `steps` even steps, released there.
+    bool drag(QPoint from, QPoint to, int steps = 12);
     // Typed into the widget that has the keyboard focus.
     bool type(const QString& text);
     // One key by its X name ("Return", "Escape", "BackSpace").

@@ -70,9 +70,22 @@ int FlowLayout::arrange_(const QRect& rect, bool apply) const
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
     const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
-    int x = 0; // from the start side
     int y = area.top();
+    // One line at a time: its items and their sizes, placed once the line is full.
+    QList<std::pair<QLayoutItem*, QSize>> line;
+    int lineWidth = 0;
     int lineHeight = 0;
+    const auto place = [&] {
+        if (apply) {
+            int x = centered_ ? std::max(0, (area.width() - lineWidth) / 2) : 0; // from the start side
+            for (const auto& [item, size] : line) {
+                const int left = rtl ? area.right() + 1 - x - size.width() : area.left() + x;
+                item->setGeometry(QRect(QPoint(left, y), size));
+                x += size.width() + across_;
+            }
+        }
+        line.clear();
+    };
     for (QLayoutItem* item : items_) {
         if (item->isEmpty())
             continue;
@@ -80,17 +93,22 @@ int FlowLayout::arrange_(const QRect& rect, bool apply) const
         size.setWidth(std::min(size.width(), std::max(area.width(), 0)));
         if (item->hasHeightForWidth())
             size.setHeight(item->heightForWidth(size.width()));
-        if (x > 0 && x + size.width() > area.width()) {
-            x = 0;
+        if (!line.isEmpty() && lineWidth + across_ + size.width() > area.width()) {
+            place();
             y += lineHeight + between_;
+            lineWidth = 0;
             lineHeight = 0;
         }
-        if (apply) {
-            const int left = rtl ? area.right() + 1 - x - size.width() : area.left() + x;
-            item->setGeometry(QRect(QPoint(left, y), size));
-        }
-        x += size.width() + across_;
+        lineWidth += (line.isEmpty() ? 0 : across_) + size.width();
+        line.append({item, size});
         lineHeight = std::max(lineHeight, size.height());
     }
+    place();
     return y + lineHeight - rect.top() + m.bottom();
+}
+
+void FlowLayout::setCentered(bool centered)
+{
+    centered_ = centered;
+    invalidate();
 }

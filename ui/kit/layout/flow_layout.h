@@ -1,6 +1,7 @@
 // Items placed in a row from the start side and wrapped onto the next line when the row is full:
 // pills, facts and chips of different widths. `across` is the space between items of a line,
-// `between` the space between lines; in right to left the lines run from the right.
+// `between` the space between lines; in right to left the lines run from the right. Centred, each
+// line stands in the middle of the width.
 #pragma once
 
 #include <QLayout>
@@ -13,6 +14,8 @@ public:
 
     int across() const { return across_; }
     int between() const { return between_; }
+    void setCentered(bool centered);
+    bool isCentered() const { return centered_; }
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(items_.size()); }
@@ -32,4 +35,5 @@ private:
     QList<QLayoutItem*> items_;
     int across_;
     int between_;
+    bool centered_ = false;
 };

@@ -67,6 +67,36 @@ PagedItemsView::PagedItemsView(QWidget* parent)
         const int was = std::exchange(pressRow_, -1);
         updateRow_(was);
     });
+
+    // Made after the activation helper, so that it sees the viewport's events first: a press that
+    // turns into a swipe is taken from the helper before it can tap or long-press.
+    swipe_ = new RowSwipe(
+        viewport(),
+        [this](const QPoint& at) {
+            const QModelIndex index = indexAt(at);
+            return index.isValid() ? index.row() : -1;
+        },
+        [this](int row) {
+            return model() && row >= 0 && row < model()->rowCount() ? visualRect(model()->index(row, 0, rootIndex()))
+                                                                    : QRect();
+        });
+    connect(swipe_, &RowSwipe::started, this, [this] { activation_->cancel(); });
+    // A row moved aside reaches past its tile: its whole band is painted again.
+    connect(swipe_, &RowSwipe::moved, this, [this](int row) {
+        if (row >= 0 && model() && row < model()->rowCount()) {
+            const QRect tile = visualRect(model()->index(row, 0, rootIndex()));
+            viewport()->update(QRect(0, tile.top(), viewport()->width(), tile.height()));
+        }
+    });
+    connect(swipe_, &RowSwipe::swiped, this, [this](int row, RowSwipe::Direction direction) {
+        if (model() && row < model()->rowCount())
+            Q_EMIT rowSwiped(row, direction);
+    });
+}
+
+void PagedItemsView::setSwipeDirections(RowSwipe::Directions directions)
+{
+    swipe_->setDirections(directions);
 }
 
 std::pair<int, int> PagedItemsView::partAt(const QPoint& point) const
@@ -93,6 +123,7 @@ void PagedItemsView::setLongPressEnabled(bool enabled)
         return;
     }
     activation_->setOnLongPress([this] {
+        swipe_->cancel();
         const int row = activation_->part() / kRowParts;
         if (model() && row < model()->rowCount())
             Q_EMIT rowLongPressed(row);
@@ -116,8 +147,11 @@ void PagedItemsView::setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAsp
 
 void PagedItemsView::setHeader(QWidget* header)
 {
+    if (header_ && header_ != header)
+        header_->removeEventFilter(this);
     header_ = header;
     if (header) {
+        header->installEventFilter(this);
         header->setParent(viewport());
         header->show();
     }
@@ -422,6 +456,7 @@ void PagedItemsView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, 
     hovers_.clear();
     hoverRow_ = pressRow_ = -1;
     activation_->cancel();
+    swipe_->cancel();
     QTimer::singleShot(0, this, [this] {
         updateGeometries();
         viewport()->update();
@@ -435,6 +470,7 @@ void PagedItemsView::reset()
     entering_.clear();
     hovers_.clear();
     activation_->cancel();
+    swipe_->cancel();
     updateGeometries();
     viewport()->update();
 }
@@ -511,6 +547,14 @@ bool PagedItemsView::viewportEvent(QEvent* event)
     return QAbstractItemView::viewportEvent(event);
 }
 
+bool PagedItemsView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A header whose content changed asks for its layout again: its height may have changed.
+    if (watched == header_ && event->type() == QEvent::LayoutRequest)
+        updateGeometries();
+    return QAbstractItemView::eventFilter(watched, event);
+}
+
 void PagedItemsView::paintEvent(QPaintEvent* event)
 {
     QPainter p(viewport());
@@ -539,12 +583,14 @@ void PagedItemsView::paintEvent(QPaintEvent* event)
             const Enter::Frame e = entering == entering_.constEnd()
                                        ? Enter::Frame{}
                                        : Enter::frameAt(clock_.elapsed() - entering.value(), i);
-            if (e.opacity < 1.0) {
+            const qreal swiped = i == swipe_->row() ? swipe_->offset() : 0;
+            if (e.opacity < 1.0 || swiped != 0) {
                 if (e.opacity <= 0.0)
                     continue;
+                swipe_->paintBehind(p, opt.rect);
                 p.save();
                 p.setOpacity(e.opacity);
-                p.translate(0, e.offset * (grid_ ? opt.rect.height() : g.tileHeight));
+                p.translate(swiped, e.offset * (grid_ ? opt.rect.height() : g.tileHeight));
                 delegate->paint(&p, opt, index);
                 p.restore();
             } else {

@@ -2,10 +2,12 @@
 // page's delegate, the spinner row while more may come, the empty view when there are no
 // rows, and the refresh indicator. Rows are laid out in constant time each and only the
 // rows on screen are painted. Taps and long presses on rows come through the kit's
-// activation helper, one part per row and per target the delegate names inside a row.
+// activation helper, one part per row and per target the delegate names inside a row; a row
+// swiped aside with the mouse, in the directions the list allows, through `RowSwipe`.
 #pragma once
 
 #include "ui/kit/lists/paged_list_geometry.h"
+#include "ui/kit/lists/row_swipe.h"
 #include "ui/kit/paint/spinner_clock.h"
 
 #include <QAbstractItemView>
@@ -28,7 +30,8 @@ public:
     explicit PagedItemsView(QWidget* parent = nullptr);
 
     void setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAspectRatio);
-    // Laid over the first part of the content; the view owns neither.
+    // Laid over the first part of the content; the view owns neither. The rows move when the
+    // header's height changes.
     void setHeader(QWidget* header);
     void setEmpty(QWidget* empty);
     QWidget* header() const { return header_; }
@@ -47,6 +50,9 @@ public:
     // A long press (held, or a right click) on a row is taken, not the context menu.
     void setLongPressEnabled(bool enabled);
     bool longPressEnabled() const { return longPress_; }
+    // Rows may be swiped aside towards these sides (none unless set).
+    void setSwipeDirections(RowSwipe::Directions directions);
+    RowSwipe* swipe() const { return swipe_; }
     // The row under `point` (viewport coordinates) and the delegate's part of it; -1 for none.
     std::pair<int, int> partAt(const QPoint& point) const;
     Activation* activation() const { return activation_; }
@@ -66,6 +72,8 @@ Q_SIGNALS:
     void rowTriggered(int row, int part);
     // A row was held, or clicked with the right button, while long presses are enabled.
     void rowLongPressed(int row);
+    // A row was swiped past the threshold towards `direction` (and slides back).
+    void rowSwiped(int row, RowSwipe::Direction direction);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -81,6 +89,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void reset() override;
@@ -106,6 +115,7 @@ private:
     int pressRow_ = -1;
     Activation* activation_ = nullptr;
     bool longPress_ = false;
+    RowSwipe* swipe_ = nullptr;
     // One clock for the entrances and the hover fades: each row entering holds the time its
     // entrance began, each row fading its hover amount and where it heads.
     QElapsedTimer clock_;

@@ -73,6 +73,10 @@ PagedListView::PagedListView(RowSource& source, PagedItemDelegate* delegate, QWi
         if (row >= 0 && row < model_->rowCount())
             Q_EMIT rowLongPressed(model_->row(row), row);
     });
+    connect(view_, &PagedItemsView::rowSwiped, this, [this](int row, RowSwipe::Direction direction) {
+        if (row >= 0 && row < model_->rowCount())
+            Q_EMIT rowSwiped(model_->row(row), row, direction);
+    });
     connect(model_, &PagedListModel::rowsArrived, this,
             [this](int first, int count, bool) { rowsArrived_(first, count); });
 
@@ -128,6 +132,11 @@ void PagedListView::setSkeletonCount(int count)
 void PagedListView::setLongPressEnabled(bool enabled)
 {
     view_->setLongPressEnabled(enabled);
+}
+
+void PagedListView::setSwipeDirections(RowSwipe::Directions directions)
+{
+    view_->setSwipeDirections(directions);
 }
 
 void PagedListView::rowsArrived_(int first, int count)

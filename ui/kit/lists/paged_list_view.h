@@ -9,6 +9,7 @@
 
 #include "core/state/obs_notifier.h"
 #include "core/utils/json.h"
+#include "ui/kit/lists/row_swipe.h"
 
 #include <QPointer>
 #include <QSet>
@@ -71,12 +72,16 @@ public:
     void refresh();
     // Rows take a long press (held, or a right click, in place of the context menu there).
     void setLongPressEnabled(bool enabled);
+    // Rows may be swiped aside with the mouse towards these sides (none unless set); a swipe past
+    // the threshold comes as `rowSwiped`, and the row slides back.
+    void setSwipeDirections(RowSwipe::Directions directions);
 
 Q_SIGNALS:
     // A row was clicked or activated with the keyboard; `part` is the delegate's target inside
     // the row (0 for the row itself, and for keys).
     void rowActivated(const Json& row, int index, int part);
     void rowLongPressed(const Json& row, int index);
+    void rowSwiped(const Json& row, int index, RowSwipe::Direction direction);
 
 private:
     void update_();

@@ -43,6 +43,16 @@ void AnimatedCount::setValue(double value)
         countTo_(value);
 }
 
+void AnimatedCount::setDuration(int ms)
+{
+    anim_->setDuration(ms);
+}
+
+int AnimatedCount::duration() const
+{
+    return anim_->duration();
+}
+
 void AnimatedCount::countTo_(double target)
 {
     anim_->stop();

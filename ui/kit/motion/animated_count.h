@@ -1,5 +1,6 @@
 // A number that counts up to its value (figure tiles, the dashboard). It is laid out left to
-// right in every language; a new value counts on from the number shown, not from 0.
+// right in every language; a new value counts on from the number shown, not from 0. Each count
+// takes 900 ms unless the owner gives it another length.
 #pragma once
 
 #include "ui/theme/app_colors.h"
@@ -23,6 +24,9 @@ public:
 
     void setValue(double value);
     double value() const { return value_; }
+    // How long each count runs, from the next one on.
+    void setDuration(int ms);
+    int duration() const;
     void setStyle(const TextStyle& style);
     void setColor(TvColor color);
     void setMoney(bool money, std::optional<QString> currency = std::nullopt);
