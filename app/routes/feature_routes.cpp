@@ -1,6 +1,7 @@
 #include "app/routes/feature_routes.h"
 
 #include "features/auth/auth_routes.h"
+#include "features/dashboard/dashboard_routes.h"
 #include "features/diagnostics/diagnostics_routes.h"
 #include "features/guide/guide_routes.h"
 #include "features/maintenance/maintenance_routes.h"
@@ -19,6 +20,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {&MaintenanceRoutes::routes, nullptr},
         {nullptr, &GuideRoutes::sectionRoutes},
         {&RepairsRoutes::routes, &RepairsRoutes::sectionRoutes},
+        {nullptr, &DashboardRoutes::sectionRoutes},
     };
     return rows;
 }

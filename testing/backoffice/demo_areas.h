@@ -19,7 +19,9 @@
     AREA(RepairStatus)                                                                                                 \
     AREA(RepairPhoto)                                                                                                  \
     AREA(RepairParts)                                                                                                  \
-    AREA(RepairDetail)
+    AREA(RepairDetail)                                                                                                 \
+    AREA(Dashboard)                                                                                                    \
+    AREA(Hr)
 
 class DemoShop;
 

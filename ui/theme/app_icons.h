@@ -29,6 +29,7 @@ public:
     static constexpr TvIcon camera = TvIcon::regular(0xE10E);
     static constexpr TvIcon calendarBlank = TvIcon::regular(0xE10A);
     static constexpr TvIcon caretDown = TvIcon::regular(0xE136);
+    static constexpr TvIcon caretLeft = TvIcon::regular(0xE138);
     static constexpr TvIcon caretRight = TvIcon::regular(0xE13A);
     static constexpr TvIcon caretUp = TvIcon::regular(0xE13C);
     static constexpr TvIcon chartLine = TvIcon::regular(0xE154);
@@ -72,6 +73,7 @@ public:
     static constexpr TvIcon lock = TvIcon::regular(0xE2FA);
     static constexpr TvIcon magnifyingGlass = TvIcon::regular(0xE30C);
     static constexpr TvIcon mapPin = TvIcon::regular(0xE316);
+    static constexpr TvIcon megaphone = TvIcon::regular(0xE324);
     static constexpr TvIcon minusBold = TvIcon::bold(0xE32A);
     static constexpr TvIcon money = TvIcon::regular(0xE588);
     static constexpr TvIcon monitor = TvIcon::regular(0xE32E);
@@ -85,6 +87,7 @@ public:
     static constexpr TvIcon plugCharging = TvIcon::regular(0xEB5C);
     static constexpr TvIcon plusBold = TvIcon::bold(0xE3D4);
     static constexpr TvIcon package = TvIcon::regular(0xE390);
+    static constexpr TvIcon plusCircle = TvIcon::regular(0xE3D6);
     static constexpr TvIcon power = TvIcon::regular(0xE3DA);
     static constexpr TvIcon printer = TvIcon::regular(0xE3DC);
     static constexpr TvIcon prohibit = TvIcon::regular(0xE3DE);
@@ -96,6 +99,7 @@ public:
     static constexpr TvIcon shieldWarning = TvIcon::regular(0xE412);
     static constexpr TvIcon shieldCheck = TvIcon::regular(0xE40C);
     static constexpr TvIcon shoppingCart = TvIcon::regular(0xE41E);
+    static constexpr TvIcon signIn = TvIcon::regular(0xE428);
     static constexpr TvIcon signOut = TvIcon::regular(0xE42A);
     static constexpr TvIcon sparkle = TvIcon::regular(0xE6A2);
     static constexpr TvIcon speakerHigh = TvIcon::regular(0xE44A);
@@ -111,11 +115,13 @@ public:
     static constexpr TvIcon timer = TvIcon::regular(0xE492);
     static constexpr TvIcon toolbox = TvIcon::regular(0xECA0);
     static constexpr TvIcon trash = TvIcon::regular(0xE4A6);
+    static constexpr TvIcon trendUp = TvIcon::regular(0xE4AE);
     static constexpr TvIcon truck = TvIcon::regular(0xE4B4);
     static constexpr TvIcon user = TvIcon::regular(0xE4C2);
     static constexpr TvIcon userGear = TvIcon::regular(0xE4CC);
     static constexpr TvIcon userPlus = TvIcon::regular(0xE4D0);
     static constexpr TvIcon users = TvIcon::regular(0xE4D6);
+    static constexpr TvIcon wallet = TvIcon::regular(0xE68A);
     static constexpr TvIcon warning = TvIcon::regular(0xE4E0);
     static constexpr TvIcon warningCircle = TvIcon::regular(0xE4E2);
     static constexpr TvIcon whatsappLogo = TvIcon::regular(0xE5D0);
