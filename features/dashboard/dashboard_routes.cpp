@@ -1,6 +1,6 @@
 #include "features/dashboard/dashboard_routes.h"
 
-#include "features/dashboard/dashboard_page.h"
+#include "features/dashboard/page/dashboard_page.h"
 #include "ui/nav/route_table.h"
 
 QList<SectionRoute> DashboardRoutes::sectionRoutes()

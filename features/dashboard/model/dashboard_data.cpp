@@ -1,4 +1,4 @@
-#include "features/dashboard/dashboard_data.h"
+#include "features/dashboard/model/dashboard_data.h"
 
 #include "core/utils/json_read.h"
 

@@ -1,4 +1,4 @@
-#include "features/dashboard/dashboard_skeleton.h"
+#include "features/dashboard/page/dashboard_skeleton.h"
 
 #include "ui/kit/feedback/shimmer.h"
 #include "ui/kit/feedback/skeleton_box.h"

@@ -1,4 +1,4 @@
-#include "features/dashboard/onboarding_card.h"
+#include "features/dashboard/cards/onboarding_card.h"
 
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/motion/kit_tween.h"
@@ -67,8 +67,7 @@ QEasingCurve easeOutCubic()
 
 } // namespace
 
-ProgressRing::ProgressRing(QWidget* parent)
-    : QWidget(parent), tween_(new KitTween(kDurationMs, easeOutCubic(), this))
+ProgressRing::ProgressRing(QWidget* parent) : QWidget(parent), tween_(new KitTween(kDurationMs, easeOutCubic(), this))
 {
     setObjectName(QStringLiteral("onboardingRing"));
     setFixedSize(kSize, kSize);
@@ -110,7 +109,8 @@ void ProgressRing::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal stroke = 4.5;
-    const QRectF box = QRectF(rect()).adjusted(stroke / 2 + 0.5, stroke / 2 + 0.5, -stroke / 2 - 0.5, -stroke / 2 - 0.5);
+    const QRectF box =
+        QRectF(rect()).adjusted(stroke / 2 + 0.5, stroke / 2 + 0.5, -stroke / 2 - 0.5, -stroke / 2 - 0.5);
     p.setPen(QPen(AppColors::border.color(), stroke));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(box);
@@ -179,8 +179,9 @@ OnboardingCard::OnboardingCard(std::function<void(const QString&)> onStep, QWidg
     header->setSpacing(12);
     ring_ = new ProgressRing;
     header->addWidget(ring_, 0, Qt::AlignVCenter);
-    header->addWidget(new TextLine(TextKey("dash.onboarding"), AppTextStyles::font(TextRole::tileTitle), AppColors::ink),
-                      1, Qt::AlignVCenter);
+    header->addWidget(
+        new TextLine(TextKey("dash.onboarding"), AppTextStyles::font(TextRole::tileTitle), AppColors::ink), 1,
+        Qt::AlignVCenter);
     column->addLayout(header);
     column->addSpacing(8);
     for (const char* step : DashboardOnboarding::steps()) {

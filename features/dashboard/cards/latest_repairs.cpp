@@ -1,4 +1,4 @@
-#include "features/dashboard/latest_repairs.h"
+#include "features/dashboard/cards/latest_repairs.h"
 
 #include "features/repairs/repairs.h"
 #include "ui/kit/buttons/text_button.h"

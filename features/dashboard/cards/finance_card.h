@@ -3,7 +3,7 @@
 // number); the owed amount does not move.
 #pragma once
 
-#include "features/dashboard/dashboard_data.h"
+#include "features/dashboard/model/dashboard_data.h"
 
 #include <QWidget>
 

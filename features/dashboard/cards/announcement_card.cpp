@@ -1,4 +1,4 @@
-#include "features/dashboard/announcement_card.h"
+#include "features/dashboard/cards/announcement_card.h"
 
 #include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/buttons/pressable.h"
@@ -87,13 +87,14 @@ AnnouncementCard::AnnouncementCard(const DashboardAnnouncement& announcement,
         column->addWidget(title_);
     }
     if (!announcement_.message.isEmpty()) {
-        message_ = wrappingText(new TextLine(announcement_.message, AppTextStyles::font(TextRole::note), AppColors::ink), 8);
+        message_ =
+            wrappingText(new TextLine(announcement_.message, AppTextStyles::font(TextRole::note), AppColors::ink), 8);
         message_->setObjectName(QStringLiteral("announcementMessage"));
         column->addWidget(message_);
     }
     if (!announcement_.linkUrl.isEmpty()) {
-        const UiText label = announcement_.linkText.isEmpty() ? UiText(TextKey("dash.ann_more"))
-                                                              : UiText(announcement_.linkText);
+        const UiText label =
+            announcement_.linkText.isEmpty() ? UiText(TextKey("dash.ann_more")) : UiText(announcement_.linkText);
         const QString url = announcement_.linkUrl;
         link_ = new LinkPill(label, color, [onLink, url] {
             if (onLink)

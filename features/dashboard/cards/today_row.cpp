@@ -1,4 +1,4 @@
-#include "features/dashboard/today_row.h"
+#include "features/dashboard/cards/today_row.h"
 
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/layout/tinted_box.h"
@@ -53,7 +53,8 @@ TodayRow::TodayRow(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kGap);
-    row->addWidget(figure("todayReceived", AppIcons::plusCircle, AppColors::success, "dash.today_received", received_), 1);
+    row->addWidget(figure("todayReceived", AppIcons::plusCircle, AppColors::success, "dash.today_received", received_),
+                   1);
     row->addWidget(figure("todayDue", AppIcons::calendar, AppColors::warning, "dash.today_due", due_), 1);
 }
 

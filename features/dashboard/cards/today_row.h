@@ -1,7 +1,7 @@
 // Today's two figures side by side: the repairs taken in today and those due today.
 #pragma once
 
-#include "features/dashboard/dashboard_data.h"
+#include "features/dashboard/model/dashboard_data.h"
 
 #include <QWidget>
 

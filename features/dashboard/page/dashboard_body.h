@@ -5,7 +5,7 @@
 // widgets show in place; the entrance plays only the first time.
 #pragma once
 
-#include "features/dashboard/dashboard_data.h"
+#include "features/dashboard/model/dashboard_data.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "features/dashboard/low_stock_card.h"
+#include "features/dashboard/cards/low_stock_card.h"
 
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"

@@ -1,4 +1,4 @@
-#include "features/dashboard/finance_card.h"
+#include "features/dashboard/cards/finance_card.h"
 
 #include "core/format/fmt.h"
 #include "ui/kit/layout/tinted_box.h"
@@ -88,7 +88,8 @@ FinanceCard::FinanceCard(QWidget* parent) : QWidget(parent)
     owed->setSpacing(8);
     owed->addWidget(plainIcon(AppIcons::wallet), 0, Qt::AlignVCenter);
     owed->addWidget(label("dash.outstanding", TextRole::detail, QFont::Medium), 1, Qt::AlignVCenter);
-    outstanding_ = new TextLine(QString(), AppTextStyles::font(TextRole::message, QFont::ExtraBold), AppColors::darkFixed);
+    outstanding_ =
+        new TextLine(QString(), AppTextStyles::font(TextRole::message, QFont::ExtraBold), AppColors::darkFixed);
     outstanding_->setObjectName(QStringLiteral("financeOutstanding"));
     outstanding_->setForceLtr(true);
     owed->addWidget(outstanding_, 0, Qt::AlignVCenter);
@@ -109,7 +110,8 @@ void FinanceCard::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ParentChange && !glow_ && parentWidget())
-        glow_ = new ShadowCaster(this, [] { return AppShadows::glow(AppColors::lime); }, kRadius);
+        glow_ = new ShadowCaster(
+            this, [] { return AppShadows::glow(AppColors::lime); }, kRadius);
 }
 
 void FinanceCard::paintEvent(QPaintEvent*)

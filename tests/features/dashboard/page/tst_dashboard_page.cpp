@@ -6,20 +6,21 @@
 #include "core/data/scoped.h"
 #include "core/format/fmt.h"
 #include "core/session/session_service.h"
+#include "core/state/translation.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/detached.h"
-#include "features/dashboard/announcement_card.h"
-#include "features/dashboard/dashboard_body.h"
-#include "features/dashboard/dashboard_controller.h"
-#include "features/dashboard/dashboard_page.h"
+#include "features/dashboard/cards/announcement_card.h"
+#include "features/dashboard/cards/dashboard_stats.h"
+#include "features/dashboard/cards/finance_card.h"
+#include "features/dashboard/cards/latest_repairs.h"
+#include "features/dashboard/cards/low_stock_card.h"
+#include "features/dashboard/cards/onboarding_card.h"
+#include "features/dashboard/cards/today_row.h"
 #include "features/dashboard/dashboard_routes.h"
-#include "features/dashboard/dashboard_skeleton.h"
-#include "features/dashboard/dashboard_stats.h"
-#include "features/dashboard/finance_card.h"
-#include "features/dashboard/latest_repairs.h"
-#include "features/dashboard/low_stock_card.h"
-#include "features/dashboard/onboarding_card.h"
-#include "features/dashboard/today_row.h"
+#include "features/dashboard/page/dashboard_body.h"
+#include "features/dashboard/page/dashboard_controller.h"
+#include "features/dashboard/page/dashboard_page.h"
+#include "features/dashboard/page/dashboard_skeleton.h"
 #include "features/hr/attendance/attendance_card.h"
 #include "features/repairs/repairs.h"
 #include "features/shell/shell_controller.h"
@@ -34,6 +35,8 @@
 #include "ui/nav/navigator.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QtTest>
 
 using page_test::click;
@@ -65,9 +68,10 @@ class TstDashboardPage : public QObject {
     BackofficeFixture& bo_ = f_.signedIn().bo();
 
     // The dashboard in the shell, `width` wide, once its answer and its card's are in.
-    DashboardPage* open(int width = 1280)
+    DashboardPage* open(int width = 1280, int height = 900)
     {
-        DashboardPage* page = f_.openSection<DashboardPage>(QString::fromLatin1(DashboardRoutes::kDashboard), width, 900);
+        DashboardPage* page =
+            f_.openSection<DashboardPage>(QString::fromLatin1(DashboardRoutes::kDashboard), width, height);
         if (!page || !QTest::qWaitFor([page] { return !page->controller()->loading.get(); }, 5000) || !bo_.settle())
             return nullptr;
         return page;
@@ -109,7 +113,8 @@ private Q_SLOTS:
         QVERIFY(page);
         DashboardBody* body = page->content();
         QVERIFY(shown(body, page));
-        QCOMPARE(codesOf(body->stats()), (QStringList{"ready", "pending", "progress", "delivered", "cancelled", "overdue"}));
+        QCOMPARE(codesOf(body->stats()),
+                 (QStringList{"ready", "pending", "progress", "delivered", "cancelled", "overdue"}));
         for (const StatCard* card : body->stats()->cards())
             QCOMPARE(card->countView()->value(), 0.0);
         QCOMPARE(body->stats()->cards().first()->label()->text(), QStringLiteral("Ready"));
@@ -128,7 +133,8 @@ private Q_SLOTS:
         QVERIFY(!shown(body->announcements(), body));
 
         // Repairs that await approval bring their tile back; an empty finance shows zeros alone.
-        bo_.server().answerJson(kDashboard, 200, ok(Json{{"counts", {{"awaiting", 2}}}, {"finance", Json::object()}}), 1);
+        bo_.server().answerJson(kDashboard, 200, ok(Json{{"counts", {{"awaiting", 2}}}, {"finance", Json::object()}}),
+                                1);
         QVERIFY(runTask(page->controller()->load()).finished);
         QVERIFY(bo_.settle());
         QCOMPARE(codesOf(body->stats()),
@@ -225,8 +231,8 @@ private Q_SLOTS:
         DashboardPage* page = open();
         QVERIFY(page);
         DashboardBody* body = page->content();
-        QWidget* target = what == QLatin1String("latest.0") ? body->latest()->tiles().value(0)
-                                                            : body->findChild<QWidget*>(what);
+        QWidget* target =
+            what == QLatin1String("latest.0") ? body->latest()->tiles().value(0) : body->findChild<QWidget*>(what);
         QVERIFY2(target, qPrintable(what));
         QVERIFY(target->isVisibleTo(body));
         click(target);
@@ -376,6 +382,28 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(fresh && fresh->button()->text() == QStringLiteral("Check out"), 5000);
     }
 
+    // A switch of language words the open dashboard again in place: the same answer, no new
+    // request, the scroll where it was.
+    void aLanguageSwitchKeepsTheScrollAndTheAnswer()
+    {
+        DashboardPage* page = open(1280, 560);
+        QVERIFY(page);
+        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        bar->setValue(200);
+        const auto* held = page->controller()->data.get().get();
+        const qsizetype before = bo_.log().count(kDashboard);
+        const StatCard* ready = page->content()->stats()->cards().constFirst();
+        QCOMPARE(ready->label()->text(), QStringLiteral("Ready"));
+        Translation::instance().setLanguage(QStringLiteral("de"));
+        QTRY_COMPARE(ready->label()->text(), QStringLiteral("Abholbereit"));
+        QVERIFY(bo_.settle());
+        Translation::instance().setLanguage(QStringLiteral("en"));
+        QCOMPARE(page->controller()->data.get().get(), held);
+        QCOMPARE(bo_.log().count(kDashboard), before);
+        QCOMPARE(bar->value(), 200);
+    }
+
     void pictures()
     {
         const auto build = [this](int width, bool hold) -> std::unique_ptr<Navigator> {
@@ -389,18 +417,21 @@ private Q_SLOTS:
             auto* page = qobject_cast<DashboardPage*>(AppNav::shell()->currentPage());
             if (!page)
                 return nullptr;
-            if (!hold && !(QTest::qWaitFor([page] { return page->content()->attendanceCard() != nullptr; }, 5000)
-                           && bo_.settle()))
+            if (!hold
+                && !(QTest::qWaitFor([page] { return page->content()->attendanceCard() != nullptr; }, 5000)
+                     && bo_.settle()))
                 return nullptr;
             return root;
         };
-        page_test::renderGallery(QStringLiteral("dashboard_wide"), [&] { return build(1280, false); }, 300);
-        page_test::renderGallery(QStringLiteral("dashboard_narrow"), [&] { return build(420, false); }, 300);
-        page_test::renderGallery(QStringLiteral("dashboard_skeleton"), [&] { return build(1280, true); }, 150);
+        page_test::renderGallery(
+            QStringLiteral("dashboard_wide"), [&] { return build(1280, false); }, 300);
+        page_test::renderGallery(
+            QStringLiteral("dashboard_narrow"), [&] { return build(420, false); }, 300);
+        page_test::renderGallery(
+            QStringLiteral("dashboard_skeleton"), [&] { return build(1280, true); }, 150);
         bo_.server().clearOverrides();
         Scoped::clear();
     }
-
 };
 
 QTEST_MAIN(TstDashboardPage)

@@ -7,8 +7,8 @@
 #include "core/data/scoped.h"
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
-#include "features/dashboard/dashboard_controller.h"
-#include "features/dashboard/dashboard_data.h"
+#include "features/dashboard/model/dashboard_data.h"
+#include "features/dashboard/page/dashboard_controller.h"
 #include "testing/backoffice/backoffice_server.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
@@ -87,22 +87,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a fractional count is cut") << R"({"counts":{"ready":3.9}})" << "ready" << "3";
-        QTest::newRow("a count as text") << R"({"counts":{"ready":"7"}})" << "ready" << "7";
+        QTest::newRow("a fractional count is cut") << R"({"counts":{"ready":3.9}})"
+                                                   << "ready"
+                                                   << "3";
+        QTest::newRow("a count as text") << R"({"counts":{"ready":"7"}})"
+                                         << "ready"
+                                         << "7";
         QTest::newRow("only true marks a step done")
             << R"({"onboarding":{"store":true,"customer":1,"device":"true","repair":false}})"
-            << "done" << "store";
-        QTest::newRow("onboarding not an object") << R"({"onboarding":[true]})" << "onboarding" << "none";
-        QTest::newRow("finance not an object") << R"({"finance":"x"})" << "finance" << "none";
-        QTest::newRow("finance empty") << R"({"finance":{}})" << "finance" << "0 0 0 0 ''";
+            << "done"
+            << "store";
+        QTest::newRow("onboarding not an object") << R"({"onboarding":[true]})"
+                                                  << "onboarding"
+                                                  << "none";
+        QTest::newRow("finance not an object") << R"({"finance":"x"})"
+                                               << "finance"
+                                               << "none";
+        QTest::newRow("finance empty") << R"({"finance":{}})"
+                                       << "finance"
+                                       << "0 0 0 0 ''";
         QTest::newRow("finance whole")
             << R"({"finance":{"month":{"revenue":1500.5,"profit":"300","expenses":200},"outstanding":75,"currency":"TRY"}})"
-            << "finance" << "1500.5 300 200 75 'TRY'";
+            << "finance"
+            << "1500.5 300 200 75 'TRY'";
         QTest::newRow("an announcement without id is 0")
-            << R"({"announcements":[{"title":"a"},{"id":4.7},"not an object"]})" << "announcements" << "0 4";
-        QTest::newRow("today") << R"({"today":{"received":2,"due_today":"5"}})" << "today" << "2 5";
-        QTest::newRow("low stock") << R"({"low_stock_parts":3})" << "lowStock" << "3";
-        QTest::newRow("the cached copy") << R"({"_offline":true})" << "offline" << "true";
+            << R"({"announcements":[{"title":"a"},{"id":4.7},"not an object"]})"
+            << "announcements"
+            << "0 4";
+        QTest::newRow("today") << R"({"today":{"received":2,"due_today":"5"}})"
+                               << "today"
+                               << "2 5";
+        QTest::newRow("low stock") << R"({"low_stock_parts":3})"
+                                   << "lowStock"
+                                   << "3";
+        QTest::newRow("the cached copy") << R"({"_offline":true})"
+                                         << "offline"
+                                         << "true";
     }
     void looseValuesAreRead()
     {
@@ -212,8 +232,8 @@ private Q_SLOTS:
         DashboardController* c = controller();
         QVERIFY(c);
         const qsizetype before = loads();
-        const TaskOutcome<Json> write = runTask(ApiClient::I().post(
-            QStringLiteral("hr"), Json{{"action", "punch"}, {"expect", "in"}}));
+        const TaskOutcome<Json> write =
+            runTask(ApiClient::I().post(QStringLiteral("hr"), Json{{"action", "punch"}, {"expect", "in"}}));
         QVERIFY(write.value);
         QVERIFY(bo_.settleWithTick());
         QTRY_COMPARE_WITH_TIMEOUT(loads(), before + 1, 3000);
@@ -244,8 +264,9 @@ private Q_SLOTS:
 
     void dismissingAnAnnouncement()
     {
-        bo_.server().answerJson(kDashboard, 200,
-                                ok(Json{{"announcements", Json::array({Json{{"id", 5}}, Json{{"id", 7}}, Json::object()})}}));
+        bo_.server().answerJson(
+            kDashboard, 200,
+            ok(Json{{"announcements", Json::array({Json{{"id", 5}}, Json{{"id", 7}}, Json::object()})}}));
         DashboardController* c = controller();
         QVERIFY(c);
         QCOMPARE(idsOf(c->announcements()), (QList<qint64>{5, 7, 0}));

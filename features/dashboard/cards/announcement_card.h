@@ -3,7 +3,7 @@
 // address, and a close button that dismisses it on this computer.
 #pragma once
 
-#include "features/dashboard/dashboard_data.h"
+#include "features/dashboard/model/dashboard_data.h"
 #include "ui/theme/tv_color.h"
 
 #include <QWidget>

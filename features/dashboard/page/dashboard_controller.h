@@ -7,7 +7,7 @@
 #include "core/api/api_exception.h"
 #include "core/state/controller.h"
 #include "core/state/obs.h"
-#include "features/dashboard/dashboard_data.h"
+#include "features/dashboard/model/dashboard_data.h"
 
 #include <QList>
 

@@ -1,17 +1,17 @@
-#include "features/dashboard/dashboard_body.h"
+#include "features/dashboard/page/dashboard_body.h"
 
 #include "core/data/scoped.h"
 #include "core/platform/launch.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
-#include "features/dashboard/announcement_card.h"
-#include "features/dashboard/dashboard_controller.h"
-#include "features/dashboard/dashboard_stats.h"
-#include "features/dashboard/finance_card.h"
-#include "features/dashboard/latest_repairs.h"
-#include "features/dashboard/low_stock_card.h"
-#include "features/dashboard/onboarding_card.h"
-#include "features/dashboard/today_row.h"
+#include "features/dashboard/cards/announcement_card.h"
+#include "features/dashboard/cards/dashboard_stats.h"
+#include "features/dashboard/cards/finance_card.h"
+#include "features/dashboard/cards/latest_repairs.h"
+#include "features/dashboard/cards/low_stock_card.h"
+#include "features/dashboard/cards/onboarding_card.h"
+#include "features/dashboard/cards/today_row.h"
+#include "features/dashboard/page/dashboard_controller.h"
 #include "features/hr/hr.h"
 #include "features/repairs/repairs.h"
 #include "features/shell/shell.h"
@@ -80,12 +80,12 @@ DashboardBody::DashboardBody(DashboardController* controller, QWidget* parent)
     lowStock_ = new LowStockCard([] { goSection(QString::fromLatin1(kProducts), Json("parts")); });
     finance_ = new FinanceCard;
     onboarding_ = new OnboardingCard([this](const QString& step) { openStep_(step); });
-    latest_ = new LatestRepairs([] { goSection(QString::fromLatin1(RepairsRoutes::kList)); },
-                                [](const Json& row) {
-                                    // The detail route takes the id as a number, whatever form it came in.
-                                    detached(AppNav::to(QString::fromLatin1(RepairsRoutes::kDetail),
-                                                        Json(JsonRead::intv(row, "r_id"))));
-                                });
+    latest_ = new LatestRepairs(
+        [] { goSection(QString::fromLatin1(RepairsRoutes::kList)); },
+        [](const Json& row) {
+            // The detail route takes the id as a number, whatever form it came in.
+            detached(AppNav::to(QString::fromLatin1(RepairsRoutes::kDetail), Json(JsonRead::intv(row, "r_id"))));
+        });
 
     arrangement_ = new QWidget;
     arrangement_->setObjectName(QStringLiteral("dashboardColumns"));

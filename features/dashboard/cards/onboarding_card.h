@@ -3,7 +3,7 @@
 // creating the store) and leads where it is done; a done step is struck through and inert.
 #pragma once
 
-#include "features/dashboard/dashboard_data.h"
+#include "features/dashboard/model/dashboard_data.h"
 #include "ui/kit/buttons/pressable.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "features/dashboard/dashboard_controller.h"
+#include "features/dashboard/page/dashboard_controller.h"
 
 #include "core/api/api_client.h"
 #include "core/api/data_sync.h"

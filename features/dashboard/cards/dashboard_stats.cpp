@@ -1,4 +1,4 @@
-#include "features/dashboard/dashboard_stats.h"
+#include "features/dashboard/cards/dashboard_stats.h"
 
 #include "features/repairs/repairs.h"
 #include "ui/kit/motion/animated_count.h"
