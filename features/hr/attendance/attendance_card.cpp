@@ -47,7 +47,8 @@ PunchButton::PunchButton(QWidget* parent) : Pressable(nullptr, parent)
     spinner_ = new BusySpinner(AttendanceCard::kSpinnerSize, 2.5, AppColors::dark);
     spinner_->setObjectName(QStringLiteral("punchSpinner"));
     row->addWidget(spinner_, 0, Qt::AlignVCenter);
-    label_ = new TextLine(TextKey("hr.btn_check_in"), AppTextStyles::font(TextRole::button, QFont::Bold), AppColors::dark);
+    label_ =
+        new TextLine(TextKey("hr.btn_check_in"), AppTextStyles::font(TextRole::button, QFont::Bold), AppColors::dark);
     row->addWidget(label_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     setChild(face);
@@ -120,7 +121,8 @@ AttendanceCard::AttendanceCard(QWidget* parent) : Pressable(nullptr, parent)
                           AppColors::lime);
     clock_->setObjectName(QStringLiteral("attendanceClock"));
     clock_->setForceLtr(true);
-    column->addWidget(clock_);
+    // Its digits run left to right; the line itself stands at the card's start side.
+    column->addWidget(clock_, 0, Qt::AlignLeading);
     status_ = wrappingText(
         new TextLine(QString(), AppTextStyles::font(TextRole::message, QFont::DemiBold), AppColors::white), 2);
     status_->setObjectName(QStringLiteral("attendanceStatus"));
@@ -155,7 +157,8 @@ AttendanceCard::AttendanceCard(QWidget* parent) : Pressable(nullptr, parent)
     doneRow->setContentsMargins(0, 0, 0, 0);
     doneRow->setSpacing(8);
     doneRow->addWidget(plainIcon(AppIcons::checkCircle, 22, AppColors::lime));
-    doneRow->addWidget(new TextLine(TextKey("hr.pc_all_done"), AppTextStyles::font(TextRole::tileTitle), AppColors::lime));
+    doneRow->addWidget(
+        new TextLine(TextKey("hr.pc_all_done"), AppTextStyles::font(TextRole::tileTitle), AppColors::lime));
     actionColumn->addWidget(done_);
     row_->addWidget(action, 0, Qt::AlignVCenter);
     setChild(content);
@@ -191,7 +194,8 @@ void AttendanceCard::show_()
     geoText_->setText(TextKey("hr.pc_geo_note", {{QStringLiteral("m"), QString::number(me->radius)}}));
     geo_->setVisible(me->geoRequired);
     const AttendanceCardState::Action action = s->action();
-    const bool punch = action == AttendanceCardState::Action::checkIn || action == AttendanceCardState::Action::checkOut;
+    const bool punch =
+        action == AttendanceCardState::Action::checkIn || action == AttendanceCardState::Action::checkOut;
     button_->setLook(action == AttendanceCardState::Action::checkIn);
     button_->setBusy(s->busy.get());
     button_->setVisible(punch);

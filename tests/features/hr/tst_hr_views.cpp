@@ -19,6 +19,7 @@
 #include "ui/nav/navigator.h"
 #include "ui/theme/app_colors.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -142,12 +143,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("handed");
         const QStringList before{"/employees/hr", "/employees/hr/employee"};
-        QTest::newRow("team: the staff list alone")
-            << "today" << true << "team" << QStringList{"/employees"} << "null" << "";
-        QTest::newRow("another tab on the board") << "today" << true << "payroll" << before << "null" << "payroll";
+        QTest::newRow("team: the staff list alone") << "today" << true << "team" << QStringList{"/employees"} << "null"
+                                                    << "";
+        QTest::newRow("another tab on the board") << "today" << true << "payroll" << before << "null"
+                                                  << "payroll";
         QTest::newRow("the board on that tab")
-            << "team" << false << "payroll" << (QStringList(before) << "/employees/hr") << R"({"tab":"payroll"})" << "";
-        QTest::newRow("the current chip") << "payroll" << true << "payroll" << before << "null" << "";
+            << "team" << false << "payroll" << (QStringList(before) << "/employees/hr") << R"({"tab":"payroll"})"
+            << "";
+        QTest::newRow("the current chip") << "payroll" << true << "payroll" << before << "null"
+                                          << "";
     }
     void whereTheChipsLead()
     {
@@ -190,8 +194,9 @@ private Q_SLOTS:
         ChoiceChip* chip = bar.chip(QStringLiteral("payroll"));
         const QPoint start = chip->rect().center();
         QTest::mousePress(chip, Qt::LeftButton, Qt::NoModifier, start);
-        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(40, 0)), chip->mapToGlobal(QPointF(start + QPoint(40, 0))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(40, 0)),
+                         chip->mapToGlobal(QPointF(start + QPoint(40, 0))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(chip, &move);
         QCOMPARE(bar.horizontalScrollBar()->value(), qMax(0, value - 40));
         QTest::mouseRelease(chip, Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
@@ -247,10 +252,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("canSelf");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("line");
-        QTest::newRow("in") << "" << "" << true << "Check in" << "You have not checked in today";
-        QTest::newRow("out") << "09:02" << "" << true << "Check out" << "At work since 09:02";
-        QTest::newRow("done") << "09:00" << "18:00" << true << "" << "Done for today: 09:00 – 18:00";
-        QTest::newRow("manager only") << "" << "" << false << "" << "You have not checked in today";
+        QTest::newRow("in") << ""
+                            << "" << true << "Check in"
+                            << "You have not checked in today";
+        QTest::newRow("out") << "09:02"
+                             << "" << true << "Check out"
+                             << "At work since 09:02";
+        QTest::newRow("done") << "09:00"
+                              << "18:00" << true << ""
+                              << "Done for today: 09:00 – 18:00";
+        QTest::newRow("manager only") << ""
+                                      << "" << false << ""
+                                      << "You have not checked in today";
     }
     void theCardsLooks()
     {
@@ -267,7 +280,8 @@ private Q_SLOTS:
         QString status = card->statusLine()->text();
         status.remove(QChar(0x2066)).remove(QChar(0x2069));
         QCOMPARE(status, line);
-        QCOMPARE(card->shiftLine()->text().remove(QChar(0x2068)).remove(QChar(0x2069)), QStringLiteral("Shift 09:00 – 18:00"));
+        QCOMPARE(card->shiftLine()->text().remove(QChar(0x2068)).remove(QChar(0x2069)),
+                 QStringLiteral("Shift 09:00 – 18:00"));
         QCOMPARE(shown(card->button(), card), !button.isEmpty());
         if (!button.isEmpty())
             QCOMPARE(card->button()->text(), button);
@@ -279,6 +293,27 @@ private Q_SLOTS:
         QVERIFY(!card->clockLine()->text().isEmpty());
     }
 
+    // The clock's digits run left to right in every language, but the line keeps to the card's
+    // start side, over the status line.
+    void theClockStandsAtTheStartSide_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void theClockStandsAtTheStartSide()
+    {
+        QFETCH(bool, rtl);
+        AttendanceCard* card = openCard();
+        QVERIFY(card);
+        card->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        QApplication::processEvents();
+        const QRect clock(card->clockLine()->mapTo(card, QPoint()), card->clockLine()->size());
+        const QRect status(card->statusLine()->mapTo(card, QPoint()), card->statusLine()->size());
+        QVERIFY(clock.width() <= card->clockLine()->sizeHint().width());
+        QCOMPARE(rtl ? clock.right() : clock.left(), rtl ? status.right() : status.left());
+    }
+
     void aNarrowCardPutsTheButtonUnderTheTexts()
     {
         record()["geo_required"] = true;
@@ -287,7 +322,8 @@ private Q_SLOTS:
         QVERIFY(card->isWrapped());
         QVERIFY(card->button()->mapTo(card, QPoint()).y() > card->statusLine()->mapTo(card, QPoint()).y());
         QVERIFY(shown(card->geoNote(), card));
-        QCOMPARE(card->geoNote()->findChild<TextLine*>()->text(), QStringLiteral("You must be at the shop (within 150 m)"));
+        QCOMPARE(card->geoNote()->findChild<TextLine*>()->text(),
+                 QStringLiteral("You must be at the shop (within 150 m)"));
     }
 
     void theBusyButton()
@@ -316,8 +352,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("route");
-        QTest::newRow("a manager") << "admin" << "/employees/hr";
-        QTest::newRow("anyone else") << "cashier" << "/employees/hr/me";
+        QTest::newRow("a manager") << "admin"
+                                   << "/employees/hr";
+        QTest::newRow("anyone else") << "cashier"
+                                     << "/employees/hr/me";
     }
     void theTapOpensTheBoardOrTheOwnPage()
     {
@@ -339,9 +377,10 @@ private Q_SLOTS:
             const char* out;
             bool canSelf;
         };
-        for (const Look& look : {Look{"attendance_card_in", "", "", true}, Look{"attendance_card_out", "09:02", "", true},
-                                 Look{"attendance_card_done", "09:00", "18:00", true},
-                                 Look{"attendance_card_manager_only", "", "", false}}) {
+        for (const Look& look :
+             {Look{"attendance_card_in", "", "", true}, Look{"attendance_card_out", "09:02", "", true},
+              Look{"attendance_card_done", "09:00", "18:00", true},
+              Look{"attendance_card_manager_only", "", "", false}}) {
             record()["in"] = look.in;
             record()["out"] = look.out;
             record()["can_self"] = look.canSelf;
