@@ -1,6 +1,7 @@
 #include "app/routes/feature_routes.h"
 
 #include "features/auth/auth_routes.h"
+#include "features/dashboard/dashboard_routes.h"
 #include "features/diagnostics/diagnostics_routes.h"
 #include "features/expenses/expenses_routes.h"
 #include "features/guide/guide_routes.h"
@@ -23,6 +24,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {&RepairsRoutes::routes, &RepairsRoutes::sectionRoutes},
         {nullptr, &SettingsRoutes::sectionRoutes},
         {nullptr, &ExpensesRoutes::sectionRoutes},
+        {nullptr, &DashboardRoutes::sectionRoutes},
     };
     return rows;
 }

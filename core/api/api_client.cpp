@@ -250,6 +250,11 @@ Json ApiClient::classify_(const QByteArray& method, const TransportAnswer& a, st
 QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req, std::string* text)
 {
     const QByteArray method = req.method;
+    QByteArray sentToken;
+    for (const auto& [name, value] : std::as_const(req.headers)) {
+        if (name == "X-Auth-Token")
+            sentToken = value;
+    }
     QElapsedTimer clock;
     clock.start();
     const TransportOutcome out = co_await HttpTransport::run(&nam_, std::move(req));
@@ -271,8 +276,10 @@ QCoro::Task<Json> ApiClient::send_(QString endpoint, TransportRequest req, std::
         // Only the service's own answers (they come with their body) sign out or open maintenance.
         if (const std::optional<Json>& body = e.body()) {
             // A 401 to a request that went without the token (another origin's) is that request's
-            // error, never a verdict on the session.
-            if (a.status == 401 && !isPublicEndpoint(endpoint) && !a.credentialsDropped && onUnauthorized)
+            // error, never a verdict on the session; nor is one to a token the session has replaced
+            // while the request was under way (back from a staff account, another branch).
+            const bool sameToken = sentToken == AppStorage::token().value_or(QString()).toUtf8();
+            if (a.status == 401 && !isPublicEndpoint(endpoint) && !a.credentialsDropped && sameToken && onUnauthorized)
                 onUnauthorized();
             if (e.isMaintenance() && onMaintenance) {
                 const auto m = body->find("maintenance");

@@ -22,7 +22,9 @@
     AREA(RepairDetail)                                                                                                 \
     AREA(Parts)                                                                                                        \
     AREA(FormSettings)                                                                                                 \
-    AREA(Expenses)
+    AREA(Expenses)                                                                                                     \
+    AREA(Dashboard)                                                                                                    \
+    AREA(Hr)
 
 class DemoShop;
 

@@ -489,6 +489,11 @@ Json DemoRepairs::ticket(const DemoShop& shop, const Json& stored, const HttpReq
     return TicketView(shop, request, session).ticket(stored);
 }
 
+Json DemoRepairs::row(const DemoShop& shop, const Json& stored, const HttpRequest& request, const DemoSession& session)
+{
+    return TicketView(shop, request, session).row(stored);
+}
+
 Json DemoRepairs::whatsapp(const DemoShop& shop, const Json& stored, const HttpRequest& request,
                            const DemoSession& session)
 {

@@ -17,6 +17,8 @@ public:
     // The ticket as the service shows it to `session` (the "repair" of repairs_detail).
     static Json ticket(const DemoShop& shop, const Json& stored, const HttpRequest& request,
                        const DemoSession& session);
+    // The ticket as a row of repairs_list for `session`, as every repair list shows it.
+    static Json row(const DemoShop& shop, const Json& stored, const HttpRequest& request, const DemoSession& session);
     // The ticket's prepared WhatsApp messages (the "whatsapp" of repairs_detail).
     static Json whatsapp(const DemoShop& shop, const Json& stored, const HttpRequest& request,
                          const DemoSession& session);

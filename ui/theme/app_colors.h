@@ -30,6 +30,8 @@ public:
     static constexpr TvColor whatsapp{0xFF1FAF5A, 0xFF34C46E};
     static constexpr TvColor dark{0xFF0B332F, 0xFF0C201D};
     static constexpr TvColor darker{0xFF072420, 0xFF091714};
+    // The check-out button of the attendance card.
+    static constexpr TvColor orange{0xFFFFB547, 0xFFFFB547};
     static constexpr TvColor white{0xFFFFFFFF, 0xFFFFFFFF};
     static constexpr TvColor white12{0x1FFFFFFF, 0x14FFFFFF};
     static constexpr TvColor onDark{0xC7EAFFF6, 0xC7EAFFF6};

@@ -95,6 +95,7 @@ public:
     static constexpr TvIcon plugs = TvIcon::regular(0xEB56);
     static constexpr TvIcon plusBold = TvIcon::bold(0xE3D4);
     static constexpr TvIcon package = TvIcon::regular(0xE390);
+    static constexpr TvIcon plusCircle = TvIcon::regular(0xE3D6);
     static constexpr TvIcon power = TvIcon::regular(0xE3DA);
     static constexpr TvIcon printer = TvIcon::regular(0xE3DC);
     static constexpr TvIcon prohibit = TvIcon::regular(0xE3DE);
@@ -106,6 +107,7 @@ public:
     static constexpr TvIcon shieldWarning = TvIcon::regular(0xE412);
     static constexpr TvIcon shieldCheck = TvIcon::regular(0xE40C);
     static constexpr TvIcon shoppingCart = TvIcon::regular(0xE41E);
+    static constexpr TvIcon signIn = TvIcon::regular(0xE428);
     static constexpr TvIcon signOut = TvIcon::regular(0xE42A);
     static constexpr TvIcon sparkle = TvIcon::regular(0xE6A2);
     static constexpr TvIcon speakerHigh = TvIcon::regular(0xE44A);
@@ -121,6 +123,7 @@ public:
     static constexpr TvIcon timer = TvIcon::regular(0xE492);
     static constexpr TvIcon toolbox = TvIcon::regular(0xECA0);
     static constexpr TvIcon trash = TvIcon::regular(0xE4A6);
+    static constexpr TvIcon trendUp = TvIcon::regular(0xE4AE);
     static constexpr TvIcon truck = TvIcon::regular(0xE4B4);
     static constexpr TvIcon user = TvIcon::regular(0xE4C2);
     static constexpr TvIcon userGear = TvIcon::regular(0xE4CC);

@@ -151,7 +151,8 @@ RepairTile::RepairTile(const Json& row, std::function<void()> onTap, std::functi
     connect(activation_, &Activation::pressStarted, this, [this] { update(); });
     connect(activation_, &Activation::pressEnded, this, [this] { update(); });
     onLanguageChange(this, [this] {
-        look_ = RepairTileLook::from(row_);
+        // The service worded the status in the language the row was asked in.
+        look_ = RepairTileLook::from(row_, false);
         update();
     });
 }

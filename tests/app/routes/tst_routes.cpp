@@ -7,6 +7,7 @@
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "features/common/coming_soon_page.h"
+#include "features/dashboard/page/dashboard_page.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/temp_store.h"
 #include "ui/kit/feedback/state_view.h"
@@ -169,9 +170,7 @@ private Q_SLOTS:
         Navigators n;
         n.makeShell();
         // Made without a route name: the dashboard.
-        auto* first = qobject_cast<ComingSoonPage*>(n.shell->currentPage());
-        QVERIFY(first);
-        QCOMPARE(first->routeName(), QStringLiteral("/dashboard"));
+        QVERIFY(qobject_cast<DashboardPage*>(n.shell->currentPage()));
 
         PageRoute detail = SectionRoutes::onSheetRoute({QStringLiteral("/repairs/detail"), 12.7});
         QCOMPARE(detail.transition, RouteTransition::SharedAxisX);

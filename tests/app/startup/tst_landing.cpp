@@ -62,6 +62,8 @@ private Q_SLOTS:
         QCOMPARE(SessionService::I()->role(), QStringLiteral("technician"));
         QVERIFY(AppStorage::profile().has_value());
         QCOMPARE(StartedApp::root()->routeNames(), QStringList{QStringLiteral("/app")});
+        // The shell's first page asks the service too: its answers belong to this case.
+        QVERIFY(bo_.settle());
     }
 
     void maintenanceOpensItsPageWithoutRefreshingTheProfile()

@@ -306,6 +306,34 @@ private Q_SLOTS:
         QCOMPARE(order, hook ? QStringList({"hook", "throw"}) : QStringList({"throw"}));
     }
 
+    // A 401 that comes back after the session moved to another token speaks of the old one.
+    void aLateUnauthorizedForAReplacedToken_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the token it carried is still the session's") << false;
+        QTest::newRow("the session moved to another token meanwhile") << true;
+    }
+
+    void aLateUnauthorizedForAReplacedToken()
+    {
+        QFETCH(bool, replaced);
+        AppStorage::setToken(QStringLiteral("the-staff-token"));
+        bool hook = false;
+        api_.onUnauthorized = [&hook] { hook = true; };
+        ReplyOverride late;
+        late.response = HttpResponse::json(401, Json{{"success", false}, {"message", "unauthorized"}});
+        late.delayMs = 400;
+        late.times = 1;
+        bo_.server().addOverride(QStringLiteral("customers_list"), late);
+        if (replaced)
+            QTimer::singleShot(100, this, [] { AppStorage::setToken(QStringLiteral("the-owner-token")); });
+        const auto out = runTask(api_.get(QStringLiteral("customers_list")));
+        QCOMPARE(out.errorAs<ApiException>()->code(), QStringLiteral("unauthorized"));
+        QCOMPARE(bo_.log().last(QStringLiteral("customers_list")).header("X-Auth-Token").value_or(QByteArray()),
+                 QByteArray("the-staff-token"));
+        QCOMPARE(hook, !replaced);
+    }
+
     void unauthorizedWithoutHookOnlyThrows()
     {
         const ApiException e = apiFailureOf(api_.get(QStringLiteral("customers_list")));

@@ -269,6 +269,15 @@ bool RealApp::click(QPoint at)
                     QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool RealApp::wheel(QPoint at, int notches)
+{
+    // X sends the wheel as buttons 4 (up) and 5 (down), one click a notch.
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
+                    QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                    QStringLiteral("--repeat"), QString::number(qAbs(notches)), QStringLiteral("--delay"),
+                    QStringLiteral("40"), QLatin1String(notches < 0 ? "4" : "5")});
+}
+
 bool RealApp::longPress(QPoint at, int heldMs)
 {
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
@@ -357,8 +366,8 @@ QString RealApp::shellOnScreen(bool rtl)
         {"the header's dark background", header, dark, darker, 60, 0.6},
         {"the sidebar's dark background", sidebar, dark, darker, 60, 0.6},
         {"the lime pill of the active entry", active.adjusted(8, 8, -8, -8), lime, limeDeep, 40, 0.5},
-        // Below the page's title, where the sheet shows its own colour.
-        {"the light content sheet", sheet.adjusted(sheet.width() / 10, sheet.height() - 60, -sheet.width() / 10, -20),
+        // Above the page's title, in the sheet's own margin: every page fills the sheet below it.
+        {"the light content sheet", QRect(sheet.x() + sheet.width() / 10, sheet.y() + 6, sheet.width() * 8 / 10, 14),
          page, page, 12, 0.8},
     };
     for (const Expect& e : expected) {

@@ -106,6 +106,8 @@ public:
 
     // --- input, through the X server; false when the X tools fail
     bool click(QPoint at);
+    // The wheel turned `notches` at `at`: down when positive, up when negative.
+    bool wheel(QPoint at, int notches);
     // Pressed at `at`, held for `heldMs`, released.
     bool longPress(QPoint at, int heldMs);
     // Pressed at `from`, moved to `to` in `steps` even steps, released there.

@@ -73,6 +73,9 @@ bool ShadowCaster::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
+        // A widget shown or hidden while its window is not yet on screen gets only these.
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
         case QEvent::ZOrderChange:
             follow_();
             break;
