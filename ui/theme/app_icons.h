@@ -78,8 +78,8 @@ public:
     static constexpr TvIcon listNumbers = TvIcon::regular(0xE2F6);
     static constexpr TvIcon lock = TvIcon::regular(0xE2FA);
     static constexpr TvIcon magnifyingGlass = TvIcon::regular(0xE30C);
-    static constexpr TvIcon megaphone = TvIcon::regular(0xE324);
     static constexpr TvIcon mapPin = TvIcon::regular(0xE316);
+    static constexpr TvIcon megaphone = TvIcon::regular(0xE324);
     static constexpr TvIcon minusBold = TvIcon::bold(0xE32A);
     static constexpr TvIcon money = TvIcon::regular(0xE588);
     static constexpr TvIcon monitor = TvIcon::regular(0xE32E);
