@@ -5,6 +5,7 @@
 #include "features/guide/guide_routes.h"
 #include "features/maintenance/maintenance_routes.h"
 #include "features/repairs/repairs_routes.h"
+#include "features/settings/settings_routes.h"
 #include "features/splash/splash_routes.h"
 #include "features/update/update_routes.h"
 #include "ui/nav/route_table.h"
@@ -19,6 +20,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {&MaintenanceRoutes::routes, nullptr},
         {nullptr, &GuideRoutes::sectionRoutes},
         {&RepairsRoutes::routes, &RepairsRoutes::sectionRoutes},
+        {nullptr, &SettingsRoutes::sectionRoutes},
     };
     return rows;
 }

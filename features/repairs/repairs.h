@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "features/repairs/model/repair_lookups.h"
 #include "features/repairs/model/repair_statuses.h"
 #include "features/repairs/photos/pick_repair_photo.h"
 #include "features/repairs/repairs_routes.h"

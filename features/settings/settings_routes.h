@@ -1,5 +1,10 @@
-// The settings area's route names on the shell's navigator; their pages are still to come.
+// The settings area's route names on the shell's navigator, and the section routes of its pages
+// built so far.
 #pragma once
+
+#include <QList>
+
+struct SectionRoute;
 
 class SettingsRoutes {
 public:
@@ -7,4 +12,8 @@ public:
 
     static constexpr const char* kSettings = "/settings";
     static constexpr const char* kBranches = "/settings/branches";
+    static constexpr const char* kCatalog = "/settings/catalog";
+
+    // "/settings/catalog", without an argument.
+    static QList<SectionRoute> sectionRoutes();
 };
