@@ -5,5 +5,6 @@
 
 QList<SectionRoute> SettingsRoutes::sectionRoutes()
 {
-    return {SectionRoute{QString::fromLatin1(kCatalog), nullptr, [](const Json&) -> QWidget* { return new CatalogPage; }}};
+    return {
+        SectionRoute{QString::fromLatin1(kCatalog), nullptr, [](const Json&) -> QWidget* { return new CatalogPage; }}};
 }

@@ -10,8 +10,8 @@
 // name, image_url, models: [name]}) and "ready" ({types: [{key, label, icon}], mine: [key], trees:
 // {key: [{name, brands: [{tb_id, name, models: [{tm_id, name}]}]}]}}); what the shop already has of
 // the ready tree is found by name.
-#include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_catalogue.h"
+#include "testing/backoffice/demo_areas.h"
 
 #include <algorithm>
 #include <functional>
@@ -19,28 +19,9 @@
 
 namespace {
 
-Json& form(DemoShop& shop)
-{
-    Json& data = shop.data();
-    if (!data.contains("repair_form") || !data["repair_form"].is_object())
-        data["repair_form"] = Json::object();
-    return data["repair_form"];
-}
-
-Json& listIn(Json& object, const char* key)
-{
-    if (!object.contains(key) || !object[key].is_array())
-        object[key] = Json::array();
-    return object[key];
-}
-
-int nextId(const Json& list, const char* key, int floor)
-{
-    int top = floor;
-    for (const Json& item : list)
-        top = std::max(top, DemoShop::intOf(item, key));
-    return top + 1;
-}
+constexpr auto form = &DemoCatalogue::form;
+constexpr auto listIn = &DemoCatalogue::listIn;
+constexpr auto nextId = &DemoCatalogue::nextId;
 
 Json* findIn(Json& list, const char* key, int id)
 {
@@ -295,9 +276,9 @@ HttpResponse remove(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
     Json& catalogue = form(shop);
     if (!findIn(listIn(catalogue, kind->list), kind->id, id))
         return Envelope::fail(404, QStringLiteral("not_found"));
-    const char* repairKey = type == QLatin1String("device") ? "device_id"
+    const char* repairKey = type == QLatin1String("device")  ? "device_id"
                             : type == QLatin1String("brand") ? "brand_id"
-                                                              : "model_id";
+                                                             : "model_id";
     if (inUse(shop, repairKey, id))
         return Envelope::fail(422, QStringLiteral("in_use"));
     // What hangs below the item goes with it.
@@ -338,8 +319,8 @@ HttpResponse importShared(DemoShop& shop, const HttpRequest& r, const DemoSessio
     const int deviceId = DemoShop::intOf(r.body, "device");
     if (!DemoCatalogue::device(shop, deviceId))
         return Envelope::fail(404, QStringLiteral("device_not_found"));
-    const Json* brand = findIn(DemoShop::listOf(service(shop), "shared_brands"), "sb_id",
-                               DemoShop::intOf(r.body, "shared_brand_id"));
+    const Json* brand =
+        findIn(DemoShop::listOf(service(shop), "shared_brands"), "sb_id", DemoShop::intOf(r.body, "shared_brand_id"));
     if (!brand)
         return Envelope::fail(404, QStringLiteral("brand_not_found"));
     const int brandId = ensureBrand(shop, deviceId, DemoShop::textOf(*brand, "name"), "public");
@@ -401,12 +382,11 @@ Json markedTree(const DemoShop& shop, const QString& type)
             const int brandId = brand ? DemoShop::intOf(*brand, "b_id") : -1;
             Json models = Json::array();
             for (const Json& m : DemoShop::listOf(b, "models")) {
-                const bool have =
-                    named(DemoShop::listOf(catalogue, "models"), "m_name", DemoShop::textOf(m, "name"),
-                          [&](const Json& item) {
-                              return DemoShop::intOf(item, "brand") == brandId
-                                     && DemoShop::intOf(item, "device") == deviceId;
-                          });
+                const bool have = named(DemoShop::listOf(catalogue, "models"), "m_name", DemoShop::textOf(m, "name"),
+                                        [&](const Json& item) {
+                                            return DemoShop::intOf(item, "brand") == brandId
+                                                   && DemoShop::intOf(item, "device") == deviceId;
+                                        });
                 models.push_back({{"tm_id", DemoShop::intOf(m, "tm_id")},
                                   {"name", DemoShop::textOf(m, "name").toStdString()},
                                   {"have", have}});
@@ -527,6 +507,29 @@ Json DemoCatalogue::formDevices(const DemoShop& shop)
                            {"icon_url", DemoShop::textOf(d, "icon_url").toStdString()}});
     }
     return out;
+}
+
+Json& DemoCatalogue::form(DemoShop& shop)
+{
+    Json& data = shop.data();
+    if (!data.contains("repair_form") || !data["repair_form"].is_object())
+        data["repair_form"] = Json::object();
+    return data["repair_form"];
+}
+
+Json& DemoCatalogue::listIn(Json& object, const char* key)
+{
+    if (!object.contains(key) || !object[key].is_array())
+        object[key] = Json::array();
+    return object[key];
+}
+
+int DemoCatalogue::nextId(const Json& list, const char* key, int floor)
+{
+    int top = floor;
+    for (const Json& item : list)
+        top = std::max(top, DemoShop::intOf(item, key));
+    return top + 1;
 }
 
 bool DemoCatalogue::isPublic(const Json& item)

@@ -17,4 +17,11 @@ public:
     static const Json* model(const DemoShop& shop, int id);
     // A brand stands under every device its "devices" lists.
     static bool brandOfDevice(const Json& brand, int deviceId);
+
+    // The seed's "repair_form", where the catalogue and the form's lists live; made when missing.
+    static Json& form(DemoShop& shop);
+    // The array under `key`, made when missing.
+    static Json& listIn(Json& object, const char* key);
+    // One above the highest `key` in `list`, and above `floor`.
+    static int nextId(const Json& list, const char* key, int floor);
 };

@@ -21,28 +21,9 @@ constexpr int kSearchLimit = 20;
 constexpr std::array<const char*, 8> kStatuses = {"pending",  "progress",     "awaiting",  "ready",
                                                   "rejected", "unrepairable", "delivered", "cancelled"};
 
-Json& form(DemoShop& shop)
-{
-    Json& data = shop.data();
-    if (!data.contains("repair_form") || !data["repair_form"].is_object())
-        data["repair_form"] = Json::object();
-    return data["repair_form"];
-}
-
-Json& listIn(Json& object, const char* key)
-{
-    if (!object.contains(key) || !object[key].is_array())
-        object[key] = Json::array();
-    return object[key];
-}
-
-int nextId(const Json& list, const char* key, int floor)
-{
-    int top = floor;
-    for (const Json& item : list)
-        top = std::max(top, DemoShop::intOf(item, key));
-    return top + 1;
-}
+constexpr auto form = &DemoCatalogue::form;
+constexpr auto listIn = &DemoCatalogue::listIn;
+constexpr auto nextId = &DemoCatalogue::nextId;
 
 // Seed dates are shown moved to today (see demo_repairs.h): a ticket written now is stored moved back.
 qint64 shiftDays(const DemoShop& shop)

@@ -14,6 +14,29 @@ namespace {
 const QString kPublic = QStringLiteral("public");
 const QString kDraft = QStringLiteral("draft");
 
+// The body of an add (no `item`) or a rename, in the order the service reads it; built outside the
+// coroutine so that no temporary lives across its suspensions.
+Json saveBody(CatalogItem::Type type, const CatalogItem* item, const QString& name, std::optional<int> device,
+              std::optional<int> brand, const std::optional<QString>& icon)
+{
+    using Type = CatalogItem::Type;
+    Json body{{"type", CatalogItem::typeName(type).toStdString()}};
+    if (item)
+        body["id"] = item->id;
+    body["name"] = name.toStdString();
+    const QString status = item && !item->status.isEmpty() ? item->status : kPublic;
+    body["status"] = status.toStdString();
+    if (!item) {
+        if (type != Type::device && device)
+            body["device"] = *device;
+        if (type == Type::model && brand)
+            body["brand"] = *brand;
+        if (type == Type::device && icon && !icon->isEmpty())
+            body["icon"] = icon->toStdString();
+    }
+    return body;
+}
+
 } // namespace
 
 CatalogController::CatalogController(QObject* parent) : Controller(parent) {}
@@ -84,33 +107,21 @@ QCoro::Task<bool> CatalogController::save(Type type, std::optional<CatalogItem> 
     if (!ask.name)
         co_return false;
     QPointer<CatalogController> self(this);
-    const std::optional<QString> asked = co_await ask.name(type, item ? item->name : QString());
+    const QString current = item ? item->name : QString();
+    const std::optional<QString> asked = co_await ask.name(type, current);
     if (!self || !asked)
         co_return false;
     const QString name = asked->trimmed();
     if (name.isEmpty())
         co_return false;
-    Json body{{"type", CatalogItem::typeName(type).toStdString()}};
-    if (item)
-        body["id"] = item->id;
-    body["name"] = name.toStdString();
-    body["status"] = (item && !item->status.isEmpty() ? item->status : kPublic).toStdString();
-    if (!item) {
-        if (type != Type::device && device)
-            body["device"] = *device;
-        if (type == Type::model && brand)
-            body["brand"] = *brand;
-        if (type == Type::device && icon && !icon->isEmpty())
-            body["icon"] = icon->toStdString();
-    }
+    Json body = saveBody(type, item ? &*item : nullptr, name, device, brand, icon);
     co_return co_await write_(QStringLiteral("categories_save"), std::move(body), tx(QStringLiteral("common.saved")));
 }
 
 QCoro::Task<bool> CatalogController::toggle(Type type, CatalogItem item)
 {
-    Json body{{"type", CatalogItem::typeName(type).toStdString()},
-              {"id", item.id},
-              {"status", (item.isPublic() ? kDraft : kPublic).toStdString()}};
+    const QString status = item.isPublic() ? kDraft : kPublic;
+    Json body{{"type", CatalogItem::typeName(type).toStdString()}, {"id", item.id}, {"status", status.toStdString()}};
     co_return co_await write_(QStringLiteral("categories_toggle"), std::move(body), std::nullopt);
 }
 

@@ -299,7 +299,8 @@ void CatalogNode::paintRow(QPainter& p, const QRect& rect, Qt::LayoutDirection d
     const qreal nameW = std::min(nameRoom, QFontMetricsF(name).horizontalAdvance(look.name) + 2);
     dataText(p, place(r, QRectF(x, nameTop, nameW, 22), dir), look.name, name, nameColor, dir);
     if (look.hidden) {
-        const QRectF pillBox = place(r, QRectF(x + nameW + 8, nameTop + (22 - kPillHeight) / 2, pillW, kPillHeight), dir);
+        const QRectF pillBox =
+            place(r, QRectF(x + nameW + 8, nameTop + (22 - kPillHeight) / 2, pillW, kPillHeight), dir);
         p.setPen(Qt::NoPen);
         p.setBrush(alpha(AppColors::faint.color(), 0.15));
         p.drawRoundedRect(pillBox, kPillHeight / 2, kPillHeight / 2);

@@ -104,8 +104,8 @@ OneFieldDialog* nameDialog(Type type, const QString& current)
     o.title = current.isEmpty() ? UiText(addTitle(type)) : UiText(TextKey("cat.rename"));
     o.start = current;
     o.confirm = TextKey("common.save");
-    auto* dialog =
-        new OneFieldDialog(o, [](const QString& text, AppTextField&) -> std::optional<std::any> { return std::any(text); });
+    auto* dialog = new OneFieldDialog(
+        o, [](const QString& text, AppTextField&) -> std::optional<std::any> { return std::any(text); });
     dialog->setObjectName(QStringLiteral("catalogNameDialog"));
     dialog->field()->setHint(TextKey(QStringLiteral("cat.name_") + CatalogItem::typeName(type)));
     return dialog;
@@ -218,8 +218,8 @@ QWidget* CatalogPage::buildBanner_()
     texts->setSpacing(4);
     auto* title = new TextLine(TextKey("catalog_ready.banner_title"),
                                AppTextStyles::font(TextRole::tileTitle, QFont::Bold), AppColors::white);
-    auto* text = new TextLine(TextKey("catalog_ready.banner_text"), AppTextStyles::font(TextRole::note),
-                              AppColors::white);
+    auto* text =
+        new TextLine(TextKey("catalog_ready.banner_text"), AppTextStyles::font(TextRole::note), AppColors::white);
     text->setMaxLines(3);
     texts->addWidget(title);
     texts->addWidget(text);
@@ -357,14 +357,15 @@ QMenu* CatalogPage::openMenu(int row)
         auto* action = new QWidgetAction(menu);
         action->setObjectName(entry.action);
         action->setText(entry.label.text());
-        action->setDefaultWidget(new MenuLine(menu, action, entry.label, entry.danger ? AppColors::danger : AppColors::ink));
+        action->setDefaultWidget(
+            new MenuLine(menu, action, entry.label, entry.danger ? AppColors::danger : AppColors::ink));
         menu->addAction(action);
         connect(action, &QAction::triggered, this, [this, r, id = entry.action] { runMenu_(r, id); });
     }
     menu_ = menu;
     const QRect button = tree_->partRect(row, CatalogNode::menu);
     const QPoint at = tree_->viewport()->mapToGlobal(layoutDirection() == Qt::RightToLeft ? button.bottomLeft()
-                                                                                           : button.bottomRight());
+                                                                                          : button.bottomRight());
     menu->popup(layoutDirection() == Qt::RightToLeft ? at : at - QPoint(menu->sizeHint().width(), 0));
     return menu;
 }

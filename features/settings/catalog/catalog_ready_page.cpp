@@ -294,7 +294,8 @@ void CatalogReadyPage::refresh_()
     skeleton_->setVisible(loading && noTypes);
     const bool failed = !loading && noTypes && c.error.get().has_value();
     if (failed && errorHost_->layout()->count() == 0) {
-        auto* error = new ErrorView(*c.error.get(), [this] { detached(controller_->load(controller_->state().current)); });
+        auto* error =
+            new ErrorView(*c.error.get(), [this] { detached(controller_->load(controller_->state().current)); });
         static_cast<QVBoxLayout*>(errorHost_->layout())->addWidget(error);
     } else if (!failed) {
         clearLayout(errorHost_->layout());

@@ -172,8 +172,8 @@ qreal CatalogTreeView::turn(Kind kind, int key) const
     const auto it = toggles_.constFind(nodeKey_(kind, key));
     if (it == toggles_.constEnd())
         return isOpen_ && isOpen_(kind, key) ? 1.0 : 0.0;
-    const qreal t = QEasingCurve(QEasingCurve::InOutCubic)
-                        .valueForProgress(progress(clock_.elapsed() - it->start, kTurnMs));
+    const qreal t =
+        QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(progress(clock_.elapsed() - it->start, kTurnMs));
     return it->turnFrom + (it->turnTo - it->turnFrom) * t;
 }
 
@@ -368,7 +368,8 @@ QModelIndex CatalogTreeView::indexAt(const QPoint& point) const
         return {};
     layout_();
     const int y = point.y() + verticalOffset();
-    const auto card = std::lower_bound(cards_.begin(), cards_.end(), y, [](const Card& c, int v) { return c.bottom <= v; });
+    const auto card =
+        std::lower_bound(cards_.begin(), cards_.end(), y, [](const Card& c, int v) { return c.bottom <= v; });
     if (card == cards_.end() || y < card->top)
         return {};
     const auto shows = [y](const Geo& g) {
@@ -608,15 +609,15 @@ void CatalogTreeView::paintEvent(QPaintEvent* event)
     auto card = std::lower_bound(cards_.begin(), cards_.end(), top, [](const Card& c, int v) { return c.bottom < v; });
     for (; card != cards_.end() && card->top < bottom; ++card) {
         const auto entering = entering_.constFind(card->key);
-        const Enter::Frame e = entering == entering_.constEnd() ? Enter::Frame{}
-                                                                : Enter::frameAt(now - entering.value(), card->index);
+        const Enter::Frame e =
+            entering == entering_.constEnd() ? Enter::Frame{} : Enter::frameAt(now - entering.value(), card->index);
         if (e.opacity <= 0.0)
             continue;
         p.save();
         p.setOpacity(e.opacity);
         p.translate(0, e.offset * (card->bottom - card->top));
-        const QRectF box = QRectF(toViewport_(QRect(0, card->top, width, card->bottom - card->top)))
-                               .adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF box =
+            QRectF(toViewport_(QRect(0, card->top, width, card->bottom - card->top))).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(AppColors::border.color(), 1));
         p.setBrush(AppColors::card.color());
         p.drawRoundedRect(box, kCardRadius, kCardRadius);

@@ -17,10 +17,7 @@ constexpr int kDragSlop = 8;
 // The fades over the edges beyond which more chips lie, in the colour of the card below.
 class EdgeFades : public QWidget {
 public:
-    explicit EdgeFades(ChipLine* line) : QWidget(line), line_(line)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    explicit EdgeFades(ChipLine* line) : QWidget(line), line_(line) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 protected:
     void paintEvent(QPaintEvent*) override

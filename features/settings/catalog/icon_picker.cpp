@@ -53,8 +53,8 @@ protected:
             AppIcons::x.paint(p, box, int(box.width() * 0.4), AppColors::faint.color(), layoutDirection());
             return;
         }
-        const QRectF inner = box.adjusted(box.width() * 0.2, box.height() * 0.2, -box.width() * 0.2,
-                                          -box.height() * 0.2);
+        const QRectF inner =
+            box.adjusted(box.width() * 0.2, box.height() * 0.2, -box.width() * 0.2, -box.height() * 0.2);
         const QSizeF fitted = QSizeF(picture_.size()).scaled(inner.size(), Qt::KeepAspectRatio);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), picture_);
@@ -72,8 +72,8 @@ IconPicker::IconPicker(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(16);
-    column->addWidget(new TextLine(TextKey("cat.pick_icon"), AppTextStyles::font(TextRole::heading, QFont::Bold),
-                                   AppColors::ink));
+    column->addWidget(
+        new TextLine(TextKey("cat.pick_icon"), AppTextStyles::font(TextRole::heading, QFont::Bold), AppColors::ink));
     auto* body = new QWidget;
     stack_ = new QStackedLayout(body);
     auto* spinnerHost = new QWidget;

@@ -96,7 +96,8 @@ ImportSheet::ImportSheet(Json device, QString deviceName, QWidget* parent)
     stack_->addWidget(spinnerHost);
     auto* none = new QWidget;
     auto* noneColumn = new QVBoxLayout(none);
-    auto* noResults = new TextLine(TextKey("common.no_results"), AppTextStyles::font(TextRole::detail), AppColors::muted);
+    auto* noResults =
+        new TextLine(TextKey("common.no_results"), AppTextStyles::font(TextRole::detail), AppColors::muted);
     noResults->setObjectName(QStringLiteral("importNoResults"));
     noResults->setAlignment(Qt::AlignHCenter);
     noneColumn->addSpacing(24);

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -137,7 +138,9 @@ protected:
         p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         p.setPen(AppColors::darkFixed.color());
         p.setFont(AppTextStyles::font(TextRole::tag, QFont::Bold));
-        p.drawText(rect(), Qt::AlignCenter, text_);
+        QTextOption option(Qt::AlignCenter);
+        option.setTextDirection(Qt::LeftToRight);
+        p.drawText(QRectF(rect()), text_, option);
     }
 
 private:

@@ -132,9 +132,9 @@ bool ReadyState::passes(const ReadyBrand& brand) const
     if (query.isEmpty())
         return true;
     const QString q = low(query);
-    return brand.low.contains(q)
-           || std::any_of(brand.models.begin(), brand.models.end(),
-                          [&](const ReadyModel& m) { return m.low.contains(q); });
+    return brand.low.contains(q) || std::any_of(brand.models.begin(), brand.models.end(), [&](const ReadyModel& m) {
+               return m.low.contains(q);
+           });
 }
 
 bool ReadyState::matches(const ReadyBrand& brand, const ReadyModel& model) const

@@ -103,8 +103,8 @@ QCoro::Task<bool> BrandImport::importBrand(SharedBrand brand)
     try {
         auto request = ApiClient::I().post(kEndpoint, Json{{"shared_brand_id", brand.id}, {"device", device_}});
         const Json answer = co_await request;
-        Notices::success(
-            tx(QStringLiteral("cat.imported"), {{QStringLiteral("n"), QString::number(JsonRead::intv(answer, "models_added"))}}));
+        Notices::success(tx(QStringLiteral("cat.imported"),
+                            {{QStringLiteral("n"), QString::number(JsonRead::intv(answer, "models_added"))}}));
         done = true;
     } catch (const std::exception& e) {
         Notices::error(ApiException::messageOf(e));

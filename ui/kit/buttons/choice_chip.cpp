@@ -95,8 +95,7 @@ TvIcon ChoiceChip::glyph() const
 QSize ChoiceChip::sizeHint() const
 {
     const QFontMetricsF fm(chipFont());
-    const double glyphPart =
-        showsPicture_() ? pictureSize_ + kIconGap : (glyph().isNull() ? 0 : kIconSize + kIconGap);
+    const double glyphPart = showsPicture_() ? pictureSize_ + kIconGap : (glyph().isNull() ? 0 : kIconSize + kIconGap);
     return QSize(int(std::ceil(2 * kPadH + glyphPart + fm.horizontalAdvance(label_.text()))), kHeight);
 }
 

@@ -44,18 +44,18 @@ inline Json readyModels(int first, std::initializer_list<const char*> names)
 // Lumen (no models, lacking); type "b": Laptops with Orion (Orion Book had, Orion Air new).
 inline Json ready()
 {
-    Json a = Json::array({{{"name", "Phones"},
-                           {"brands", Json::array({
-                                          {{"tb_id", 700},
-                                           {"name", "Kestrel"},
-                                           {"models", readyModels(7001, {"Kestrel K24", "Kestrel K10", "Kestrel K30",
-                                                                         "Kestrel K31", "Kestrel K40"})}},
-                                          {{"tb_id", 701},
-                                           {"name", "Orion"},
-                                           {"models", readyModels(7101, {"Orion O1", "Orion O2", "Orion O3", "Orion O4",
-                                                                         "Orion O5"})}},
-                                          {{"tb_id", 702}, {"name", "Lumen"}, {"models", Json::array()}},
-                                      })}}});
+    Json a = Json::array(
+        {{{"name", "Phones"},
+          {"brands", Json::array({
+                         {{"tb_id", 700},
+                          {"name", "Kestrel"},
+                          {"models", readyModels(7001, {"Kestrel K24", "Kestrel K10", "Kestrel K30", "Kestrel K31",
+                                                        "Kestrel K40"})}},
+                         {{"tb_id", 701},
+                          {"name", "Orion"},
+                          {"models", readyModels(7101, {"Orion O1", "Orion O2", "Orion O3", "Orion O4", "Orion O5"})}},
+                         {{"tb_id", 702}, {"name", "Lumen"}, {"models", Json::array()}},
+                     })}}});
     Json b = Json::array({{{"name", "Laptops"},
                            {"brands", Json::array({{{"tb_id", 800},
                                                     {"name", "Orion"},
@@ -69,7 +69,8 @@ inline Json ready()
 inline void install(DemoShop& shop)
 {
     Json& form = shop.data()["repair_form"];
-    for (auto& [key, value] : shopCatalogue().items())
+    const Json catalogue = shopCatalogue();
+    for (const auto& [key, value] : catalogue.items())
         form[key] = value;
     shop.data()["catalogue"]["ready"] = ready();
     // Only Phones is used by repairs.

@@ -219,7 +219,7 @@ private Q_SLOTS:
         c.setQuery(QString());
         QCOMPARE(lines(*c.answer.get(), rulesRows(c)),
                  (QStringList{"device Phones", "device Laptops", "brand Orion", "model Orion Book", "add model",
-                              "add brand", "device Tablets", "device Watches"}));
+                              "brand Nimbus", "add brand", "device Tablets", "device Watches"}));
     }
 
     void handOpenedRowsSurviveAReload()
@@ -256,8 +256,8 @@ private Q_SLOTS:
         QFETCH(bool, offered);
         const Json model{{"m_id", 70}, {"name", "Kestrel K24"}};
         const Json brand{{"b_id", 7}, {"name", "Kestrel"}, {"status", "draft"}, {"models", Json::array({model})}};
-        const Json device{{"d_id", 1}, {"name", "Phones"}, {"status", "public"}, {"brands", Json::array({brand})}};
-        Json answer{{"data", Json::array({device})}};
+        const Json phones{{"d_id", 1}, {"name", "Phones"}, {"status", "public"}, {"brands", Json::array({brand})}};
+        Json answer{{"data", Json::array({phones})}};
         if (!canDelete.is_null())
             answer["can_delete"] = canDelete;
         const CatalogAnswer a = CatalogAnswer::from(answer);
@@ -288,8 +288,8 @@ private Q_SLOTS:
     {
         const CatalogAnswer a = CatalogAnswer::from(
             Json{{"data", Json::array({{{"d_id", "3"},
-                                         {"name", "Tablets"},
-                                         {"brands", Json::array({"junk", {{"b_id", 7.9}, {"name", "K"}}})}}})}});
+                                        {"name", "Tablets"},
+                                        {"brands", Json::array({"junk", {{"b_id", 7.9}, {"name", "K"}}})}}})}});
         QCOMPARE(a.devices.size(), 1);
         QCOMPARE(a.devices[0].key, 3);
         QCOMPARE(a.devices[0].id, Json("3"));
@@ -387,7 +387,7 @@ private Q_SLOTS:
         QVERIFY(notices_->shown.isEmpty());
         QVERIFY(QTest::qWaitFor([&] { return bo_.log().last().endpoint == QLatin1String("categories_list"); }, 3000));
         QVERIFY(bo_.settle());
-        const CatalogModel& shown = deviceNamed(**catalog, QStringLiteral("Phones"))->brands[0].models[1];
+        const CatalogModel& shown = deviceNamed(*catalog->get(), QStringLiteral("Phones"))->brands[0].models[1];
         QCOMPARE(shown.status, sent);
     }
 
@@ -403,7 +403,8 @@ private Q_SLOTS:
         QCOMPARE(bo_.log().count(QStringLiteral("categories_delete")), 0);
         yes_ = true;
         QVERIFY(*runTask(c.remove(Type::model, model)).value);
-        QCOMPARE(bodyOf(bo_.log().last(QStringLiteral("categories_delete"))), QStringLiteral(R"({"type":"model","id":71})"));
+        QCOMPARE(bodyOf(bo_.log().last(QStringLiteral("categories_delete"))),
+                 QStringLiteral(R"({"type":"model","id":71})"));
         QCOMPARE(noticeTexts(Notices::Kind::Success), QStringList{QStringLiteral("Deleted")});
         QVERIFY(bo_.settle());
         QCOMPARE(deviceNamed(c, QStringLiteral("Phones"))->brands[0].models.size(), 1);
@@ -444,7 +445,7 @@ private Q_SLOTS:
         QVERIFY(*runTask((*catalog)->save(Type::device, std::nullopt, std::nullopt, std::nullopt, icon)).value);
         QCOMPARE(bodyOf(bo_.log().last(QStringLiteral("categories_save"))), expected);
         QVERIFY(bo_.settle());
-        const CatalogDevice* drones = deviceNamed(**catalog, QStringLiteral("Drones"));
+        const CatalogDevice* drones = deviceNamed(*catalog->get(), QStringLiteral("Drones"));
         QVERIFY(drones);
         // The service keeps the picture of the path it was given.
         QCOMPARE(drones->iconUrl.startsWith(QLatin1String("data:image/")), !icon.isEmpty());
@@ -468,8 +469,7 @@ private Q_SLOTS:
         QFETCH(QStringList, devices);
         auto first = openForm();
         QVERIFY(first);
-        QCOMPARE(deviceNames((*first)->lookups()->devices()),
-                 (QStringList{"Phones", "Laptops", "Tablets", "Watches"}));
+        QCOMPARE(deviceNames((*first)->lookups()->devices()), (QStringList{"Phones", "Laptops", "Tablets", "Watches"}));
         first.reset();
         Catalog catalog = openCatalog();
         QVERIFY(catalog);
@@ -519,7 +519,8 @@ private Q_SLOTS:
         }
         QCOMPARE(bo_.log().count(QStringLiteral("catalog_shared")), before);
         QVERIFY(QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("catalog_shared")) > before; }, 3000));
-        QVERIFY2(sinceLastKey.elapsed() >= BrandImport::kDebounceMs, qPrintable(QString::number(sinceLastKey.elapsed())));
+        QVERIFY2(sinceLastKey.elapsed() >= BrandImport::kDebounceMs,
+                 qPrintable(QString::number(sinceLastKey.elapsed())));
         QVERIFY(bo_.settle());
         QCOMPARE(bo_.log().count(QStringLiteral("catalog_shared")), before + 1);
         QCOMPARE(DemoShop::textOf(bo_.log().last(QStringLiteral("catalog_shared")).query, "q"), QStringLiteral("sam"));
@@ -538,7 +539,8 @@ private Q_SLOTS:
         bo_.server().addOverride(QStringLiteral("catalog_shared"), slow);
         search.setText(QStringLiteral("mo"));
         QVERIFY(QTest::qWaitFor(
-            [&] { return DemoShop::textOf(bo_.log().last(QStringLiteral("catalog_shared")).query, "q") == "mo"; }, 3000));
+            [&] { return DemoShop::textOf(bo_.log().last(QStringLiteral("catalog_shared")).query, "q") == "mo"; },
+            3000));
         search.setText(QStringLiteral("sam"));
         QVERIFY(QTest::qWaitFor([&] { return brandNames(search.brands.get()) == QStringList{"Samsung"}; }, 3000));
         QVERIFY(bo_.settle());
@@ -578,7 +580,7 @@ private Q_SLOTS:
         QCOMPARE(noticeTexts(Notices::Kind::Success).last(), QStringLiteral("Imported with 0 models"));
         Catalog catalog = openCatalog();
         QVERIFY(catalog);
-        const CatalogDevice* watches = deviceNamed(**catalog, QStringLiteral("Watches"));
+        const CatalogDevice* watches = deviceNamed(*catalog->get(), QStringLiteral("Watches"));
         QCOMPARE(watches->brands.size(), 1);
         QCOMPARE(watches->brands[0].name, QStringLiteral("Sony"));
         QCOMPARE(watches->brands[0].models.size(), 2);

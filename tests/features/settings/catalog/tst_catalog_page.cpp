@@ -21,6 +21,7 @@
 #include "tests/support/ui/page_test.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/choice_chip.h"
+#include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/feedback/toast.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/one_field_dialog.h"
@@ -29,7 +30,6 @@
 #include "ui/kit/layout/page_scaffold.h"
 #include "ui/kit/overlays/confirm_dialog.h"
 #include "ui/kit/paint/text_line.h"
-#include "ui/kit/buttons/circle_btn.h"
 #include "ui/nav/overlay_layer.h"
 
 #include <QCheckBox>
@@ -134,7 +134,7 @@ class TstCatalogPage : public QObject {
     T* waitTop()
     {
         T* found = nullptr;
-        QTest::qWaitFor([&] { return (found = top<T>()) != nullptr; }, 5000);
+        (void)QTest::qWaitFor([&] { return (found = top<T>()) != nullptr; }, 5000);
         return found;
     }
 
@@ -183,8 +183,8 @@ private Q_SLOTS:
         QCOMPARE(lines(page->rows()), (QStringList{"Phones", "Laptops", "Tablets", "Watches"}));
         QVERIFY(page->addDeviceButton()->isVisibleTo(page));
         clickPart(page, rowNamed(page->rows(), QStringLiteral("Laptops")), CatalogNode::row);
-        QCOMPARE(lines(page->rows()), (QStringList{"Phones", "Laptops", "Orion", "Nimbus", "Add brand", "Tablets",
-                                                   "Watches"}));
+        QCOMPARE(lines(page->rows()),
+                 (QStringList{"Phones", "Laptops", "Orion", "Nimbus", "Add brand", "Tablets", "Watches"}));
         QVERIFY(page->rows()->look(3).hidden);
         clickPart(page, rowNamed(page->rows(), QStringLiteral("Orion")), CatalogNode::row);
         QCOMPARE(page->rows()->rowCount(), 9);
@@ -256,7 +256,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("body");
-        QTest::newRow("no icon") << "none" << R"({"type":"device","name":"Drones","status":"public"})";
+        QTest::newRow("no icon") << "none"
+                                 << R"({"type":"device","name":"Drones","status":"public"})";
         QTest::newRow("an icon") << "icon"
                                  << R"({"type":"device","name":"Drones","status":"public","icon":"icons/phone.png"})";
         QTest::newRow("outside") << "outside" << QString();
@@ -316,9 +317,10 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet->search()->running.get().has_value());
         for (AppButton* button : sheet->importButtons())
             QVERIFY(!button->isInteractive());
+        QTRY_VERIFY(!top<ImportSheet>());
+        // The log holds a request once it was answered.
         QCOMPARE(QString::fromStdString(bo_.log().last(QStringLiteral("catalog_shared")).body.dump()),
                  QStringLiteral(R"({"shared_brand_id":5,"device":4})"));
-        QTRY_VERIFY(!top<ImportSheet>());
         QCOMPARE(Toast::current()->text(), QStringLiteral("Imported with 2 models"));
         QVERIFY(!Scoped::find<RepairLookups>());
         QVERIFY(QTest::qWaitFor([&] { return bo_.log().count(QStringLiteral("categories_list")) > loads; }, 3000));
@@ -468,26 +470,26 @@ private Q_SLOTS:
         catalog_seed::install(bo_.shop());
         page_test::renderGallery(QStringLiteral("catalog_icon_picker"), pageWith([](CatalogPage* page) {
                                      detached(page->addDevice());
-                                     QTest::qWaitFor([] {
+                                     QVERIFY(QTest::qWaitFor([] {
                                          auto* p = Navigator::root()->currentPage()->findChild<IconPicker*>();
                                          return p && !p->isLoading();
-                                     });
+                                     }));
                                  }),
                                  400);
         page_test::renderGallery(QStringLiteral("catalog_import_sheet"), pageWith([](CatalogPage* page) {
                                      detached(page->importInto(page->controller()->answer.get()->devices[3]));
-                                     QTest::qWaitFor([] {
+                                     QVERIFY(QTest::qWaitFor([] {
                                          auto* s = Navigator::root()->currentPage()->findChild<ImportSheet*>();
                                          return s && s->shownState() == 2;
-                                     });
+                                     }));
                                  }),
                                  400);
         page_test::renderGallery(QStringLiteral("catalog_ready"), pageWith([](CatalogPage* page) {
                                      detached(page->openReady());
-                                     QTest::qWaitFor([] {
+                                     QVERIFY(QTest::qWaitFor([] {
                                          auto* r = qobject_cast<CatalogReadyPage*>(Navigator::root()->currentPage());
                                          return r && r->shownState() == 2;
-                                     });
+                                     }));
                                      auto* r = qobject_cast<CatalogReadyPage*>(Navigator::root()->currentPage());
                                      if (ReadyBrandCard* card = cardNamed(r, QStringLiteral("Kestrel")))
                                          page_test::click(card->allBox());
