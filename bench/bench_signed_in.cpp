@@ -4,7 +4,10 @@
 // - the repairs page with 10,000 repairs, 960 × 720 (its cards): the first screen, from opening
 //   "/repairs" to its first page of rows painted, against a QListView that asks the same first
 //   page over HTTP (sent as the back office answered it) and paints the same tile; then one-screen scroll steps over the 10,000 rows
-//   against the same QListView holding them.
+//   against the same QListView holding them;
+// - the catalogue page with 10,000 models, 960 × 720: a search that opens every row, from the query
+//   to the first screen of rows painted, against a QListView given the same rows and painting the
+//   same row; then one-screen scroll steps over them against the same QListView.
 #include "bench/bare_list.h"
 #include "bench/bench_rows.h"
 #include "core/api/api_client.h"
@@ -13,6 +16,11 @@
 #include "features/repairs/list/repair_tile.h"
 #include "features/repairs/list/repairs_controller.h"
 #include "features/repairs/list/repairs_page.h"
+#include "features/settings/catalog/catalog_node.h"
+#include "features/settings/catalog/catalog_page.h"
+#include "features/settings/catalog/catalog_tree_model.h"
+#include "features/settings/catalog/catalog_tree_view.h"
+#include "features/settings/settings_routes.h"
 #include "features/shell/shell_controller.h"
 #include "tests/support/app/shell_fixture.h"
 #include "tests/support/signed_in_fixture.h"
@@ -34,6 +42,9 @@ namespace {
 constexpr int kRepairs = 10000;
 constexpr int kPageWidth = 960; // below the table's width: the cards
 constexpr int kScrollSteps = 12;
+constexpr int kCatalogueModels = 10000;
+constexpr int kBrandsPerDevice = 10;
+constexpr int kModelsPerBrand = 100;
 
 bool waitFor(const std::function<bool()>& done, int ms = 10000)
 {
@@ -87,6 +98,42 @@ QList<Json> pageRows(int page, int limit)
     const auto out =
         runTask(ApiClient::I().get(QStringLiteral("repairs_list"), Json{{"page", page}, {"limit", limit}}));
     return out.value ? JsonRead::listv(*out.value, "data") : QList<Json>{};
+}
+
+// The shop's catalogue replaced by one of `models` models, a hundred under each brand and ten
+// brands under each device, every name holding "model" or not: a search for "model" opens all.
+void fillCatalogue(DemoShop& shop, int models)
+{
+    Json devices = Json::array(), brands = Json::array(), list = Json::array();
+    const int deviceCount = models / (kBrandsPerDevice * kModelsPerBrand);
+    for (int d = 1; d <= deviceCount; ++d) {
+        devices.push_back(
+            {{"d_id", d}, {"d_name", "Device " + std::to_string(d)}, {"icon_url", ""}, {"status", "public"}});
+        for (int b = 0; b < kBrandsPerDevice; ++b) {
+            const int brandId = d * 100 + b;
+            brands.push_back({{"b_id", brandId},
+                              {"b_name", "Brand " + std::to_string(brandId)},
+                              {"devices", Json::array({d})},
+                              {"status", "public"}});
+            for (int m = 0; m < kModelsPerBrand; ++m) {
+                const int modelId = brandId * 1000 + m;
+                list.push_back({{"m_id", modelId},
+                                {"m_name", "Model " + std::to_string(modelId)},
+                                {"brand", brandId},
+                                {"device", d},
+                                {"status", "public"}});
+            }
+        }
+    }
+    Json& form = shop.data()["repair_form"];
+    form["devices"] = devices;
+    form["brands"] = brands;
+    form["models"] = list;
+}
+
+CatalogPage* catalogPage()
+{
+    return AppNav::shell() ? qobject_cast<CatalogPage*>(AppNav::shell()->currentPage()) : nullptr;
 }
 
 std::unique_ptr<Navigator> shellRoot()
@@ -234,6 +281,66 @@ int main(int argc, char** argv)
     bench::row("repairs page, 10,000 repairs: one-screen scroll step vs the same", bench::median(pageScroll),
                bench::median(bareScroll), {1.1, 8.0});
     root.reset();
+    Scoped::clear();
+
+    // The catalogue: a search that opens its 10,000 models.
+    fillCatalogue(signedIn.bo().shop(), kCatalogueModels);
+    const QString query = QStringLiteral("model");
+    CatalogNode node;
+    std::vector<double> treeFirst, treeBareFirst, treeScroll, treeBareScroll;
+    bool opened = true;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        root = shellRoot();
+        root->resize(kPageWidth, 720);
+        settle();
+        Scoped::find<ShellController>()->go(QString::fromLatin1(SettingsRoutes::kCatalog));
+        opened = waitFor([] { return catalogPage() && catalogPage()->shownState() == 2; }) && opened;
+        settle();
+        CatalogPage* catalog = catalogPage();
+        if (!catalog)
+            break;
+        const double ours = bench::msOf([&] {
+            catalog->controller()->setQuery(query);
+            catalog->tree()->viewport()->repaint();
+        });
+        opened = opened && catalog->rows()->rowCount() > kCatalogueModels;
+        // The same rows, each painted by the same code, in a QListView of one row height.
+        const CatalogTreeModel* rows = catalog->rows();
+        const bench::Tiles tiles{
+            [rows](const Json& row) { return QVariant::fromValue(rows->look(int(row.get<int>()))); },
+            [&node](QPainter& p, const QRect& r, const QVariant& look) {
+                node.paintRow(p, r, Qt::LeftToRight, look.value<NodeLook>(), -1, nullptr);
+            },
+            QSize(kPageWidth, CatalogNode::kModelHeight)};
+        QList<Json> indices;
+        indices.reserve(rows->rowCount());
+        for (int i = 0; i < rows->rowCount(); ++i)
+            indices.push_back(Json(i));
+        bench::BareList bare(tiles, QSize(kPageWidth, 720));
+        const double baseline = bench::msOf([&] { bare.firstScreen(indices); });
+        for (int step = 0; step < kScrollSteps; ++step) {
+            const double ourStep = bench::msOf([&] { bench::scrollStep(catalog->tree()); });
+            const double bareStep = bench::msOf([&] { bench::scrollStep(&bare.view); });
+            if (run > 0) {
+                treeScroll.push_back(ourStep);
+                treeBareScroll.push_back(bareStep);
+            }
+        }
+        root.reset();
+        Scoped::clear();
+        if (run > 0) {
+            treeFirst.push_back(ours);
+            treeBareFirst.push_back(baseline);
+        }
+    }
+    if (!opened || treeFirst.empty()) {
+        std::fprintf(stderr, "the catalogue page did not open its rows\n");
+        return 2;
+    }
+    bench::row("catalogue page, 10,000 models: a search opening them all, first screen vs a QListView",
+               bench::median(treeFirst), bench::median(treeBareFirst), {1.5, {}});
+    bench::row("catalogue page, 10,000 models: one-screen scroll step vs the same", bench::median(treeScroll),
+               bench::median(treeBareScroll), {1.1, {}});
     signedIn.tearDown();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "features/settings/settings_routes.h"
 
+#include "features/settings/catalog/catalog_page.h"
 #include "features/settings/repair_form/fields_settings_page.h"
 #include "features/settings/repair_form/lists_settings_page.h"
 #include "features/settings/repair_form/presets_settings_page.h"
@@ -11,8 +12,7 @@ namespace {
 template <class Page>
 SectionRoute section(const char* name)
 {
-    return SectionRoute{QString::fromLatin1(name), {},
-                        [](const Json&) -> QWidget* { return new Page; }};
+    return SectionRoute{QString::fromLatin1(name), {}, [](const Json&) -> QWidget* { return new Page; }};
 }
 
 } // namespace
@@ -20,5 +20,6 @@ SectionRoute section(const char* name)
 QList<SectionRoute> SettingsRoutes::sectionRoutes()
 {
     return {section<FieldsSettingsPage>(kFields), section<ListsSettingsPage>(kLists),
-            section<TemplatesSettingsPage>(kTemplates), section<PresetsSettingsPage>(kPresets)};
+            section<TemplatesSettingsPage>(kTemplates), section<PresetsSettingsPage>(kPresets),
+            section<CatalogPage>(kCatalog)};
 }

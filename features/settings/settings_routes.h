@@ -1,5 +1,5 @@
-// The settings area's routes on the shell's navigator: the route names, and the section pages
-// built so far (the repair form's settings); the others are still to come.
+// The settings area's routes on the shell's navigator: the route names, and the section routes
+// of its pages built so far.
 #pragma once
 
 #include <QList>
@@ -16,6 +16,7 @@ public:
     static constexpr const char* kLists = "/settings/lists";
     static constexpr const char* kTemplates = "/settings/templates";
     static constexpr const char* kPresets = "/settings/presets";
+    static constexpr const char* kCatalog = "/settings/catalog";
 
     // The pages take no argument.
     static QList<SectionRoute> sectionRoutes();

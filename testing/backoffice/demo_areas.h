@@ -24,7 +24,8 @@
     AREA(FormSettings)                                                                                                 \
     AREA(Expenses)                                                                                                     \
     AREA(Dashboard)                                                                                                    \
-    AREA(Hr)
+    AREA(Hr)                                                                                                           \
+    AREA(Catalogue)
 
 class DemoShop;
 

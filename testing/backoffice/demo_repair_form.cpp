@@ -1,12 +1,13 @@
-// What the repair intake form asks and writes: the brands of a device and the models of a brand,
-// fault presets, the customer search, quick adds to the catalogue, a new or edited ticket, and the
-// picked customer's repairs still under warranty. Its quick adds to the shop's lists go through
-// store_lists, which the form's settings keep (demo_form_settings.cpp).
+// What the repair intake form asks and writes: fault presets, the customer search, a new or edited
+// ticket, and the picked customer's repairs still under warranty. The catalogue it offers
+// (devices, brands, models and their quick adds) is the catalogue area's (demo_catalogue.cpp);
+// its quick adds to the shop's lists go through store_lists, which the form's settings keep
+// (demo_form_settings.cpp).
 //
-// The catalogue lives in the seed's "repair_form": "devices", "brands" ({b_id, b_name, devices: [d_id]}),
-// "models" ({m_id, m_name, brand, device}), "fault_types", "accessories" and "presets" ({preset_id, title, cost}).
+// The lists live in the seed's "repair_form": "fault_types", "accessories" and "presets" ({preset_id, title, cost}).
 // A ticket is refused with the code of its first faulty field, as the service does.
 #include "testing/backoffice/demo_areas.h"
+#include "testing/backoffice/demo_catalogue.h"
 #include "testing/backoffice/demo_repairs.h"
 
 #include <QDateTime>
@@ -21,46 +22,9 @@ constexpr int kSearchLimit = 20;
 constexpr std::array<const char*, 8> kStatuses = {"pending",  "progress",     "awaiting",  "ready",
                                                   "rejected", "unrepairable", "delivered", "cancelled"};
 
-Json& form(DemoShop& shop)
-{
-    Json& data = shop.data();
-    if (!data.contains("repair_form") || !data["repair_form"].is_object())
-        data["repair_form"] = Json::object();
-    return data["repair_form"];
-}
-
-Json& listIn(Json& object, const char* key)
-{
-    if (!object.contains(key) || !object[key].is_array())
-        object[key] = Json::array();
-    return object[key];
-}
-
-int nextId(const Json& list, const char* key, int floor)
-{
-    int top = floor;
-    for (const Json& item : list)
-        top = std::max(top, DemoShop::intOf(item, key));
-    return top + 1;
-}
-
-const Json* findBy(const Json& list, const char* key, int id)
-{
-    for (const Json& item : list) {
-        if (DemoShop::intOf(item, key) == id)
-            return &item;
-    }
-    return nullptr;
-}
-
-bool brandOfDevice(const Json& brand, int deviceId)
-{
-    for (const Json& d : DemoShop::listOf(brand, "devices")) {
-        if (d.is_number() && d.get<int>() == deviceId)
-            return true;
-    }
-    return false;
-}
+constexpr auto form = &DemoCatalogue::form;
+constexpr auto listIn = &DemoCatalogue::listIn;
+constexpr auto nextId = &DemoCatalogue::nextId;
 
 // Seed dates are shown moved to today (see demo_repairs.h): a ticket written now is stored moved back.
 qint64 shiftDays(const DemoShop& shop)
@@ -115,7 +79,6 @@ std::optional<HttpResponse> checkTicket(DemoShop& shop, const HttpRequest& r, co
 {
     const Json& b = r.body;
     Json& data = shop.data();
-    const Json& catalogue = form(shop);
     const int clientId = DemoShop::intOf(b, "client");
     Json newClient;
     if (b.contains("client_name") || b.contains("client_phone")) {
@@ -142,14 +105,14 @@ std::optional<HttpResponse> checkTicket(DemoShop& shop, const HttpRequest& r, co
     const int brandId = DemoShop::intOf(b, "brand");
     if (deviceId <= 0 || brandId <= 0)
         return Envelope::fail(422, QStringLiteral("device_and_brand_required"));
-    const Json* device = findBy(DemoShop::listOf(catalogue, "devices"), "d_id", deviceId);
+    const Json* device = DemoCatalogue::device(shop, deviceId);
     if (!device)
         return Envelope::fail(404, QStringLiteral("device_not_found"));
-    const Json* brand = findBy(DemoShop::listOf(catalogue, "brands"), "b_id", brandId);
-    if (!brand || !brandOfDevice(*brand, deviceId))
+    const Json* brand = DemoCatalogue::brand(shop, brandId);
+    if (!brand || !DemoCatalogue::brandOfDevice(*brand, deviceId))
         return Envelope::fail(404, QStringLiteral("brand_not_found"));
     const int modelId = DemoShop::intOf(b, "model");
-    const Json* model = modelId > 0 ? findBy(DemoShop::listOf(catalogue, "models"), "m_id", modelId) : nullptr;
+    const Json* model = modelId > 0 ? DemoCatalogue::model(shop, modelId) : nullptr;
     if (modelId > 0 && (!model || DemoShop::intOf(*model, "brand") != brandId))
         return Envelope::fail(404, QStringLiteral("model_not_found"));
 
@@ -299,75 +262,12 @@ HttpResponse customerSearch(DemoShop& shop, const HttpRequest& r, const DemoSess
     return Envelope::ok({{"data", data}});
 }
 
-HttpResponse categorySave(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
-{
-    if (!isRole(shop, s, {"admin", "cashier"}))
-        return Envelope::fail(403, QStringLiteral("forbidden"));
-    const QString type = DemoShop::textOf(r.body, "type");
-    const QString name = DemoShop::textOf(r.body, "name").trimmed();
-    if (name.isEmpty())
-        return Envelope::fail(422, QStringLiteral("name_required"));
-    Json& catalogue = form(shop);
-    if (type == QLatin1String("device")) {
-        Json& devices = listIn(catalogue, "devices");
-        const int id = nextId(devices, "d_id", 0);
-        devices.push_back({{"d_id", id}, {"d_name", name.toStdString()}, {"icon_url", ""}});
-        return Envelope::ok({{"id", id}});
-    }
-    const int deviceId = DemoShop::intOf(r.body, "device");
-    if (!findBy(DemoShop::listOf(catalogue, "devices"), "d_id", deviceId))
-        return Envelope::fail(404, QStringLiteral("device_not_found"));
-    if (type == QLatin1String("brand")) {
-        Json& brands = listIn(catalogue, "brands");
-        for (Json& b : brands) {
-            // A brand of another device with this name gains the device.
-            if (DemoShop::textOf(b, "b_name").compare(name, Qt::CaseInsensitive) == 0) {
-                if (!brandOfDevice(b, deviceId))
-                    listIn(b, "devices").push_back(deviceId);
-                return Envelope::ok({{"id", DemoShop::intOf(b, "b_id")}});
-            }
-        }
-        const int id = nextId(brands, "b_id", 10);
-        brands.push_back({{"b_id", id}, {"b_name", name.toStdString()}, {"devices", Json::array({deviceId})}});
-        return Envelope::ok({{"id", id}});
-    }
-    if (type == QLatin1String("model")) {
-        const int brandId = DemoShop::intOf(r.body, "brand");
-        const Json* brand = findBy(DemoShop::listOf(catalogue, "brands"), "b_id", brandId);
-        if (!brand || !brandOfDevice(*brand, deviceId))
-            return Envelope::fail(404, QStringLiteral("brand_not_found"));
-        Json& models = listIn(catalogue, "models");
-        const int id = nextId(models, "m_id", 100);
-        models.push_back({{"m_id", id}, {"m_name", name.toStdString()}, {"brand", brandId}, {"device", deviceId}});
-        return Envelope::ok({{"id", id}});
-    }
-    return Envelope::fail(422, QStringLiteral("invalid_type"));
 }
 
 } // namespace
 
 void installRepairForm(DemoShop& shop)
 {
-    shop.get(QStringLiteral("lookup_brands"), {}, [&shop](const HttpRequest& r, const DemoSession&) {
-        const int deviceId = DemoShop::intOf(r.query, "device");
-        Json data = Json::array();
-        for (const Json& b : DemoShop::listOf(form(shop), "brands")) {
-            if (brandOfDevice(b, deviceId))
-                data.push_back(
-                    {{"b_id", DemoShop::intOf(b, "b_id")}, {"b_name", DemoShop::textOf(b, "b_name").toStdString()}});
-        }
-        return Envelope::ok({{"data", data}});
-    });
-    shop.get(QStringLiteral("lookup_models"), {}, [&shop](const HttpRequest& r, const DemoSession&) {
-        const int brandId = DemoShop::intOf(r.query, "brand");
-        Json data = Json::array();
-        for (const Json& m : DemoShop::listOf(form(shop), "models")) {
-            if (DemoShop::intOf(m, "brand") == brandId)
-                data.push_back(
-                    {{"m_id", DemoShop::intOf(m, "m_id")}, {"m_name", DemoShop::textOf(m, "m_name").toStdString()}});
-        }
-        return Envelope::ok({{"data", data}});
-    });
     shop.get(QStringLiteral("lookup_fault_presets"), {}, [&shop](const HttpRequest& r, const DemoSession&) {
         const QString q = DemoShop::textOf(r.query, "q").trimmed();
         const std::string currency =
@@ -383,8 +283,6 @@ void installRepairForm(DemoShop& shop)
     });
     shop.get(QStringLiteral("customers_search"), {},
              [&shop](const HttpRequest& r, const DemoSession& s) { return customerSearch(shop, r, s); });
-    shop.post(QStringLiteral("categories_save"), QStringLiteral("categories"),
-              [&shop](const HttpRequest& r, const DemoSession& s) { return categorySave(shop, r, s); });
     shop.post(QStringLiteral("repairs_add"), QStringLiteral("repairs_add"),
               [&shop](const HttpRequest& r, const DemoSession& s) { return repairAdd(shop, r, s); });
     shop.post(QStringLiteral("repairs_edit"), QStringLiteral("repairs_edit"),

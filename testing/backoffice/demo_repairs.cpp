@@ -2,6 +2,7 @@
 // repair form's lookups (devices with their PNG icons, fault types, accessories, technicians).
 #include "testing/backoffice/demo_repairs.h"
 #include "testing/backoffice/demo_areas.h"
+#include "testing/backoffice/demo_catalogue.h"
 #include "testing/backoffice/demo_paged_list.h"
 
 #include <QDateTime>
@@ -431,7 +432,8 @@ HttpResponse repairDetail(const DemoShop& shop, const HttpRequest& r, const Demo
     return Envelope::ok(TicketView(shop, r, s).detail(stored));
 }
 
-// What the repair form offers: the seed's catalogue, the store's technicians and field settings.
+// What the repair form offers: the catalogue's public devices, the seed's lists, the store's
+// technicians and field settings.
 HttpResponse repairForm(const DemoShop& shop, const DemoSession& s)
 {
     const Json& data = shop.data();
@@ -451,7 +453,7 @@ HttpResponse repairForm(const DemoShop& shop, const DemoSession& s)
     }
     const int hours = DemoShop::intOf(seed, "due_hours", 24);
     const QString due = QDateTime::currentDateTime().addSecs(qint64(hours) * 3600).toString(kDateTimeFormat);
-    return Envelope::ok({{"devices", listOf(seed, "devices")},
+    return Envelope::ok({{"devices", DemoCatalogue::formDevices(shop)},
                          {"fault_types", listOf(seed, "fault_types")},
                          {"accessories", listOf(seed, "accessories")},
                          {"technicians", technicians},

@@ -227,6 +227,12 @@ std::unique_ptr<Navigator::Entry> Navigator::makeEntry_(const RouteSettings& set
         Locator::removeAll(bindings);
         return nullptr;
     }
+    return entryOf_(settings, made, std::move(bindings));
+}
+
+std::unique_ptr<Navigator::Entry> Navigator::entryOf_(const RouteSettings& settings, const PageRoute& made,
+                                                      QList<LocatorKey> bindings)
+{
     auto entry = std::make_unique<Entry>();
     entry->settings = settings;
     entry->widget = made.page;
@@ -250,7 +256,21 @@ void Navigator::adopt_(Entry& entry)
 std::shared_ptr<RouteCompletion> Navigator::pushRoute_(RouteSettings settings, Change change)
 {
     finishTransition();
-    auto entry = makeEntry_(settings);
+    return pushEntry_(makeEntry_(settings), change);
+}
+
+std::shared_ptr<RouteCompletion> Navigator::pushPage_(const PageRoute& route)
+{
+    finishTransition();
+    if (!route.page) {
+        qCritical("A pushed page route has no page");
+        return pushEntry_(nullptr, Change::Push);
+    }
+    return pushEntry_(entryOf_(RouteSettings{}, route, {}), Change::Push);
+}
+
+std::shared_ptr<RouteCompletion> Navigator::pushEntry_(std::unique_ptr<Entry> entry, Change change)
+{
     if (!entry) {
         auto failed = std::make_shared<RouteCompletion>();
         failed->complete({});

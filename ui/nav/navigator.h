@@ -65,6 +65,13 @@ public:
     {
         return awaitRouteResult<T>(pushRoute_({name, arguments}, Change::OffAll));
     }
+    // Pushes a page its caller built (taken over) as a route without a name, moving as `route`
+    // says; it pops with its result as a named route does.
+    template <class T = std::any>
+    QCoro::Task<std::optional<T>> pushPage(PageRoute route)
+    {
+        return awaitRouteResult<T>(pushPage_(route));
+    }
     // Shows `content` (taken over) as a sheet or dialog route over a barrier.
     template <class T = std::any>
     QCoro::Task<std::optional<T>> showOverlay(QWidget* content, const OverlayOptions& options)
@@ -121,9 +128,13 @@ private:
     using Completions = std::vector<std::pair<std::shared_ptr<RouteCompletion>, std::any>>;
 
     std::shared_ptr<RouteCompletion> pushRoute_(RouteSettings settings, Change change);
+    std::shared_ptr<RouteCompletion> pushPage_(const PageRoute& route);
+    std::shared_ptr<RouteCompletion> pushEntry_(std::unique_ptr<Entry> entry, Change change);
     std::shared_ptr<RouteCompletion> pushOverlay_(QWidget* content, const OverlayOptions& options);
     // The route's page, made but not yet in the navigator: see adopt_.
     std::unique_ptr<Entry> makeEntry_(const RouteSettings& settings);
+    static std::unique_ptr<Entry> entryOf_(const RouteSettings& settings, const PageRoute& made,
+                                           QList<LocatorKey> bindings);
     void adopt_(Entry& entry);
     Entry* top_() const;
     bool pop_(std::any result);

@@ -45,6 +45,7 @@ public:
     static constexpr TvIcon code = TvIcon::regular(0xE1BC);
     static constexpr TvIcon coins = TvIcon::regular(0xE78E);
     static constexpr TvIcon copy = TvIcon::regular(0xE1CA);
+    static constexpr TvIcon cpu = TvIcon::regular(0xE610);
     static constexpr TvIcon creditCard = TvIcon::regular(0xE1D2);
     static constexpr TvIcon currencyCircleDollar = TvIcon::regular(0xE54C);
     static constexpr TvIcon desktop = TvIcon::regular(0xE560);
@@ -52,6 +53,7 @@ public:
     static constexpr TvIcon dotsNine = TvIcon::regular(0xE1FC);
     static constexpr TvIcon dotsThree = TvIcon::regular(0xE1FE);
     static constexpr TvIcon dotsThreeVertical = TvIcon::regular(0xE208);
+    static constexpr TvIcon downloadSimple = TvIcon::regular(0xE20C);
     static constexpr TvIcon drop = TvIcon::regular(0xE210);
     static constexpr TvIcon envelope = TvIcon::regular(0xE214);
     static constexpr TvIcon eye = TvIcon::regular(0xE220);
@@ -93,6 +95,7 @@ public:
     static constexpr TvIcon play = TvIcon::regular(0xE3D0);
     static constexpr TvIcon plugCharging = TvIcon::regular(0xEB5C);
     static constexpr TvIcon plugs = TvIcon::regular(0xEB56);
+    static constexpr TvIcon plus = TvIcon::regular(0xE3D4);
     static constexpr TvIcon plusBold = TvIcon::bold(0xE3D4);
     static constexpr TvIcon package = TvIcon::regular(0xE390);
     static constexpr TvIcon plusCircle = TvIcon::regular(0xE3D6);

@@ -64,6 +64,19 @@ void ChoiceChip::setIcon(TvIcon icon)
     update();
 }
 
+void ChoiceChip::setPicture(const QImage& picture, int size)
+{
+    picture_ = picture;
+    pictureSize_ = size;
+    updateGeometry();
+    update();
+}
+
+bool ChoiceChip::showsPicture_() const
+{
+    return !picture_.isNull() && !(kind_ == Kind::filter && selected_) && kind_ != Kind::add;
+}
+
 void ChoiceChip::setColors(const Colors& colors)
 {
     colors_ = colors;
@@ -82,7 +95,7 @@ TvIcon ChoiceChip::glyph() const
 QSize ChoiceChip::sizeHint() const
 {
     const QFontMetricsF fm(chipFont());
-    const double glyphPart = glyph().isNull() ? 0 : kIconSize + kIconGap;
+    const double glyphPart = showsPicture_() ? pictureSize_ + kIconGap : (glyph().isNull() ? 0 : kIconSize + kIconGap);
     return QSize(int(std::ceil(2 * kPadH + glyphPart + fm.horizontalAdvance(label_.text()))), kHeight);
 }
 
@@ -131,7 +144,20 @@ void ChoiceChip::paintEvent(QPaintEvent*)
 
     const Qt::LayoutDirection dir = layoutDirection();
     QRectF textBox(kPadH, 0, width() - 2 * kPadH, height());
-    if (const TvIcon g = glyph(); !g.isNull()) {
+    if (showsPicture_()) {
+        // A picture reads the same way in both directions.
+        const int s = pictureSize_;
+        QRectF pictureBox(kPadH, (height() - s) / 2.0, s, s);
+        textBox = QRectF(kPadH + s + kIconGap, 0, width() - 2 * kPadH - s - kIconGap, height());
+        if (dir == Qt::RightToLeft) {
+            pictureBox.moveLeft(width() - pictureBox.right());
+            textBox.moveLeft(width() - textBox.right());
+        }
+        const QSizeF fitted = QSizeF(picture_.size()).scaled(pictureBox.size(), Qt::KeepAspectRatio);
+        const QRectF target(pictureBox.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, picture_);
+    } else if (const TvIcon g = glyph(); !g.isNull()) {
         QRectF iconBox(kPadH, 0, kIconSize, height());
         textBox = QRectF(kPadH + kIconSize + kIconGap, 0, width() - 2 * kPadH - kIconSize - kIconGap, height());
         if (dir == Qt::RightToLeft) {

@@ -10,6 +10,8 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/tv_icon.h"
 
+#include <QImage>
+
 class ChoiceChip : public Pressable {
     Q_OBJECT
     // Readable from outside the code (accessibility, the display test).
@@ -57,6 +59,10 @@ public:
     // Shown before the label (a filter chip shows its check mark there while selected).
     void setIcon(TvIcon icon);
     TvIcon icon() const { return icon_; }
+    // A picture (a shop type's, from the network) shown before the label in the place of the
+    // icon, scaled to fit `size` pixels square; a null picture brings the icon back.
+    void setPicture(const QImage& picture, int size);
+    const QImage& picture() const { return picture_; }
     // `Colors{}`, the primary colour, unless set. An add chip keeps its own look.
     void setColors(const Colors& colors);
     const Colors& colors() const { return colors_; }
@@ -76,9 +82,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool showsPicture_() const;
+
     UiText label_;
     Kind kind_;
     bool selected_ = false;
     TvIcon icon_;
+    QImage picture_;
+    int pictureSize_ = kIconSize;
     Colors colors_;
 };
