@@ -3,6 +3,7 @@
 #include "features/auth/auth_routes.h"
 #include "features/diagnostics/diagnostics_routes.h"
 #include "features/guide/guide_routes.h"
+#include "features/invoices/invoices_routes.h"
 #include "features/maintenance/maintenance_routes.h"
 #include "features/repairs/repairs_routes.h"
 #include "features/splash/splash_routes.h"
@@ -19,6 +20,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {&MaintenanceRoutes::routes, nullptr},
         {nullptr, &GuideRoutes::sectionRoutes},
         {&RepairsRoutes::routes, &RepairsRoutes::sectionRoutes},
+        {nullptr, &InvoicesRoutes::sectionRoutes},
     };
     return rows;
 }

@@ -19,7 +19,8 @@
     AREA(RepairStatus)                                                                                                 \
     AREA(RepairPhoto)                                                                                                  \
     AREA(RepairParts)                                                                                                  \
-    AREA(RepairDetail)
+    AREA(RepairDetail)                                                                                                 \
+    AREA(Invoices)
 
 class DemoShop;
 
