@@ -1,16 +1,20 @@
 # tv_floor(<target> <sources...>): one floor of the application as a shared library in data/.
 # The host loads data/app.so by path; the floors below it are found beside it.
 set(TV_DATA_DIR ${CMAKE_BINARY_DIR}/data)
+include(${CMAKE_CURRENT_LIST_DIR}/precompiled_headers.cmake)
 
 function(tv_floor target)
+  string(REGEX REPLACE "^tolvaren_" "" floor ${target})
   if(TOLVAREN_FUZZ)
     # Linked into each fuzz target whole, with the sanitizers' runtime the fuzzer brings.
     add_library(${target} STATIC ${ARGN})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
+    tv_precompile(${target} ${floor})
     return()
   endif()
   add_library(${target} SHARED ${ARGN})
+  tv_precompile(${target} ${floor})
   set_target_properties(${target} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${TV_DATA_DIR}
     BUILD_RPATH "$ORIGIN"

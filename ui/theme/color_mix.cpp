@@ -7,3 +7,9 @@ QColor mixColor(const QColor& a, const QColor& b, qreal t)
     return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()), channel(a.blueF(), b.blueF()),
                             channel(a.alphaF(), b.alphaF()));
 }
+
+QColor withOpacity(QColor c, qreal opacity)
+{
+    c.setAlphaF(float(qBound(0.0, opacity, 1.0)));
+    return c;
+}

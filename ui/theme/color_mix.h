@@ -9,3 +9,6 @@
 // step. t is clamped to 0..1: past the ends QColor::fromRgbF would give an extended-range or
 // invalid colour.
 QColor mixColor(const QColor& a, const QColor& b, qreal t);
+
+// `c` with its alpha replaced by `opacity` (0 to 1): a tint of a colour over what lies under it.
+QColor withOpacity(QColor c, qreal opacity);

@@ -42,6 +42,38 @@ private:
     QString letter_;
 };
 
+// The avatar beside the name and, when there is one, the phone.
+QHBoxLayout* whoRow(const QString& initial, const QString& name, const QString& phone)
+{
+    auto* who = new QHBoxLayout;
+    who->setSpacing(12);
+    who->addWidget(new Avatar(initial), 0, Qt::AlignTop);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* nameLine = new TextLine(name, AppTextStyles::font(TextRole::tileTitle, QFont::Bold), AppColors::ink);
+    nameLine->setObjectName(QStringLiteral("clientName"));
+    wrappingText(nameLine, 2);
+    names->addWidget(nameLine);
+    if (!phone.isEmpty()) {
+        auto* phoneLine = new TextLine(phone, AppTextStyles::font(TextRole::detail), AppColors::muted);
+        ltrAtStart(phoneLine);
+        names->addWidget(phoneLine);
+    }
+    who->addLayout(names, 1);
+    return who;
+}
+
+QHBoxLayout* addressRow(const QString& address)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(new IconLabel(AppIcons::mapPin, 16, AppColors::faint), 0, Qt::AlignTop);
+    auto* text = new TextLine(address, AppTextStyles::font(TextRole::note), AppColors::ink);
+    wrappingText(text, 3);
+    row->addWidget(text, 1);
+    return row;
+}
+
 } // namespace
 
 QString RepairClientCard::initialOf(const QString& name)
@@ -70,57 +102,40 @@ RepairClientCard::RepairClientCard(const Json& repair, const RepairDetailActions
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(new SectionTitle(TextKey("repair.client"), AppIcons::user));
-    auto* who = new QHBoxLayout;
-    who->setSpacing(12);
-    who->addWidget(new Avatar(initial_), 0, Qt::AlignTop);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    auto* nameLine = new TextLine(name, AppTextStyles::font(TextRole::tileTitle, QFont::Bold), AppColors::ink);
-    nameLine->setObjectName(QStringLiteral("clientName"));
-    wrappingText(nameLine, 2);
-    names->addWidget(nameLine);
-    if (!phone.isEmpty()) {
-        auto* phoneLine = new TextLine(phone, AppTextStyles::font(TextRole::detail), AppColors::muted);
-        ltrAtStart(phoneLine);
-        names->addWidget(phoneLine);
-    }
-    who->addLayout(names, 1);
-    column->addLayout(who);
-    if (!address.isEmpty()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        row->addWidget(new IconLabel(AppIcons::mapPin, 16, AppColors::faint), 0, Qt::AlignTop);
-        auto* text = new TextLine(address, AppTextStyles::font(TextRole::note), AppColors::ink);
-        wrappingText(text, 3);
-        row->addWidget(text, 1);
-        column->addLayout(row);
-    }
-    if (!phone.isEmpty()) {
-        auto* buttons = new QHBoxLayout;
-        buttons->setSpacing(10);
-        auto* call = new AppButton(TextKey("repair.call"),
-                                   actions.call ? std::function<void()>([call = actions.call, phone] { call(phone); })
-                                                : std::function<void()>());
-        call->setObjectName(QStringLiteral("call"));
-        call->setIcon(AppIcons::phone);
-        call->setKind(BtnKind::outline);
-        call->setSmall(true);
-        call->setExpand(true);
-        auto* wa = new AppButton(TextKey("repair.whatsapp_short"), actions.whatsapp);
-        wa->setObjectName(QStringLiteral("clientWhatsapp"));
-        wa->setIcon(AppIcons::whatsappLogo);
-        wa->setKind(BtnKind::outline);
-        wa->setSmall(true);
-        wa->setExpand(true);
-        buttons->addWidget(call, 1);
-        call_ = call;
-        if (actions.whatsapp) {
-            buttons->addWidget(wa, 1);
-            whatsapp_ = wa;
-        } else {
-            delete wa;
-        }
-        column->addLayout(buttons);
-    }
+    column->addLayout(whoRow(initial_, name, phone));
+    if (!address.isEmpty())
+        column->addLayout(addressRow(address));
+    if (!phone.isEmpty())
+        column->addLayout(buildButtons_(phone, actions));
     setChild(body);
+}
+
+// Call, and WhatsApp when the detail offers it.
+QHBoxLayout* RepairClientCard::buildButtons_(const QString& phone, const RepairDetailActions& actions)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto* call = new AppButton(TextKey("repair.call"),
+                               actions.call ? std::function<void()>([call = actions.call, phone] { call(phone); })
+                                            : std::function<void()>());
+    call->setObjectName(QStringLiteral("call"));
+    call->setIcon(AppIcons::phone);
+    call->setKind(BtnKind::outline);
+    call->setSmall(true);
+    call->setExpand(true);
+    auto* wa = new AppButton(TextKey("repair.whatsapp_short"), actions.whatsapp);
+    wa->setObjectName(QStringLiteral("clientWhatsapp"));
+    wa->setIcon(AppIcons::whatsappLogo);
+    wa->setKind(BtnKind::outline);
+    wa->setSmall(true);
+    wa->setExpand(true);
+    buttons->addWidget(call, 1);
+    call_ = call;
+    if (actions.whatsapp) {
+        buttons->addWidget(wa, 1);
+        whatsapp_ = wa;
+    } else {
+        delete wa;
+    }
+    return buttons;
 }

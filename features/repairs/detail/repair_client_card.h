@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QHBoxLayout;
+
 class RepairClientCard : public AppCard {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
     QWidget* whatsappButton() const { return whatsapp_; }
 
 private:
+    QHBoxLayout* buildButtons_(const QString& phone, const RepairDetailActions& actions);
+
     QString initial_;
     QWidget* call_ = nullptr;
     QWidget* whatsapp_ = nullptr;

@@ -32,6 +32,16 @@ QWidget* pill(const QString& text)
     return box;
 }
 
+QWidget* accessoryPills(const QList<Json>& extras)
+{
+    auto* host = new QWidget;
+    auto* flow = new FlowLayout(6, 6, host);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const Json& item : extras)
+        flow->addWidget(pill(JsonRead::text(item)));
+    return host;
+}
+
 bool present(const Json& repair, const char* key)
 {
     return repair.is_object() && repair.contains(key) && !repair[key].is_null();
@@ -48,7 +58,13 @@ RepairDeviceCard::RepairDeviceCard(const Json& repair, QWidget* parent) : AppCar
     column->setSpacing(0);
     column->addWidget(new SectionTitle(TextKey("repair.device_problem"), AppIcons::wrench));
     column->addSpacing(12);
+    column->addWidget(buildProblem_(repair));
+    buildRows_(column, repair);
+    setChild(body);
+}
 
+QWidget* RepairDeviceCard::buildProblem_(const Json& repair)
+{
     auto* box = new TintedBox(AppColors::surface, 1.0, 14, TintedBox::Outline{AppColors::border, 1.0});
     auto* boxRow = new QVBoxLayout(box);
     boxRow->setContentsMargins(14, 14, 14, 14);
@@ -61,8 +77,11 @@ RepairDeviceCard::RepairDeviceCard(const Json& repair, QWidget* parent) : AppCar
         text->setObjectName(QStringLiteral("problem"));
         boxRow->addWidget(text);
     }
-    column->addWidget(box);
+    return box;
+}
 
+void RepairDeviceCard::buildRows_(QVBoxLayout* column, const Json& repair)
+{
     auto text = [&](const char* key) { return JsonRead::str(repair, key); };
     if (!text("fault_type").isEmpty())
         addRow_(column, "repair.fault_type",
@@ -73,22 +92,8 @@ RepairDeviceCard::RepairDeviceCard(const Json& repair, QWidget* parent) : AppCar
                 selectableText(text("serial"), AppTextStyles::font(TextRole::message, QFont::Normal), true),
                 AppIcons::barcode);
     password_ = text("pass");
-    if (!password_.isEmpty()) {
-        auto* holder = new QWidget;
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        pass_ = new TextLine(QString::fromUtf8(kHidden), AppTextStyles::font(TextRole::message, QFont::DemiBold),
-                             AppColors::ink);
-        ltrAtStart(pass_);
-        row->addWidget(pass_, 1);
-        eye_ = new GlyphButton(AppIcons::eye, 18, AppColors::muted);
-        eye_->setObjectName(QStringLiteral("eye"));
-        eye_->setCursor(Qt::PointingHandCursor);
-        connect(eye_, &QAbstractButton::clicked, this, [this] { setPassShown(!showPass_); });
-        row->addWidget(eye_);
-        addRow_(column, "repair.pass", holder, AppIcons::lock);
-    }
+    if (!password_.isEmpty())
+        addRow_(column, "repair.pass", buildPass_(), AppIcons::lock);
     const QString pattern = text("pattern");
     if (!pattern.isEmpty()) {
         auto* view = new PatternView(pattern, kPatternSize);
@@ -98,14 +103,8 @@ RepairDeviceCard::RepairDeviceCard(const Json& repair, QWidget* parent) : AppCar
     const QList<Json> extras = repair.is_object() && repair.contains("extras_list") && repair["extras_list"].is_array()
                                    ? QList<Json>(repair["extras_list"].begin(), repair["extras_list"].end())
                                    : QList<Json>();
-    if (!extras.isEmpty()) {
-        auto* host = new QWidget;
-        auto* flow = new FlowLayout(6, 6, host);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const Json& item : extras)
-            flow->addWidget(pill(JsonRead::text(item)));
-        addRow_(column, "repair.extras", host, AppIcons::stack);
-    }
+    if (!extras.isEmpty())
+        addRow_(column, "repair.extras", accessoryPills(extras), AppIcons::stack);
     if (!text("plate").isEmpty())
         addRow_(column, "repair.plate",
                 selectableText(text("plate"), AppTextStyles::font(TextRole::message, QFont::Normal), true),
@@ -124,7 +123,25 @@ RepairDeviceCard::RepairDeviceCard(const Json& repair, QWidget* parent) : AppCar
         addRow_(column, "repair.notes",
                 selectableText(text("notes"), AppTextStyles::font(TextRole::message, QFont::DemiBold), false),
                 AppIcons::note);
-    setChild(body);
+}
+
+// The password, hidden until the eye shows it.
+QWidget* RepairDeviceCard::buildPass_()
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    pass_ = new TextLine(QString::fromUtf8(kHidden), AppTextStyles::font(TextRole::message, QFont::DemiBold),
+                         AppColors::ink);
+    ltrAtStart(pass_);
+    row->addWidget(pass_, 1);
+    eye_ = new GlyphButton(AppIcons::eye, 18, AppColors::muted);
+    eye_->setObjectName(QStringLiteral("eye"));
+    eye_->setCursor(Qt::PointingHandCursor);
+    connect(eye_, &QAbstractButton::clicked, this, [this] { setPassShown(!showPass_); });
+    row->addWidget(eye_);
+    return holder;
 }
 
 void RepairDeviceCard::addRow_(QVBoxLayout* column, const char* key, QWidget* value, TvIcon icon)

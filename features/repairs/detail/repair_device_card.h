@@ -31,6 +31,9 @@ public:
     GlyphButton* eyeButton() const { return eye_; }
 
 private:
+    QWidget* buildProblem_(const Json& repair);
+    void buildRows_(QVBoxLayout* column, const Json& repair);
+    QWidget* buildPass_();
     void addRow_(QVBoxLayout* column, const char* key, QWidget* value, TvIcon icon);
 
     QStringList rowKeys_;

@@ -115,8 +115,15 @@ RepairHeroCard::RepairHeroCard(const Json& repair, bool canEdit, const RepairDet
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
+    column->addLayout(buildIdentity_(repair, actions));
+    column->addWidget(buildPills_(repair, actions));
+    column->addLayout(buildActions_(canEdit, actions));
+    setChild(body);
+}
 
-    // Identity.
+// The device's icon and title, and the tracking number that copies itself on a tap.
+QHBoxLayout* RepairHeroCard::buildIdentity_(const Json& repair, const RepairDetailActions& actions)
+{
     auto* identity = new QHBoxLayout;
     identity->setSpacing(14);
     identity->addWidget(new IconTile(AppIcons::deviceMobile, {48, 24, 14, AppColors::lime, AppColors::white, 0.10}), 0,
@@ -147,9 +154,12 @@ RepairHeroCard::RepairHeroCard(const Json& repair, bool canEdit, const RepairDet
     track_ = track;
     names->addWidget(track);
     identity->addLayout(names, 1);
-    column->addLayout(identity);
+    return identity;
+}
 
-    // Pills.
+// The status chip, then the dates, the technician, the warranty and the claim it answers.
+QWidget* RepairHeroCard::buildPills_(const Json& repair, const RepairDetailActions& actions)
+{
     auto* pillsHost = new QWidget;
     auto* pills = new FlowLayout(8, 8, pillsHost);
     pills->setContentsMargins(0, 0, 0, 0);
@@ -193,9 +203,11 @@ RepairHeroCard::RepairHeroCard(const Json& repair, bool canEdit, const RepairDet
         claim_ = press;
         pills->addWidget(press);
     }
-    column->addWidget(pillsHost);
+    return pillsHost;
+}
 
-    // Actions.
+QHBoxLayout* RepairHeroCard::buildActions_(bool canEdit, const RepairDetailActions& actions)
+{
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     auto addAction = [&](const QString& key, TvIcon icon, bool highlighted, std::function<void()> onTap) {
@@ -210,8 +222,7 @@ RepairHeroCard::RepairHeroCard(const Json& repair, bool canEdit, const RepairDet
     if (actions.whatsapp)
         addAction(QStringLiteral("repair.whatsapp_short"), AppIcons::whatsappLogo, false, actions.whatsapp);
     addAction(QStringLiteral("repair.print"), AppIcons::printer, false, actions.print);
-    column->addLayout(row);
-    setChild(body);
+    return row;
 }
 
 QStringList RepairHeroCard::pillTexts() const

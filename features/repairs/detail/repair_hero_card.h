@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+class QHBoxLayout;
 class TextLine;
 
 class RepairHeroCard : public AppCard {
@@ -39,6 +40,10 @@ protected:
 private:
     class GlassPill;
     class HeroAction;
+
+    QHBoxLayout* buildIdentity_(const Json& repair, const RepairDetailActions& actions);
+    QWidget* buildPills_(const Json& repair, const RepairDetailActions& actions);
+    QHBoxLayout* buildActions_(bool canEdit, const RepairDetailActions& actions);
 
     QString status_;
     QList<GlassPill*> pills_;

@@ -24,6 +24,63 @@ constexpr QRgb kFillFrom = 0xFFD4F479;
 constexpr QRgb kFillTo = 0xFF1F9D6B;
 constexpr int kLine = 4;
 
+QWidget* cancelledBanner()
+{
+    const TvColor colour = AppColors::status(QStringLiteral("cancelled"));
+    auto* banner = new TintedBox(colour, 0.10, AppCard::kRadius, TintedBox::Outline{colour, 0.35});
+    banner->setObjectName(QStringLiteral("cancelledBanner"));
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(18, 16, 18, 16);
+    row->setSpacing(10);
+    row->addWidget(new IconLabel(AppIcons::xCircle, 22, colour));
+    auto* text = new TextLine(TextKey("repair.cancelled_banner"),
+                              AppTextStyles::font(TextRole::smallTitle, QFont::Bold), colour);
+    wrappingText(text, 2);
+    row->addWidget(text, 1);
+    return banner;
+}
+
+// The steps' names under their dots, the reached ones in ink and the current one boldest.
+QHBoxLayout* stepNames(int step)
+{
+    auto* labels = new QHBoxLayout;
+    labels->setContentsMargins(0, 0, 0, 0);
+    const QStringList& steps = RepairProgress::steps();
+    for (int i = 0; i < int(steps.size()); ++i) {
+        const bool current = i == step;
+        auto* label = new TextLine(TextKey(QStringLiteral("status.") + steps[i]),
+                                   AppTextStyles::font(TextRole::tag, current ? QFont::ExtraBold : QFont::DemiBold),
+                                   i > step ? AppColors::faint : AppColors::ink);
+        label->setObjectName(QStringLiteral("step.") + steps[i]);
+        label->setFixedWidth(RepairProgressCard::kLabelWidth);
+        label->setAlignment(i == 0 ? Qt::AlignLeading : (i == 3 ? Qt::AlignTrailing : Qt::AlignHCenter));
+        labels->addWidget(label);
+        if (i < 3)
+            labels->addStretch(1);
+    }
+    return labels;
+}
+
+// What a status off the main road means, in that status's colour.
+QWidget* noteBox(const QString& status)
+{
+    const TvColor colour = AppColors::status(status);
+    auto* note = new TintedBox(colour, 0.10, 14);
+    note->setObjectName(QStringLiteral("note"));
+    auto* row = new QHBoxLayout(note);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(8);
+    row->addWidget(new IconLabel(AppIcons::status(status), 18, colour), 0, Qt::AlignTop);
+    auto* text = new TextLine(UiText(TextKey(QStringLiteral("status.") + status)),
+                              AppTextStyles::font(TextRole::note, QFont::Bold), colour);
+    auto* rest = new TextLine(UiText(QStringLiteral(" ")) + TextKey(QStringLiteral("repair.special_") + status),
+                              AppTextStyles::font(TextRole::note), AppColors::ink);
+    wrappingText(rest, 3);
+    row->addWidget(text, 0, Qt::AlignTop);
+    row->addWidget(rest, 1);
+    return note;
+}
+
 } // namespace
 
 // The dots and the line between them; the fill grows from the first dot to the current one.
@@ -109,19 +166,9 @@ RepairProgressCard::RepairProgressCard(const QString& status, QWidget* approval,
     column->setSpacing(10);
     if (progress_.cancelled) {
         // A banner in the cancelled colour, nothing else.
-        const TvColor colour = AppColors::status(QStringLiteral("cancelled"));
         setColor(TvColor(0));
         setBorderColor(TvColor(0));
-        auto* banner = new TintedBox(colour, 0.10, kRadius, TintedBox::Outline{colour, 0.35});
-        banner->setObjectName(QStringLiteral("cancelledBanner"));
-        auto* row = new QHBoxLayout(banner);
-        row->setContentsMargins(18, 16, 18, 16);
-        row->setSpacing(10);
-        row->addWidget(new IconLabel(AppIcons::xCircle, 22, colour));
-        auto* text = new TextLine(TextKey("repair.cancelled_banner"),
-                                  AppTextStyles::font(TextRole::smallTitle, QFont::Bold), colour);
-        wrappingText(text, 2);
-        row->addWidget(text, 1);
+        QWidget* banner = cancelledBanner();
         setPadding(0);
         column->addWidget(banner);
         delete approval;
@@ -129,40 +176,9 @@ RepairProgressCard::RepairProgressCard(const QString& status, QWidget* approval,
         return;
     }
     column->addWidget(new Track(progress_.step));
-    auto* labels = new QHBoxLayout;
-    labels->setContentsMargins(0, 0, 0, 0);
-    const QStringList& steps = RepairProgress::steps();
-    for (int i = 0; i < int(steps.size()); ++i) {
-        const bool current = i == progress_.step;
-        auto* label = new TextLine(TextKey(QStringLiteral("status.") + steps[i]),
-                                   AppTextStyles::font(TextRole::tag, current ? QFont::ExtraBold : QFont::DemiBold),
-                                   i > progress_.step ? AppColors::faint : AppColors::ink);
-        label->setObjectName(QStringLiteral("step.") + steps[i]);
-        label->setFixedWidth(kLabelWidth);
-        label->setAlignment(i == 0 ? Qt::AlignLeading : (i == 3 ? Qt::AlignTrailing : Qt::AlignHCenter));
-        labels->addWidget(label);
-        if (i < 3)
-            labels->addStretch(1);
-    }
-    column->addLayout(labels);
-    if (!progress_.note.isEmpty()) {
-        const TvColor colour = AppColors::status(progress_.note);
-        auto* note = new TintedBox(colour, 0.10, 14);
-        note->setObjectName(QStringLiteral("note"));
-        auto* row = new QHBoxLayout(note);
-        row->setContentsMargins(12, 10, 12, 10);
-        row->setSpacing(8);
-        row->addWidget(new IconLabel(AppIcons::status(progress_.note), 18, colour), 0, Qt::AlignTop);
-        auto* text = new TextLine(UiText(TextKey(QStringLiteral("status.") + progress_.note)),
-                                  AppTextStyles::font(TextRole::note, QFont::Bold), colour);
-        auto* rest =
-            new TextLine(UiText(QStringLiteral(" ")) + TextKey(QStringLiteral("repair.special_") + progress_.note),
-                         AppTextStyles::font(TextRole::note), AppColors::ink);
-        wrappingText(rest, 3);
-        row->addWidget(text, 0, Qt::AlignTop);
-        row->addWidget(rest, 1);
-        column->addWidget(note);
-    }
+    column->addLayout(stepNames(progress_.step));
+    if (!progress_.note.isEmpty())
+        column->addWidget(noteBox(progress_.note));
     if (approval)
         column->addWidget(approval);
     setChild(body);

@@ -75,7 +75,35 @@ ClientStep::ClientStep(RepairFormController& c, QWidget* parent) : QWidget(paren
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(stepHeader(TextKey("repair_form.client_title"), TextKey("repair_form.client_sub")));
+    column->addLayout(buildSegments_());
+    column->addSpacing(16);
+    column->addWidget(buildNewClient_());
+    column->addWidget(buildSearch_());
 
+    results_ = new Rebuilt(this);
+    column->addSpacing(8);
+    column->addWidget(results_);
+
+    subs_.push_back(c_.newClient.listen([this](bool) { showMode_(); }));
+    subs_.push_back(c_.client.listen([this](const std::optional<Json>&) { showMode_(); }));
+    subs_.push_back(c_.clientResults.listen([this](const QList<Json>&) { showResults_(); }));
+    subs_.push_back(c_.searching.listen([this](bool) { showResults_(); }));
+    subs_.push_back(c_.warrantyHits.listen([this](const QList<Json>&) { showResults_(); }));
+    subs_.push_back(c_.warrantyOf.listen([this](const std::optional<int>&) { showResults_(); }));
+    subs_.push_back(c_.errors.listen([this](const QMap<QString, QString>&) { showErrors_(); }));
+    showMode_();
+    showErrors_();
+
+    // A new repair starts typing in the search at once.
+    if (!c_.isEdit() && !c_.newClient.get() && !c_.client.get())
+        QTimer::singleShot(0, search_->editor(), [e = QPointer<QLineEdit>(search_->editor())] {
+            if (e)
+                e->setFocus();
+        });
+}
+
+QHBoxLayout* ClientStep::buildSegments_()
+{
     auto* segments = new QHBoxLayout;
     segments->setSpacing(8);
     existing_ = new ChoiceChip(TextKey("repair_form.existing"), ChoiceChip::Kind::choice, this);
@@ -89,10 +117,11 @@ ClientStep::ClientStep(RepairFormController& c, QWidget* parent) : QWidget(paren
     }
     connect(existing_, &ChoiceChip::tapped, this, [this] { c_.setNewClient(false); });
     connect(new_, &ChoiceChip::tapped, this, [this] { c_.setNewClient(true); });
-    column->addLayout(segments);
-    column->addSpacing(16);
+    return segments;
+}
 
-    // The new client's fields.
+QWidget* ClientStep::buildNewClient_()
+{
     newBox_ = new QWidget(this);
     auto* fields = new QVBoxLayout(newBox_);
     fields->setContentsMargins(0, 0, 0, 0);
@@ -121,9 +150,11 @@ ClientStep::ClientStep(RepairFormController& c, QWidget* parent) : QWidget(paren
     fields->addWidget(address_);
     connect(name_, &AppTextField::submitted, phone_, [this](const QString&) { phone_->editor()->setFocus(); });
     connect(phone_, &AppTextField::submitted, address_, [this](const QString&) { address_->editor()->setFocus(); });
-    column->addWidget(newBox_);
+    return newBox_;
+}
 
-    // The search.
+QWidget* ClientStep::buildSearch_()
+{
     searchBox_ = new QWidget(this);
     auto* searchColumn = new QVBoxLayout(searchBox_);
     searchColumn->setContentsMargins(0, 0, 0, 0);
@@ -139,28 +170,7 @@ ClientStep::ClientStep(RepairFormController& c, QWidget* parent) : QWidget(paren
     searchColumn->addLayout(searchRow);
     clientError_ = new FieldError(searchBox_);
     searchColumn->addWidget(clientError_);
-    column->addWidget(searchBox_);
-
-    results_ = new Rebuilt(this);
-    column->addSpacing(8);
-    column->addWidget(results_);
-
-    subs_.push_back(c_.newClient.listen([this](bool) { showMode_(); }));
-    subs_.push_back(c_.client.listen([this](const std::optional<Json>&) { showMode_(); }));
-    subs_.push_back(c_.clientResults.listen([this](const QList<Json>&) { showResults_(); }));
-    subs_.push_back(c_.searching.listen([this](bool) { showResults_(); }));
-    subs_.push_back(c_.warrantyHits.listen([this](const QList<Json>&) { showResults_(); }));
-    subs_.push_back(c_.warrantyOf.listen([this](const std::optional<int>&) { showResults_(); }));
-    subs_.push_back(c_.errors.listen([this](const QMap<QString, QString>&) { showErrors_(); }));
-    showMode_();
-    showErrors_();
-
-    // A new repair starts typing in the search at once.
-    if (!c_.isEdit() && !c_.newClient.get() && !c_.client.get())
-        QTimer::singleShot(0, search_->editor(), [e = QPointer<QLineEdit>(search_->editor())] {
-            if (e)
-                e->setFocus();
-        });
+    return searchBox_;
 }
 
 ClientStep::~ClientStep()

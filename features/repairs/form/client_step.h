@@ -14,6 +14,7 @@ class AppTextField;
 class BusySpinner;
 class ChoiceChip;
 class FieldError;
+class QHBoxLayout;
 class RepairFormController;
 class Rebuilt;
 class SearchField;
@@ -33,6 +34,9 @@ public:
     Rebuilt* results() const { return results_; }
 
 private:
+    QHBoxLayout* buildSegments_();
+    QWidget* buildNewClient_();
+    QWidget* buildSearch_();
     void showMode_();
     void showResults_();
     void showErrors_();

@@ -109,6 +109,57 @@ QWidget* flowBox(QWidget* parent, FlowLayout** flow)
     return box;
 }
 
+QHBoxLayout* partsAfterNote(QWidget* parent)
+{
+    auto* info = new QHBoxLayout;
+    info->setSpacing(8);
+    info->addWidget(new IconLabel(AppIcons::info, 16, AppColors::info, parent), 0, Qt::AlignTop);
+    auto* text =
+        new TextLine(TextKey("repair_form.parts_after"), AppTextStyles::font(TextRole::note), AppColors::muted, parent);
+    text->setMaxLines(3);
+    info->addWidget(text, 1);
+    return info;
+}
+
+QString summaryClient(const RepairFormController& c)
+{
+    if (c.newClient.get())
+        return c.clientName.get().trimmed();
+    if (c.client.get())
+        return JsonRead::str(*c.client.get(), "c_name");
+    return QString();
+}
+
+QString summaryDevice(const RepairFormController& c)
+{
+    QStringList device;
+    for (const auto& [item, key] : {std::pair{c.device.get(), "d_name"}, std::pair{c.brand.get(), "b_name"},
+                                    std::pair{c.model.get(), "m_name"}}) {
+        const QString part = item ? JsonRead::str(*item, key) : QString();
+        if (!part.isEmpty())
+            device.append(part);
+    }
+    return device.join(QStringLiteral(" · "));
+}
+
+Pressable* summaryRow(TvIcon icon, const QString& text, QWidget* card)
+{
+    auto* content = new QWidget;
+    auto* r = new QHBoxLayout(content);
+    r->setContentsMargins(0, 8, 0, 8);
+    r->setSpacing(10);
+    r->addWidget(new IconLabel(icon, 16, AppColors::onDark, content), 0, Qt::AlignTop);
+    auto* line = new TextLine(UiText(text.isEmpty() ? QStringLiteral("—") : text),
+                              AppTextStyles::font(TextRole::message, QFont::DemiBold), AppColors::white, content);
+    line->setMaxLines(2);
+    r->addWidget(line, 1);
+    r->addWidget(new IconLabel(AppIcons::notePencil, 14, AppColors::onDarkFaint, content));
+    auto* row = new Pressable(content, card);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setScale(Pressable::kCardScale);
+    return row;
+}
+
 } // namespace
 
 MoneyStep::MoneyStep(RepairFormController& c, QWidget* parent) : QWidget(parent), c_(c)
@@ -120,7 +171,33 @@ MoneyStep::MoneyStep(RepairFormController& c, QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(stepHeader(TextKey("repair_form.money_title")));
+    buildAmounts_(column, currency);
+    buildPayMethod_(column);
+    if (session->can(QStringLiteral("finance")))
+        buildCost_(column, currency);
+    buildDue_(column);
+    if (lookups->show(QStringLiteral("technician")) && !lookups->technicians().isEmpty() && !session->isTechnician())
+        buildTechnicians_(column);
+    if (session->warrantyOn())
+        buildWarranty_(column);
+    buildStatus_(column);
+    if (lookups->show(QStringLiteral("notes")))
+        column->addWidget(buildNotes_());
+    if (!c_.isEdit())
+        column->addLayout(partsAfterNote(this));
+    column->addWidget(buildSummary_());
 
+    subs_.push_back(c_.errors.listen([this](const QMap<QString, QString>&) { showErrors_(); }));
+    showErrors_();
+}
+
+MoneyStep::~MoneyStep()
+{
+    subs_.clear();
+}
+
+void MoneyStep::buildAmounts_(QVBoxLayout* column, const QString& currency)
+{
     auto* amounts = new QHBoxLayout;
     amounts->setSpacing(12);
     total_ = moneyField(c_.total, "repair_form.total", currency, this);
@@ -139,20 +216,27 @@ MoneyStep::MoneyStep(RepairFormController& c, QWidget* parent) : QWidget(parent)
     });
     paidInFull_ = full;
     column->addWidget(full, 0, Qt::AlignTrailing);
+}
 
+void MoneyStep::buildPayMethod_(QVBoxLayout* column)
+{
     pay_ = new PayMethodPicker(c_.payMethod.get(), this);
     connect(pay_, &PayMethodPicker::changed, this, [this](const QString& key) { c_.payMethod.set(key); });
     subs_.push_back(c_.payMethod.listen([this](const QString& key) { pay_->setValue(key); }));
     column->addWidget(pay_);
+}
 
-    if (session->can(QStringLiteral("finance"))) {
-        cost_ = moneyField(c_.cost, "repair_form.cost", currency, this);
-        cost_->setHint(TextKey("repair_form.cost_hint"));
-        cost_->setOptional(true);
-        connect(cost_, &AppTextField::changed, this, [this](const QString&) { c_.clearError(QStringLiteral("cost")); });
-        column->addWidget(cost_);
-    }
+void MoneyStep::buildCost_(QVBoxLayout* column, const QString& currency)
+{
+    cost_ = moneyField(c_.cost, "repair_form.cost", currency, this);
+    cost_->setHint(TextKey("repair_form.cost_hint"));
+    cost_->setOptional(true);
+    connect(cost_, &AppTextField::changed, this, [this](const QString&) { c_.clearError(QStringLiteral("cost")); });
+    column->addWidget(cost_);
+}
 
+void MoneyStep::buildDue_(QVBoxLayout* column)
+{
     column->addWidget(new SectionTitle(TextKey("repair_form.due"), AppIcons::clock));
     dueBox_ = new DueBox(this);
     dueBox_->setOnTap([this] { pickDue_(); });
@@ -163,111 +247,77 @@ MoneyStep::MoneyStep(RepairFormController& c, QWidget* parent) : QWidget(parent)
     column->addWidget(due_);
     subs_.push_back(c_.dueAt.listen([this](const std::optional<QDateTime>&) { showDue_(); }));
     showDue_();
+}
 
-    if (lookups->show(QStringLiteral("technician")) && !lookups->technicians().isEmpty() && !session->isTechnician()) {
-        technicians_ = new QWidget(this);
-        auto* t = new QVBoxLayout(technicians_);
-        t->setContentsMargins(0, 0, 0, 0);
-        t->setSpacing(8);
-        t->addWidget(new SectionTitle(TextKey("repair_form.technician"), AppIcons::userGear));
-        technicianRows_ = new Rebuilt(technicians_);
-        t->addWidget(technicianRows_);
-        column->addWidget(technicians_);
-        subs_.push_back(c_.technician.listen([this](const std::optional<int>&) { showTechnicians_(); }));
-        showTechnicians_();
-    }
+void MoneyStep::buildTechnicians_(QVBoxLayout* column)
+{
+    technicians_ = new QWidget(this);
+    auto* t = new QVBoxLayout(technicians_);
+    t->setContentsMargins(0, 0, 0, 0);
+    t->setSpacing(8);
+    t->addWidget(new SectionTitle(TextKey("repair_form.technician"), AppIcons::userGear));
+    technicianRows_ = new Rebuilt(technicians_);
+    t->addWidget(technicianRows_);
+    column->addWidget(technicians_);
+    subs_.push_back(c_.technician.listen([this](const std::optional<int>&) { showTechnicians_(); }));
+    showTechnicians_();
+}
 
-    if (session->warrantyOn()) {
-        column->addWidget(new SectionTitle(TextKey("warranty.title"), AppIcons::shieldWarning));
-        warranty_ = new WarrantyPicker(c_.warrantyDays.get(), this);
-        connect(warranty_, &WarrantyPicker::changed, this, [this](int days) { c_.warrantyDays.set(days); });
-        subs_.push_back(c_.warrantyDays.listen([this](int days) { warranty_->setDays(days); }));
-        column->addWidget(warranty_);
-        column->addWidget(new TextLine(TextKey("warranty.from_delivery"), AppTextStyles::font(TextRole::note),
-                                       AppColors::muted, this));
-    }
+void MoneyStep::buildWarranty_(QVBoxLayout* column)
+{
+    column->addWidget(new SectionTitle(TextKey("warranty.title"), AppIcons::shieldWarning));
+    warranty_ = new WarrantyPicker(c_.warrantyDays.get(), this);
+    connect(warranty_, &WarrantyPicker::changed, this, [this](int days) { c_.warrantyDays.set(days); });
+    subs_.push_back(c_.warrantyDays.listen([this](int days) { warranty_->setDays(days); }));
+    column->addWidget(warranty_);
+    column->addWidget(
+        new TextLine(TextKey("warranty.from_delivery"), AppTextStyles::font(TextRole::note), AppColors::muted, this));
+}
 
+void MoneyStep::buildStatus_(QVBoxLayout* column)
+{
     status_ = new Rebuilt(this);
     column->addWidget(status_);
     subs_.push_back(c_.status.listen([this](const QString&) { showStatus_(); }));
     showStatus_();
+}
 
-    if (lookups->show(QStringLiteral("notes"))) {
-        auto* notes = new AppTextField(c_.notes, this);
-        notes->setLabel(TextKey("repair_form.notes"));
-        notes->setHint(TextKey("repair_form.notes_hint"));
-        notes->setMaxLines(3);
-        notes->setOptional(true);
-        column->addWidget(notes);
-    }
+AppTextField* MoneyStep::buildNotes_()
+{
+    auto* notes = new AppTextField(c_.notes, this);
+    notes->setLabel(TextKey("repair_form.notes"));
+    notes->setHint(TextKey("repair_form.notes_hint"));
+    notes->setMaxLines(3);
+    notes->setOptional(true);
+    return notes;
+}
 
-    if (!c_.isEdit()) {
-        auto* info = new QHBoxLayout;
-        info->setSpacing(8);
-        info->addWidget(new IconLabel(AppIcons::info, 16, AppColors::info, this), 0, Qt::AlignTop);
-        auto* text = new TextLine(TextKey("repair_form.parts_after"), AppTextStyles::font(TextRole::note),
-                                  AppColors::muted, this);
-        text->setMaxLines(3);
-        info->addWidget(text, 1);
-        column->addLayout(info);
-    }
-
-    // The summary of the earlier steps.
+// The summary of the earlier steps.
+QWidget* MoneyStep::buildSummary_()
+{
     auto* card = new TintedBox(AppColors::dark, 1.0, 20, std::nullopt, this);
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(18, 16, 18, 12);
     rows->setSpacing(2);
     rows->addWidget(new TextLine(TextKey("repair_form.summary"), AppTextStyles::font(TextRole::tileTitle, QFont::Bold),
                                  AppColors::lime, card));
-    QString client;
-    if (c_.newClient.get())
-        client = c_.clientName.get().trimmed();
-    else if (c_.client.get())
-        client = JsonRead::str(*c_.client.get(), "c_name");
-    QStringList device;
-    for (const auto& [item, key] : {std::pair{c_.device.get(), "d_name"}, std::pair{c_.brand.get(), "b_name"},
-                                    std::pair{c_.model.get(), "m_name"}}) {
-        const QString part = item ? JsonRead::str(*item, key) : QString();
-        if (!part.isEmpty())
-            device.append(part);
-    }
     const struct {
         TvIcon icon;
         QString text;
         int step;
     } lines[] = {
-        {AppIcons::user, client, 0},
-        {AppIcons::deviceMobile, device.join(QStringLiteral(" · ")), 1},
+        {AppIcons::user, summaryClient(c_), 0},
+        {AppIcons::deviceMobile, summaryDevice(c_), 1},
         {AppIcons::wrench, c_.problem.get().trimmed(), 2},
     };
     for (const auto& line : lines) {
-        auto* content = new QWidget;
-        auto* r = new QHBoxLayout(content);
-        r->setContentsMargins(0, 8, 0, 8);
-        r->setSpacing(10);
-        r->addWidget(new IconLabel(line.icon, 16, AppColors::onDark, content), 0, Qt::AlignTop);
-        auto* text = new TextLine(UiText(line.text.isEmpty() ? QStringLiteral("—") : line.text),
-                                  AppTextStyles::font(TextRole::message, QFont::DemiBold), AppColors::white, content);
-        text->setMaxLines(2);
-        r->addWidget(text, 1);
-        r->addWidget(new IconLabel(AppIcons::notePencil, 14, AppColors::onDarkFaint, content));
-        auto* row = new Pressable(content, card);
-        row->setCursor(Qt::PointingHandCursor);
-        row->setScale(Pressable::kCardScale);
+        Pressable* row = summaryRow(line.icon, line.text, card);
         const int step = line.step;
         row->setOnTap([this, step] { c_.goTo(step); });
         rows->addWidget(row);
         summary_.append(row);
     }
-    column->addWidget(card);
-
-    subs_.push_back(c_.errors.listen([this](const QMap<QString, QString>&) { showErrors_(); }));
-    showErrors_();
-}
-
-MoneyStep::~MoneyStep()
-{
-    subs_.clear();
+    return card;
 }
 
 QString MoneyStep::dueText() const

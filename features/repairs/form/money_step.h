@@ -15,6 +15,7 @@ class ChoiceChip;
 class FieldError;
 class PayMethodPicker;
 class Pressable;
+class QVBoxLayout;
 class Rebuilt;
 class RepairFormController;
 class WarrantyPicker;
@@ -41,6 +42,15 @@ public:
     QList<Pressable*> summaryRows() const { return summary_; }
 
 private:
+    void buildAmounts_(QVBoxLayout* column, const QString& currency);
+    void buildPayMethod_(QVBoxLayout* column);
+    void buildCost_(QVBoxLayout* column, const QString& currency);
+    void buildDue_(QVBoxLayout* column);
+    void buildTechnicians_(QVBoxLayout* column);
+    void buildWarranty_(QVBoxLayout* column);
+    void buildStatus_(QVBoxLayout* column);
+    AppTextField* buildNotes_();
+    QWidget* buildSummary_();
     void showDue_();
     void showTechnicians_();
     void showStatus_();

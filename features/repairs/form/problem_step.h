@@ -5,17 +5,23 @@
 #pragma once
 
 #include "core/state/obs_notifier.h"
+#include "core/state/ui_text.h"
+#include "ui/kit/buttons/choice_chip.h"
 
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class AppTextField;
 class BusySpinner;
 class GuideSuggest;
 class PatternInput;
+class QVBoxLayout;
 class Rebuilt;
 class RepairFormController;
+class RepairLookups;
 class TextButton;
 
 class ProblemStep : public QWidget {
@@ -35,9 +41,20 @@ public:
     TextButton* moreButton() const { return more_; }
 
 private:
+    void buildPresets_(QVBoxLayout* column);
+    void buildProblem_(QVBoxLayout* column);
+    void buildPhoto_(QVBoxLayout* column);
+    void buildFaults_(QVBoxLayout* column);
+    void buildExtras_(QVBoxLayout* column);
+    AppTextField* buildPass_();
+    void buildPattern_(QVBoxLayout* column);
+    void buildMore_(QVBoxLayout* column, const RepairLookups& lookups);
     void showPresets_();
     void showFaults_();
     void showExtras_();
+    QWidget* chipFlow_(QWidget* parent, const QStringList& names, ChoiceChip::Kind kind,
+                       const std::function<bool(const QString&)>& selected,
+                       const std::function<void(const QString&)>& tapped, const TextKey& addLabel, const QString& list);
     void setMore_(bool open);
 
     RepairFormController& c_;

@@ -41,7 +41,19 @@ RepairFilterSheet::RepairFilterSheet(QString sort, std::optional<Json> tech, std
     column->setSpacing(10);
     column->addWidget(
         new TextLine(TextKey("repairs.filters"), AppTextStyles::font(TextRole::titleLarge), AppColors::ink, this));
+    buildSort_(column);
+    if (lookups_)
+        buildTechSection_(column);
+    buildDates_(column);
+    column->addSpacing(6);
+    column->addLayout(buildButtons_());
 
+    onLanguageChange(this, [this] { showDates_(); });
+    showDates_();
+}
+
+void RepairFilterSheet::buildSort_(QVBoxLayout* column)
+{
     column->addSpacing(4);
     column->addWidget(heading("repairs.sort", this));
     sortChips_ = new PillTabs<QString>(
@@ -53,25 +65,29 @@ RepairFilterSheet::RepairFilterSheet(QString sort, std::optional<Json> tech, std
         },
         {}, this);
     column->addWidget(sortChips_);
+}
 
-    if (lookups_) {
-        techSection_ = new QWidget(this);
-        techColumn_ = new QVBoxLayout(techSection_);
-        techColumn_->setContentsMargins(0, 4, 0, 0);
-        techColumn_->setSpacing(10);
-        techColumn_->addWidget(heading("repairs.technician", techSection_));
-        // The chips' room is kept while the lookups load, so the sheet does not change height.
-        techChipsBox_ = new QWidget(techSection_);
-        techChipsBox_->setFixedHeight(PillTabsBase::kHeight);
-        auto* box = new QVBoxLayout(techChipsBox_);
-        box->setContentsMargins(0, 0, 0, 0);
-        techColumn_->addWidget(techChipsBox_);
-        techColumn_ = box;
-        column->addWidget(techSection_);
-        buildTechs_();
-        subs_.push_back(lookups_->form.listen([this](const std::optional<Json>&) { buildTechs_(); }));
-    }
+void RepairFilterSheet::buildTechSection_(QVBoxLayout* column)
+{
+    techSection_ = new QWidget(this);
+    techColumn_ = new QVBoxLayout(techSection_);
+    techColumn_->setContentsMargins(0, 4, 0, 0);
+    techColumn_->setSpacing(10);
+    techColumn_->addWidget(heading("repairs.technician", techSection_));
+    // The chips' room is kept while the lookups load, so the sheet does not change height.
+    techChipsBox_ = new QWidget(techSection_);
+    techChipsBox_->setFixedHeight(PillTabsBase::kHeight);
+    auto* box = new QVBoxLayout(techChipsBox_);
+    box->setContentsMargins(0, 0, 0, 0);
+    techColumn_->addWidget(techChipsBox_);
+    techColumn_ = box;
+    column->addWidget(techSection_);
+    buildTechs_();
+    subs_.push_back(lookups_->form.listen([this](const std::optional<Json>&) { buildTechs_(); }));
+}
 
+void RepairFilterSheet::buildDates_(QVBoxLayout* column)
+{
     column->addSpacing(4);
     column->addWidget(heading("repairs.dates", this));
     datesButton_ = new AppButton(
@@ -87,8 +103,10 @@ RepairFilterSheet::RepairFilterSheet(QString sort, std::optional<Json> tech, std
             [this] { setDates(std::nullopt); });
     clearRow->addWidget(clearDates_);
     column->addLayout(clearRow);
+}
 
-    column->addSpacing(6);
+QHBoxLayout* RepairFilterSheet::buildButtons_()
+{
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(10);
     reset_ = new AppButton(
@@ -109,10 +127,7 @@ RepairFilterSheet::RepairFilterSheet(QString sort, std::optional<Json> tech, std
     apply_->setExpand(true);
     bottom->addWidget(reset_, 1);
     bottom->addWidget(apply_, 2);
-    column->addLayout(bottom);
-
-    onLanguageChange(this, [this] { showDates_(); });
-    showDates_();
+    return bottom;
 }
 
 RepairFilterSheet::~RepairFilterSheet() = default;

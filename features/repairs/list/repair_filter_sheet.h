@@ -18,6 +18,7 @@
 template <class T>
 class PillTabs;
 class AppButton;
+class QHBoxLayout;
 class QVBoxLayout;
 class RepairLookups;
 class TextButton;
@@ -54,6 +55,10 @@ public:
     AppButton* applyButton() const { return apply_; }
 
 private:
+    void buildSort_(QVBoxLayout* column);
+    void buildTechSection_(QVBoxLayout* column);
+    void buildDates_(QVBoxLayout* column);
+    QHBoxLayout* buildButtons_();
     void buildTechs_();
     void showDates_();
     void pickDates_();

@@ -10,6 +10,7 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
+#include "ui/theme/color_mix.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,12 +22,6 @@ constexpr int kPad = 14;
 constexpr int kLead = 46;
 constexpr int kLeadGap = 12;
 constexpr qreal kRadius = 18;
-
-QColor alpha(QColor c, qreal a)
-{
-    c.setAlphaF(float(a));
-    return c;
-}
 
 // `r` laid out from the start side of `area`, placed where it falls in `direction`.
 QRectF place(const QRectF& area, const QRectF& r, Qt::LayoutDirection direction)
@@ -70,7 +65,7 @@ void RepairTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection d
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(hovered ? alpha(AppColors::primary.color(), 0.25) : AppColors::border.color(), 1));
+    p.setPen(QPen(hovered ? withOpacity(AppColors::primary.color(), 0.25) : AppColors::border.color(), 1));
     p.setBrush(pressed ? AppColors::tint.color() : AppColors::card.color());
     p.drawRoundedRect(card, kRadius, kRadius);
 
@@ -78,7 +73,7 @@ void RepairTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection d
     const QRectF area = QRectF(rect).adjusted(kPad, kPad, -kPad, -kPad);
     const QRectF lead(area.left(), area.top(), kLead, kLead);
     p.setPen(Qt::NoPen);
-    p.setBrush(alpha(status, 0.10));
+    p.setBrush(withOpacity(status, 0.10));
     p.drawRoundedRect(place(area, lead, dir), 14, 14);
     AppIcons::deviceMobile.paint(p, place(area, lead, dir), 22, status, dir);
 
@@ -111,7 +106,7 @@ void RepairTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection d
         const qreal ow = QFontMetricsF(tagFont).horizontalAdvance(overdueText) + 16;
         const QRectF pill = place(area, QRectF(after, y, ow, chip.height()), dir);
         p.setPen(Qt::NoPen);
-        p.setBrush(alpha(od, 0.10));
+        p.setBrush(withOpacity(od, 0.10));
         p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
         text(p, pill, overdueText, tagFont, od, Qt::AlignHCenter, dir);
     }

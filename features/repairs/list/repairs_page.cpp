@@ -147,6 +147,18 @@ public:
         if (const auto* view = qobject_cast<const PagedItemsView*>(option.widget))
             hover = view->hoverAmount(row);
         p.setRenderHint(QPainter::Antialiasing);
+        paintFrame(p, option, hover);
+        const auto cols = columns(inner(option.rect), dir);
+        paintCells(p, l, cols, dir);
+        AppIcons::caretRight.paint(p, cols[6], 18,
+                                   mixColor(AppColors::faint.color(), AppColors::primary.color(), hover), dir);
+    }
+
+private:
+    static QRectF inner(const QRect& rect) { return QRectF(rect).adjusted(kRowPad, 0, -kRowPad, 0); }
+
+    static void paintFrame(QPainter& p, const QStyleOptionViewItem& option, qreal hover)
+    {
         QColor hoverBorder = AppColors::primary.color();
         hoverBorder.setAlphaF(0.25f);
         const QRectF box = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -155,8 +167,12 @@ public:
                        ? AppColors::tint.color()
                        : mixColor(AppColors::card.color(), AppColors::tint.color(), hover));
         p.drawRoundedRect(box, 14, 14);
+    }
 
-        const auto cols = columns(inner(option.rect), dir);
+    // Tracking, customer, device, status, due and total, each in its column.
+    static void paintCells(QPainter& p, const WideRowLook& l, const std::array<QRectF, 7>& cols,
+                           Qt::LayoutDirection dir)
+    {
         const QFont bold = AppTextStyles::font(TextRole::detail, QFont::Bold);
         const QFont small = AppTextStyles::font(TextRole::note);
         const QColor ink = AppColors::ink.color();
@@ -195,13 +211,7 @@ public:
         if (owed)
             line(p, lower(cols[5]), l.remaining, AppTextStyles::font(TextRole::note, QFont::Bold),
                  AppColors::warning.color(), Qt::LeftToRight, end);
-
-        AppIcons::caretRight.paint(p, cols[6], 18,
-                                   mixColor(AppColors::faint.color(), AppColors::primary.color(), hover), dir);
     }
-
-private:
-    static QRectF inner(const QRect& rect) { return QRectF(rect).adjusted(kRowPad, 0, -kRowPad, 0); }
 
     std::function<bool()> serviceLabels_;
 };
@@ -243,7 +253,30 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     scaffold_ = new PageScaffold(TextKey("nav.repairs"), nullptr, this);
     outer->addWidget(scaffold_);
+    buildActions_();
 
+    // The body takes its place before it is filled: moving a filled body would style every
+    // widget in it again.
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    scaffold_->setBody(body);
+    column->addWidget(buildSearch_(body));
+    column->addWidget(buildTabs_(body));
+    buildEmptyViews_();
+    buildList_(column, body);
+    followController_();
+
+    refreshTabs_();
+    refreshEmpty_();
+    badge_->setCount(c.activeFilters());
+    controller_->applyArgs(args);
+}
+
+// The header's scan and filter buttons, and the add button that only a wide window shows.
+void RepairsPage::buildActions_()
+{
     scan_ = new CircleBtn(AppIcons::qrCode, [] { detached(AppNav::full(QString::fromLatin1(ScanRoutes::kScan))); });
     scan_->setTooltip(TextKey("scan.title"));
     filterHost_ = new QWidget;
@@ -260,22 +293,22 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
     add_->setIcon(AppIcons::plusBold);
     add_->hide();
     scaffold_->setActions({scan_, filterHost_, add_});
+}
 
-    // The body takes its place before it is filled: moving a filled body would style every
-    // widget in it again.
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    scaffold_->setBody(body);
+PagedSearch* RepairsPage::buildSearch_(QWidget* body)
+{
+    RepairsController& c = *controller_;
     search_ =
         new PagedSearch(SearchBinding{c.searchCtrl, c.search, [&c](const QString& text) { c.onSearchChanged(text); },
                                       [&c] { c.clearSearch(); }, [&c] { c.submitSearch(); }},
                         TextKey("repairs.search_hint"), body);
-    column->addWidget(search_);
+    return search_;
+}
 
+PillTabs<QString>* RepairsPage::buildTabs_(QWidget* body)
+{
     tabs_ = new PillTabs<QString>(
-        {}, c.status.get(),
+        {}, controller_->status.get(),
         [](const QString& key) {
             return tx(key.isEmpty() ? QStringLiteral("repairs.all") : QStringLiteral("status.") + key);
         },
@@ -295,8 +328,12 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
                                    [](const QString& key) { return key.isEmpty() ? TvIcon{} : AppIcons::status(key); }},
         body);
     tabs_->setObjectName(QStringLiteral("repairsTabs"));
-    column->addWidget(tabs_);
+    return tabs_;
+}
 
+// The list shows one of these when it has no rows: for filters in force, or before a first repair.
+void RepairsPage::buildEmptyViews_()
+{
     emptyHost_ = new QWidget;
     emptyStack_ = new QStackedLayout(emptyHost_);
     noResults_ = new EmptyView(TextKey("repairs.no_results"), AppIcons::magnifyingGlass,
@@ -305,8 +342,12 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
     noRepairs_ = new EmptyView(TextKey("repairs.empty"), AppIcons::wrench, UiText(TextKey("repairs.empty_text")));
     emptyStack_->addWidget(noResults_);
     emptyStack_->addWidget(noRepairs_);
+}
 
-    list_ = new PagedListView(c, new RepairTileDelegate(serviceLabels_()), emptyHost_, kSkeletonHeight, body);
+void RepairsPage::buildList_(QVBoxLayout* column, QWidget* body)
+{
+    list_ =
+        new PagedListView(*controller_, new RepairTileDelegate(serviceLabels_()), emptyHost_, kSkeletonHeight, body);
     list_->setObjectName(QStringLiteral("repairsList"));
     list_->setSkeletonCount(7);
     column->addWidget(list_, 1);
@@ -318,7 +359,12 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
             open_(row);
     });
     connect(list_, &PagedListView::rowLongPressed, this, [](const Json& row, int) { startRepairStatusChange(row); });
+}
 
+// The tabs, the filter badge and the empty view follow the controller, the rows the language.
+void RepairsPage::followController_()
+{
+    RepairsController& c = *controller_;
     const auto tabsChanged = [this] {
         refreshTabs_();
         refreshEmpty_();
@@ -343,11 +389,6 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
             controller_->load();
         }
     });
-
-    refreshTabs_();
-    refreshEmpty_();
-    badge_->setCount(c.activeFilters());
-    controller_->applyArgs(args);
 }
 
 RepairsPage::~RepairsPage() = default;

@@ -21,6 +21,7 @@ class PageScaffold;
 class PagedListView;
 class PagedSearch;
 class QStackedLayout;
+class QVBoxLayout;
 class RepairsController;
 
 class RepairsPage : public QWidget {
@@ -51,6 +52,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildActions_();
+    PagedSearch* buildSearch_(QWidget* body);
+    PillTabs<QString>* buildTabs_(QWidget* body);
+    void buildEmptyViews_();
+    void buildList_(QVBoxLayout* column, QWidget* body);
+    void followController_();
     void layoutFor_(bool wide);
     void refreshTabs_();
     void refreshEmpty_();

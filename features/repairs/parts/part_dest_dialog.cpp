@@ -107,6 +107,20 @@ UiText partLine(const PartReturnOptions& o)
     return line;
 }
 
+QHBoxLayout* partRow(const PartReturnOptions& options)
+{
+    auto* part = new QHBoxLayout;
+    auto* name = new TextLine(partLine(options), AppTextStyles::font(TextRole::smallTitle), AppColors::ink);
+    name->setObjectName(QStringLiteral("partDestName"));
+    name->setMaxLines(2);
+    part->addWidget(name, 1);
+    auto* cost = new TextLine(Fmt::money(options.partCost, options.currency), AppTextStyles::font(TextRole::detail),
+                              AppColors::muted);
+    cost->setObjectName(QStringLiteral("partDestCost"));
+    part->addWidget(cost, 0, Qt::AlignTop);
+    return part;
+}
+
 } // namespace
 
 PartDestDialog::PartDestDialog(const PartReturnOptions& options, QWidget* parent) : QWidget(parent), choice_(options)
@@ -117,7 +131,14 @@ PartDestDialog::PartDestDialog(const PartReturnOptions& options, QWidget* parent
     outer->setSpacing(kGap);
     title_ = new TextLine(TextKey("repair.dest_title"), AppTextStyles::font(TextRole::titleMedium), AppColors::ink);
     outer->addWidget(title_);
+    outer->addWidget(buildContent_(options), 1);
+    outer->addWidget(buildButtons_());
+    rebuild_();
+}
 
+// The part, the destinations and the note, scrolling between the title and the buttons.
+QWidget* PartDestDialog::buildContent_(const PartReturnOptions& options)
+{
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -127,17 +148,7 @@ PartDestDialog::PartDestDialog(const PartReturnOptions& options, QWidget* parent
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-
-    auto* part = new QHBoxLayout;
-    auto* name = new TextLine(partLine(options), AppTextStyles::font(TextRole::smallTitle), AppColors::ink);
-    name->setObjectName(QStringLiteral("partDestName"));
-    name->setMaxLines(2);
-    part->addWidget(name, 1);
-    auto* cost = new TextLine(Fmt::money(options.partCost, options.currency), AppTextStyles::font(TextRole::detail),
-                              AppColors::muted);
-    cost->setObjectName(QStringLiteral("partDestCost"));
-    part->addWidget(cost, 0, Qt::AlignTop);
-    col->addLayout(part);
+    col->addLayout(partRow(options));
 
     choices_ = new QVBoxLayout;
     choices_->setSpacing(8);
@@ -157,8 +168,11 @@ PartDestDialog::PartDestDialog(const PartReturnOptions& options, QWidget* parent
     // The dialog's card shows through.
     content->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll, 1);
+    return scroll;
+}
 
+QWidget* PartDestDialog::buildButtons_()
+{
     buttons_ = new QWidget;
     auto* buttons = new QHBoxLayout(buttons_);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -172,8 +186,7 @@ PartDestDialog::PartDestDialog(const PartReturnOptions& options, QWidget* parent
     ok->setObjectName(QStringLiteral("partDestConfirm"));
     ok->setSmall(true);
     buttons->addWidget(ok);
-    outer->addWidget(buttons_);
-    rebuild_();
+    return buttons_;
 }
 
 QSize PartDestDialog::sizeHint() const

@@ -36,6 +36,8 @@ public:
     int heightForWidth(int width) const override;
 
 private:
+    QWidget* buildContent_(const PartReturnOptions& options);
+    QWidget* buildButtons_();
     void rebuild_();
     // The frame around the dialog takes the new height.
     void replace_();

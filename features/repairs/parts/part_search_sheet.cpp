@@ -90,6 +90,16 @@ PartSearchSheet::PartSearchSheet(RepairPartsController* parts, QString currency,
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(kSidePad, 4, kSidePad, 12);
     col->setSpacing(10);
+    buildHeader_(col);
+    QWidget* scroll = buildResults_();
+    col->addWidget(scroll, 1);
+    QWidget* emptyBox = buildEmpty_();
+    col->addWidget(emptyBox, 1);
+    followSearch_(scroll, emptyBox);
+}
+
+void PartSearchSheet::buildHeader_(QVBoxLayout* col)
+{
     col->addWidget(
         new TextLine(TextKey("repair.add_part"), AppTextStyles::font(TextRole::titleMedium), AppColors::ink));
     field_ = new SearchField(*text_);
@@ -98,7 +108,10 @@ PartSearchSheet::PartSearchSheet(RepairPartsController* parts, QString currency,
     col->addWidget(field_);
     progress_ = new ProgressLine;
     col->addWidget(progress_);
+}
 
+QWidget* PartSearchSheet::buildResults_()
+{
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -112,8 +125,12 @@ PartSearchSheet::PartSearchSheet(RepairPartsController* parts, QString currency,
     scroll->setWidget(content);
     // The sheet's surface shows through.
     content->setAutoFillBackground(false);
-    col->addWidget(scroll, 1);
+    return scroll;
+}
 
+// What shows in place of the results when there are none: nothing found, or the search failed.
+QWidget* PartSearchSheet::buildEmpty_()
+{
     auto* emptyBox = new QWidget;
     emptyBox->setObjectName(QStringLiteral("partSearchEmpty"));
     auto* emptyCol = new QVBoxLayout(emptyBox);
@@ -123,8 +140,11 @@ PartSearchSheet::PartSearchSheet(RepairPartsController* parts, QString currency,
     empty_->setAlignment(Qt::AlignHCenter);
     emptyCol->addWidget(empty_, 0, Qt::AlignHCenter);
     emptyCol->addStretch(2);
-    col->addWidget(emptyBox, 1);
+    return emptyBox;
+}
 
+void PartSearchSheet::followSearch_(QWidget* scroll, QWidget* emptyBox)
+{
     connect(field_, &SearchField::changed, this, [this](const QString& text) { search_->setText(text); });
     const auto sync = [this, scroll, emptyBox] {
         const bool loading = search_->loading.get();

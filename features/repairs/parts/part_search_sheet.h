@@ -41,6 +41,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildHeader_(QVBoxLayout* col);
+    QWidget* buildResults_();
+    QWidget* buildEmpty_();
+    void followSearch_(QWidget* scroll, QWidget* emptyBox);
     void rebuild_();
 
     QString currency_;

@@ -64,7 +64,18 @@ RepairPhotoCard::RepairPhotoCard(const Json& repair, QWidget* parent)
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
+    col->addLayout(buildHead_());
+    col->addWidget(buildPhoto_());
+    if (access_.canEdit)
+        col->addLayout(buildButtons_());
+    setChild(body);
+    connect(controller_.get(), &RepairPhotoController::changed, this, &RepairPhotoCard::changed);
+    busySub_ = controller_->busy.listen([this](bool busy) { syncBusy_(busy); });
+}
 
+// The title, and the spinner that turns while a change is sent.
+QHBoxLayout* RepairPhotoCard::buildHead_()
+{
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(new IconLabel(AppIcons::camera, 20, AppColors::primary));
@@ -75,49 +86,50 @@ RepairPhotoCard::RepairPhotoCard(const Json& repair, QWidget* parent)
     spinner_->setSpinning(false);
     spinner_->hide();
     head->addWidget(spinner_);
-    col->addLayout(head);
+    return head;
+}
 
+// The photo, which opens the viewer, or the line that says there is none.
+QWidget* RepairPhotoCard::buildPhoto_()
+{
     if (!access_.photoUrl.isEmpty()) {
         photo_ = new CoverImage(kFrameRadius, 4.0 / 3.0);
         photo_->setObjectName(QStringLiteral("repairPhotoImage"));
         photo_->load(access_.photoUrl);
         const QString url = access_.photoUrl;
         photo_->setOnTap([url] { detached(openPhotoViewer(url)); });
-        col->addWidget(photo_);
-    } else {
-        auto* empty =
-            new TextLine(TextKey("repair_photo.empty"), AppTextStyles::font(TextRole::message), AppColors::muted);
-        empty->setObjectName(QStringLiteral("repairPhotoEmpty"));
-        col->addWidget(empty);
+        return photo_;
     }
+    auto* empty = new TextLine(TextKey("repair_photo.empty"), AppTextStyles::font(TextRole::message), AppColors::muted);
+    empty->setObjectName(QStringLiteral("repairPhotoEmpty"));
+    return empty;
+}
 
-    if (access_.canEdit) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        RepairPhotoController* c = controller_.get();
-        change_ = new AppButton(TextKey(access_.photoUrl.isEmpty() ? "repair_photo.add" : "repair_photo.change"),
-                                [c] { detached(c->change()); });
-        change_->setObjectName(QStringLiteral("repairPhotoChange"));
-        change_->setKind(BtnKind::outline);
-        change_->setSmall(true);
-        change_->setExpand(true);
-        change_->setIcon(AppIcons::imageSquare);
-        row->addWidget(change_, 1);
-        if (!access_.photoUrl.isEmpty()) {
-            remove_ = new GlyphButton(AppIcons::trash, 20, AppColors::danger);
-            remove_->setObjectName(QStringLiteral("repairPhotoRemove"));
-            connect(remove_, &QAbstractButton::clicked, this, [this] { detached(askRemove()); });
-            auto* box = new OutlinedBox(remove_);
-            row->addWidget(box);
-            const auto tooltip = [b = remove_] { b->setToolTip(tx(QStringLiteral("repair_photo.remove"))); };
-            tooltip();
-            onLanguageChange(remove_, tooltip);
-        }
-        col->addLayout(row);
+// Add or change, and remove when there is a photo.
+QHBoxLayout* RepairPhotoCard::buildButtons_()
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    RepairPhotoController* c = controller_.get();
+    change_ = new AppButton(TextKey(access_.photoUrl.isEmpty() ? "repair_photo.add" : "repair_photo.change"),
+                            [c] { detached(c->change()); });
+    change_->setObjectName(QStringLiteral("repairPhotoChange"));
+    change_->setKind(BtnKind::outline);
+    change_->setSmall(true);
+    change_->setExpand(true);
+    change_->setIcon(AppIcons::imageSquare);
+    row->addWidget(change_, 1);
+    if (!access_.photoUrl.isEmpty()) {
+        remove_ = new GlyphButton(AppIcons::trash, 20, AppColors::danger);
+        remove_->setObjectName(QStringLiteral("repairPhotoRemove"));
+        connect(remove_, &QAbstractButton::clicked, this, [this] { detached(askRemove()); });
+        auto* box = new OutlinedBox(remove_);
+        row->addWidget(box);
+        const auto tooltip = [b = remove_] { b->setToolTip(tx(QStringLiteral("repair_photo.remove"))); };
+        tooltip();
+        onLanguageChange(remove_, tooltip);
     }
-    setChild(body);
-    connect(controller_.get(), &RepairPhotoController::changed, this, &RepairPhotoCard::changed);
-    busySub_ = controller_->busy.listen([this](bool busy) { syncBusy_(busy); });
+    return row;
 }
 
 RepairPhotoCard::~RepairPhotoCard()

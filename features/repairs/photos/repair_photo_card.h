@@ -14,6 +14,7 @@ class AppButton;
 class BusySpinner;
 class CoverImage;
 class GlyphButton;
+class QHBoxLayout;
 class TextLine;
 
 class RepairPhotoCard : public AppCard {
@@ -39,6 +40,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QHBoxLayout* buildHead_();
+    QWidget* buildPhoto_();
+    QHBoxLayout* buildButtons_();
     void syncBusy_(bool busy);
 
     RepairPhotoAccess access_;

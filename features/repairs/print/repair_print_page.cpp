@@ -512,7 +512,26 @@ QWidget* RepairPrintPage::loadedBody_()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(buildCards_());
+    column->addLayout(buildPaperLine_());
 
+    column->addSpacing(12);
+    preview_ = new PreviewPane;
+    column->addWidget(preview_, 1);
+
+    column->addSpacing(12);
+    column->addLayout(buildActions_());
+
+    retranslate_();
+    showChoice_(false);
+    showBusy_();
+    preview_->show(controller_->preview.get());
+    return body;
+}
+
+// The layout cards in a row that scrolls sideways when the window is narrow.
+QWidget* RepairPrintPage::buildCards_()
+{
     auto* cardsRow = new QWidget;
     auto* row = new QHBoxLayout(cardsRow);
     // Room for the chosen card's glow inside the list; the bottom room is the gap to the paper line.
@@ -535,21 +554,22 @@ QWidget* RepairPrintPage::loadedBody_()
     cards->setFixedHeight(kCardsHeight + kGlowRoom + kPaperGap);
     cards->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     cards->viewport()->setAutoFillBackground(false);
-    column->addWidget(cards);
+    return cards;
+}
 
+QHBoxLayout* RepairPrintPage::buildPaperLine_()
+{
     auto* paperRow = new QHBoxLayout;
     paperRow->setContentsMargins(0, 0, 0, 0);
     paperRow->setSpacing(6);
     paperRow->addWidget(new IconLabel(AppIcons::printer, 16, AppColors::muted), 0, Qt::AlignVCenter);
     paper_ = new TextLine({}, AppTextStyles::font(TextRole::footnote), AppColors::muted);
     paperRow->addWidget(paper_, 1, Qt::AlignVCenter);
-    column->addLayout(paperRow);
+    return paperRow;
+}
 
-    column->addSpacing(12);
-    preview_ = new PreviewPane;
-    column->addWidget(preview_, 1);
-
-    column->addSpacing(12);
+QHBoxLayout* RepairPrintPage::buildActions_()
+{
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(8);
@@ -566,13 +586,7 @@ QWidget* RepairPrintPage::loadedBody_()
         // Equal stretch: equal widths whatever the labels.
         actions->addWidget(button, 1, Qt::AlignVCenter);
     }
-    column->addLayout(actions);
-
-    retranslate_();
-    showChoice_(false);
-    showBusy_();
-    preview_->show(controller_->preview.get());
-    return body;
+    return actions;
 }
 
 void RepairPrintPage::showChoice_(bool animate)

@@ -16,6 +16,7 @@
 class AppButton;
 class ErrorView;
 class Pressable;
+class QHBoxLayout;
 class QWidget;
 class TextLine;
 
@@ -61,6 +62,9 @@ private:
 
     void showPhase_();
     QWidget* loadedBody_();
+    QWidget* buildCards_();
+    QHBoxLayout* buildPaperLine_();
+    QHBoxLayout* buildActions_();
     void showChoice_(bool animate);
     void showBusy_();
     void retranslate_();

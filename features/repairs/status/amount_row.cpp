@@ -1,5 +1,6 @@
 #include "features/repairs/status/amount_row.h"
 
+#include "core/format/fmt.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/money_input.h"
 #include "ui/kit/paint/text_line.h"
@@ -11,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <algorithm>
 
 AmountRow::AmountRow(const UiText& label, const QFont& font, TvColor color, QWidget* parent) : QWidget(parent)
@@ -77,4 +79,16 @@ void TintPanel::paintEvent(QPaintEvent*)
     p.setPen(border_ > 0 ? QPen(color_.withOpacity(border_), 1) : Qt::NoPen);
     p.setBrush(color_.withOpacity(fill_));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+void addTotalAndPaid(QVBoxLayout* column, const TextKey& totalLabel, double total, const TextKey& paidLabel,
+                     double paid, const QString& currency)
+{
+    const QFont rowFont = AppTextStyles::font(TextRole::message);
+    auto* totalRow = new AmountRow(totalLabel, rowFont);
+    totalRow->setAmount(Fmt::money(total, currency));
+    column->addWidget(totalRow);
+    auto* paidRow = new AmountRow(paidLabel, rowFont);
+    paidRow->setAmount(Fmt::money(paid, currency));
+    column->addWidget(paidRow);
 }

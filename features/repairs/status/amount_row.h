@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class AppTextField;
+class QVBoxLayout;
 class TextLine;
 
 class AmountRow : public QWidget {
@@ -46,6 +47,10 @@ private:
     qreal fill_;
     qreal border_;
 };
+
+// The ticket's total and what is paid of it, as two rows of `column`.
+void addTotalAndPaid(QVBoxLayout* column, const TextKey& totalLabel, double total, const TextKey& paidLabel,
+                     double paid, const QString& currency);
 
 // A centred amount field `width` pixels wide, typing through the money formatters, with the
 // currency code as its suffix.

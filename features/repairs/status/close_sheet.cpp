@@ -57,7 +57,22 @@ CloseSheet::CloseSheet(const Json& body, QWidget* parent) : QWidget(parent), clo
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(12);
+    buildHeader_(column);
+    addTotalAndPaid(column, TextKey("repair_close.total"), close_.total, TextKey("repair_close.paid"), close_.paid,
+                    close_.currency);
+    buildFee_(column);
+    column->addWidget(buildRefund_());
+    if (close_.parts > 0)
+        column->addLayout(buildParts_());
+    buildTotals_(column);
+    buildActions_(column);
 
+    refresh_();
+    onLanguageChange(this, [this] { refresh_(); });
+}
+
+void CloseSheet::buildHeader_(QVBoxLayout* column)
+{
     auto* title = title_ =
         new TextLine(QString(), AppTextStyles::font(TextRole::titleMedium, QFont::Bold), AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
@@ -67,15 +82,10 @@ CloseSheet::CloseSheet(const Json& body, QWidget* parent) : QWidget(parent), clo
     sub->setAlignment(Qt::AlignHCenter);
     sub->setMaxLines(3);
     column->addWidget(sub);
+}
 
-    const QFont rowFont = AppTextStyles::font(TextRole::message);
-    auto* total = new AmountRow(TextKey("repair_close.total"), rowFont);
-    total->setAmount(Fmt::money(close_.total, close_.currency));
-    column->addWidget(total);
-    auto* paid = new AmountRow(TextKey("repair_close.paid"), rowFont);
-    paid->setAmount(Fmt::money(close_.paid, close_.currency));
-    column->addWidget(paid);
-
+void CloseSheet::buildFee_(QVBoxLayout* column)
+{
     auto* feeRow = new QHBoxLayout;
     feeRow->setSpacing(12);
     auto* feeTexts = new QVBoxLayout;
@@ -95,7 +105,11 @@ CloseSheet::CloseSheet(const Json& body, QWidget* parent) : QWidget(parent), clo
     // A tap on the field selects what it holds, so a new fee replaces the 0.
     if (auto* line = qobject_cast<QLineEdit*>(field_->editor()))
         line->installEventFilter(this);
+}
 
+// Whether what was paid above the fee goes back; shown only while there is such an amount.
+QWidget* CloseSheet::buildRefund_()
+{
     refundBox_ = new TintPanel(AppColors::border, 0.0, 1.0);
     auto* refund = new QVBoxLayout(refundBox_);
     refund->setContentsMargins(12, 10, 12, 10);
@@ -119,18 +133,24 @@ CloseSheet::CloseSheet(const Json& body, QWidget* parent) : QWidget(parent), clo
         refund_ = on;
         refresh_();
     });
-    column->addWidget(refundBox_);
+    return refundBox_;
+}
 
-    if (close_.parts > 0) {
-        parts_ = new QCheckBox;
-        parts_->setObjectName(QStringLiteral("partsBack"));
-        parts_->setChecked(true);
-        connect(parts_, &QAbstractButton::toggled, this, [this](bool on) { partsBack_ = on; });
-        partsText_ = new TextLine(TextKey("repair_close.parts", {{QStringLiteral("n"), QString::number(close_.parts)}}),
-                                  AppTextStyles::font(TextRole::message), AppColors::ink);
-        column->addLayout(labelled(parts_, partsText_));
-    }
+// Whether the parts used on the ticket go back to stock.
+QHBoxLayout* CloseSheet::buildParts_()
+{
+    parts_ = new QCheckBox;
+    parts_->setObjectName(QStringLiteral("partsBack"));
+    parts_->setChecked(true);
+    connect(parts_, &QAbstractButton::toggled, this, [this](bool on) { partsBack_ = on; });
+    partsText_ = new TextLine(TextKey("repair_close.parts", {{QStringLiteral("n"), QString::number(close_.parts)}}),
+                              AppTextStyles::font(TextRole::message), AppColors::ink);
+    return labelled(parts_, partsText_);
+}
 
+// The new total and what stays owed, and what the close means for the ticket.
+void CloseSheet::buildTotals_(QVBoxLayout* column)
+{
     column->addWidget(new Hairline);
     const QFont strong = AppTextStyles::font(TextRole::titleSmall, QFont::ExtraBold);
     newTotal_ = new AmountRow(TextKey("repair_close.new_total"), strong);
@@ -145,7 +165,10 @@ CloseSheet::CloseSheet(const Json& body, QWidget* parent) : QWidget(parent), clo
         AppTextStyles::font(TextRole::note), AppColors::muted);
     foot_->setMaxLines(3);
     column->addWidget(foot_);
+}
 
+void CloseSheet::buildActions_(QVBoxLayout* column)
+{
     ok_ = new AppButton(TextKey("repair_close.ok"),
                         [this] { AppOverlay::close(this, close_.keys(typedFee(), refund_, partsBack_)); });
     ok_->setObjectName(QStringLiteral("closeOk"));
@@ -155,9 +178,6 @@ CloseSheet::CloseSheet(const Json& body, QWidget* parent) : QWidget(parent), clo
     skip_->setObjectName(QStringLiteral("closeSkip"));
     connect(skip_, &QAbstractButton::clicked, this, [this] { AppOverlay::close(this, CloseOut::skip()); });
     column->addWidget(skip_, 0, Qt::AlignHCenter);
-
-    refresh_();
-    onLanguageChange(this, [this] { refresh_(); });
 }
 
 CloseSheet::~CloseSheet() = default;

@@ -18,6 +18,8 @@ class AmountRow;
 class AppButton;
 class AppTextField;
 class QAbstractButton;
+class QHBoxLayout;
+class QVBoxLayout;
 class TextButton;
 class TextLine;
 
@@ -51,6 +53,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildHeader_(QVBoxLayout* column);
+    void buildFee_(QVBoxLayout* column);
+    QWidget* buildRefund_();
+    QHBoxLayout* buildParts_();
+    void buildTotals_(QVBoxLayout* column);
+    void buildActions_(QVBoxLayout* column);
     void refresh_();
 
     CloseOut close_;

@@ -38,15 +38,20 @@ DeliverySheet::DeliverySheet(const Json& repair, QWidget* parent)
                                AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
+    addTotalAndPaid(column, TextKey("delivery.total"), amounts_.total, TextKey("delivery.paid"), amounts_.paid,
+                    amounts_.currency);
+    buildPayment_(column);
+    buildRest_(column);
+    buildActions_(column);
 
-    const QFont rowFont = AppTextStyles::font(TextRole::message);
-    auto* total = new AmountRow(TextKey("delivery.total"), rowFont);
-    total->setAmount(Fmt::money(amounts_.total, amounts_.currency));
-    column->addWidget(total);
-    auto* paid = new AmountRow(TextKey("delivery.paid"), rowFont);
-    paid->setAmount(Fmt::money(amounts_.paid, amounts_.currency));
-    column->addWidget(paid);
+    refresh_();
+    // The note is built from the amount and the name: set again in a new language.
+    onLanguageChange(this, [this] { refresh_(); });
+}
 
+// What is paid now, and how.
+void DeliverySheet::buildPayment_(QVBoxLayout* column)
+{
     auto* payRow = new QHBoxLayout;
     payRow->setSpacing(12);
     payRow->addWidget(new TextLine(TextKey("delivery.pay_now"), AppTextStyles::font(TextRole::message, QFont::DemiBold),
@@ -65,7 +70,11 @@ DeliverySheet::DeliverySheet(const Json& repair, QWidget* parent)
         methods_->setValue(key);
     });
     column->addWidget(methods_);
+}
 
+// What stays on the customer's account, and the note on it.
+void DeliverySheet::buildRest_(QVBoxLayout* column)
+{
     column->addWidget(new Hairline);
     rest_ = new AmountRow(TextKey("delivery.rest"), AppTextStyles::font(TextRole::titleLarge, QFont::ExtraBold));
     column->addWidget(rest_);
@@ -77,7 +86,10 @@ DeliverySheet::DeliverySheet(const Json& repair, QWidget* parent)
     noteText_->setMaxLines(4);
     noteBox->addWidget(noteText_);
     column->addWidget(note_);
+}
 
+void DeliverySheet::buildActions_(QVBoxLayout* column)
+{
     deliver_ = new AppButton(TextKey("delivery.deliver"),
                              [this] { AppOverlay::close(this, amounts_.payNow(typed(), method_)); });
     deliver_->setObjectName(QStringLiteral("deliver"));
@@ -93,10 +105,6 @@ DeliverySheet::DeliverySheet(const Json& repair, QWidget* parent)
     full_->setExpand(true);
     full_->setFixedHeight(kFullHeight);
     column->addWidget(full_);
-
-    refresh_();
-    // The note is built from the amount and the name: set again in a new language.
-    onLanguageChange(this, [this] { refresh_(); });
 }
 
 DeliverySheet::~DeliverySheet() = default;

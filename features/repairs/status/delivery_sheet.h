@@ -18,6 +18,7 @@ class AmountRow;
 class AppButton;
 class AppTextField;
 class PayMethodPicker;
+class QVBoxLayout;
 class TextLine;
 
 class DeliverySheet : public QWidget {
@@ -40,6 +41,9 @@ public:
     AppButton* fullButton() const { return full_; }
 
 private:
+    void buildPayment_(QVBoxLayout* column);
+    void buildRest_(QVBoxLayout* column);
+    void buildActions_(QVBoxLayout* column);
     void refresh_();
 
     DeliveryAmounts amounts_;

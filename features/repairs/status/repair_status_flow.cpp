@@ -60,6 +60,63 @@ void appendAll(Json& into, const Json& from)
         into[it.key()] = it.value();
 }
 
+// The change sent, and sent again with the close-out sheet's keys when the service asks for them.
+// None when the user left the sheet, or when the request failed (then told).
+QCoro::Task<std::optional<Json>> sendStatusChange(qint64 id, QString code, Json delivery, const StatusFlowSteps& steps)
+{
+    // No co_await may stand in a handler: a failure is kept and looked at after its try.
+    Json reply;
+    std::exception_ptr failure;
+    std::optional<Json> needClose;
+    try {
+        reply = co_await ApiClient::I().post(QStringLiteral("repairs_update_status"),
+                                             statusRequest(id, code, delivery, Json::object()));
+    } catch (const ApiException& e) {
+        if (e.code() == QLatin1String(kNeedClose))
+            needClose = e.body() && e.body()->is_object() ? *e.body() : Json::object();
+        else
+            failure = std::current_exception();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (needClose) {
+        const std::optional<Json> closeKeys = co_await steps.closeOut(*needClose);
+        if (!closeKeys)
+            co_return std::nullopt;
+        try {
+            reply = co_await ApiClient::I().post(QStringLiteral("repairs_update_status"),
+                                                 statusRequest(id, code, delivery, *closeKeys));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        Notices::error(failureText(failure));
+        co_return std::nullopt;
+    }
+    co_return reply;
+}
+
+// The change is made: what follows only reaches out to the customer, so a failure of it is
+// logged and the caller still gets the reply to reload from.
+QCoro::Task<> reachOutAfterChange(Json repair, QString code, Json reply, const StatusFlowSteps& steps)
+{
+    try {
+        if (code == QLatin1String("awaiting") && reply.value("ask_approval", Json()) == true) {
+            co_await pause(StatusFlow::kApprovalDelayMs);
+            co_await steps.approval(repair);
+        } else {
+            const QString link = JsonRead::str(JsonRead::mapv(JsonRead::mapv(reply, "whatsapp"), "current"), "url");
+            if (AppStorage::waAfterStatus() && !link.isEmpty()) {
+                co_await pause(StatusFlow::kWhatsAppDelayMs);
+                co_await Launch::url(link);
+            }
+        }
+    } catch (...) {
+        ErrorLog::logCurrentException();
+    }
+}
+
 } // namespace
 
 double roundCents(double amount)
@@ -272,36 +329,10 @@ QCoro::Task<Json> runStatusChange(Json repair, StatusFlowSteps steps)
         delivery = *keys;
     }
 
-    // No co_await may stand in a handler: a failure is kept and looked at after its try.
-    Json reply;
-    std::exception_ptr failure;
-    std::optional<Json> needClose;
-    try {
-        reply = co_await ApiClient::I().post(QStringLiteral("repairs_update_status"),
-                                             statusRequest(id, code, delivery, Json::object()));
-    } catch (const ApiException& e) {
-        if (e.code() == QLatin1String(kNeedClose))
-            needClose = e.body() && e.body()->is_object() ? *e.body() : Json::object();
-        else
-            failure = std::current_exception();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (needClose) {
-        const std::optional<Json> closeKeys = co_await steps.closeOut(*needClose);
-        if (!closeKeys)
-            co_return Json();
-        try {
-            reply = co_await ApiClient::I().post(QStringLiteral("repairs_update_status"),
-                                                 statusRequest(id, code, delivery, *closeKeys));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    if (failure) {
-        Notices::error(failureText(failure));
+    const std::optional<Json> sent = co_await sendStatusChange(id, code, delivery, steps);
+    if (!sent)
         co_return Json();
-    }
+    const Json reply = *sent;
 
     if (auto* list = Scoped::find<RepairsController>()) {
         if (const std::optional<JsonId> rowId = JsonRead::idv(repair, "r_id"))
@@ -311,21 +342,6 @@ QCoro::Task<Json> runStatusChange(Json repair, StatusFlowSteps steps)
     Notices::success(tx(QStringLiteral("repair.status_changed"),
                         {{QStringLiteral("s"), label.isEmpty() ? tx(QStringLiteral("status.") + code) : label}}));
 
-    // The change is made: what follows only reaches out to the customer, so a failure of it is
-    // logged and the caller still gets the reply to reload from.
-    try {
-        if (code == QLatin1String("awaiting") && reply.value("ask_approval", Json()) == true) {
-            co_await pause(StatusFlow::kApprovalDelayMs);
-            co_await steps.approval(repair);
-        } else {
-            const QString link = JsonRead::str(JsonRead::mapv(JsonRead::mapv(reply, "whatsapp"), "current"), "url");
-            if (AppStorage::waAfterStatus() && !link.isEmpty()) {
-                co_await pause(StatusFlow::kWhatsAppDelayMs);
-                co_await Launch::url(link);
-            }
-        }
-    } catch (...) {
-        ErrorLog::logCurrentException();
-    }
+    co_await reachOutAfterChange(repair, code, reply, steps);
     co_return reply;
 }

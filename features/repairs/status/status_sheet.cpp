@@ -18,6 +18,7 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
+#include "ui/theme/color_mix.h"
 #include "ui/theme/icon_label.h"
 
 #include <QHBoxLayout>
@@ -31,12 +32,6 @@ constexpr int kOptionFadeMs = 220;
 constexpr int kOptionSlideMs = 260;
 constexpr qreal kOptionSlideShare = 0.06;
 constexpr int kOptionStepMs = 40;
-
-QColor withAlpha(QColor c, qreal alpha)
-{
-    c.setAlphaF(alpha);
-    return c;
-}
 
 } // namespace
 
@@ -72,7 +67,7 @@ void StatusOption::paintEvent(QPaintEvent*)
     const qreal pen = selected_ ? 1.5 : 1.0;
     const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
     p.setPen(QPen(selected_ ? color : QColor(AppColors::border), pen));
-    p.setBrush(selected_ ? withAlpha(color, 0.10) : QColor(AppColors::card));
+    p.setBrush(selected_ ? withOpacity(color, 0.10) : QColor(AppColors::card));
     p.drawRoundedRect(box, 14, 14);
 }
 
