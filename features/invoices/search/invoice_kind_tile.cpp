@@ -83,7 +83,7 @@ void InvoiceKindTile::setSelected(bool selected)
     }
 }
 
-int InvoiceKindTile::heightForWidth(int) const
+int InvoiceKindTile::tileHeight_() const
 {
     const qreal title = QFontMetricsF(titleFont()).height();
     const qreal description = QFontMetricsF(descriptionFont()).lineSpacing() * kDescriptionLines;
@@ -92,12 +92,12 @@ int InvoiceKindTile::heightForWidth(int) const
 
 QSize InvoiceKindTile::sizeHint() const
 {
-    return QSize(220, heightForWidth(220));
+    return QSize(220, tileHeight_());
 }
 
 QSize InvoiceKindTile::minimumSizeHint() const
 {
-    return QSize(120, heightForWidth(120));
+    return QSize(120, tileHeight_());
 }
 
 void InvoiceKindTile::changeEvent(QEvent* event)

@@ -29,14 +29,14 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // The same at every width: the description keeps its two lines.
+    int tileHeight_() const;
     void show_(qreal t);
 
     QString kind_;

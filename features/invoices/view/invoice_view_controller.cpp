@@ -105,15 +105,16 @@ QCoro::Task<> InvoiceViewController::out_(bool sharing)
         if (sharing) {
             const QByteArray bytes = doc->toPdf();
             SharePlugin* sharer = plugin<SharePlugin>();
-            if (!sharer || sharer->shareFile(bytes, name, QStringLiteral("application/pdf")).status
-                               == SharePlugin::Status::Failed)
+            if (!sharer
+                || sharer->shareFile(bytes, name, QStringLiteral("application/pdf")).status
+                       == SharePlugin::Status::Failed)
                 failure = genericError();
         } else {
             PrintingPlugin* printer = plugin<PrintingPlugin>();
             // The page goes as it is made, whatever paper the dialog offers.
-            if (!printer
-                || printer->print(name, [doc](QPagedPaintDevice& p) { return doc->paint(p); })
-                       == PrintingPlugin::Outcome::Failed)
+            if (!printer || printer->print(name, [doc](QPagedPaintDevice& p) {
+                    return doc->paint(p);
+                }) == PrintingPlugin::Outcome::Failed)
                 failure = genericError();
         }
     } catch (const std::exception& e) {
@@ -152,14 +153,16 @@ QCoro::Task<> InvoiceViewController::act(QString act)
     QPointer<InvoiceViewController> self(this);
     busy.set(true);
     try {
-        auto request = ApiClient::I().post(QStringLiteral("invoices_action"),
-                                           Json{{"type", type_.toStdString()}, {"id", id_}, {"act", act.toStdString()}});
+        auto request =
+            ApiClient::I().post(QStringLiteral("invoices_action"),
+                                Json{{"type", type_.toStdString()}, {"id", id_}, {"act", act.toStdString()}});
         co_await request;
         Notices::success(tx(QStringLiteral("invoice_actions.done_") + act));
+        if (!self)
+            co_return;
         if (act == kDelete || isSale()) {
-            if (self)
-                Navigation::back();
-        } else if (self) {
+            Navigation::back();
+        } else {
             auto reloading = load();
             co_await reloading;
         }

@@ -24,6 +24,9 @@ private Q_SLOTS:
     {
         ROAD_CHECK(app_, waitFor([&] { return app_.shellOnScreen(false); }));
         QRect entry, search, list;
+        // The entry sits below the fold of the sidebar: the wheel brings it up.
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("/dashboard")), &entry));
+        QVERIFY(app_.wheel(entry.center(), 10));
         ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("/invoices")), &entry));
         QVERIFY(app_.click(entry.center()));
         ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("invoicesSearch")), &search));
@@ -55,8 +58,8 @@ private Q_SLOTS:
         ROAD_CHECK(app_, why);
         ROAD_CHECK(app_, waitFor([&] {
                        const QStringList shown = app_.texts();
-                       for (const QString& text : {QStringLiteral("INV-KD-24005"), QStringLiteral("Fatma Kaya"),
-                                                   QStringLiteral("INVOICE")})
+                       for (const QString& text :
+                            {QStringLiteral("INV-KD-24005"), QStringLiteral("Fatma Kaya"), QStringLiteral("INVOICE")})
                            if (!shown.contains(text))
                                return QStringLiteral("\"%1\" is not shown").arg(text);
                        // The sheet is paper: the card colour over most of it, the title in the primary one.
@@ -77,9 +80,8 @@ private Q_SLOTS:
         ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("share")), &share));
         QVERIFY(app_.click(share.center()));
         const QString file = QDir(app_.home()).filePath(QStringLiteral("Downloads/INV-KD-24005.pdf"));
-        ROAD_CHECK(app_, waitFor([&] {
-                       return QFileInfo(file).size() > 0 ? QString() : QStringLiteral("no %1").arg(file);
-                   }));
+        ROAD_CHECK(app_,
+                   waitFor([&] { return QFileInfo(file).size() > 0 ? QString() : QStringLiteral("no %1").arg(file); }));
         QFile saved(file);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray pdf = saved.readAll();

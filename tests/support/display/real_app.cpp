@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 
+#include <cstdlib>
 #include <utility>
 
 namespace display {
@@ -267,6 +268,21 @@ bool RealApp::click(QPoint at)
 {
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
                     QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool RealApp::wheel(QPoint at, int notches)
+{
+    // X buttons 4 and 5 are the wheel's notches up and down.
+    QStringList args{QStringLiteral("mousemove"),
+                     QStringLiteral("--window"),
+                     QString::number(window_),
+                     QString::number(at.x()),
+                     QString::number(at.y()),
+                     QStringLiteral("click"),
+                     QStringLiteral("--repeat"),
+                     QString::number(std::abs(notches)),
+                     notches < 0 ? QStringLiteral("4") : QStringLiteral("5")};
+    return notches == 0 || xdotool(args);
 }
 
 bool RealApp::longPress(QPoint at, int heldMs)

@@ -108,6 +108,8 @@ public:
 
     // --- input, through the X server; false when the X tools fail
     bool click(QPoint at);
+    // The wheel turned at `at` by `notches`, downwards when positive.
+    bool wheel(QPoint at, int notches);
     // Pressed at `at`, held for `heldMs`, released.
     bool longPress(QPoint at, int heldMs);
     // Typed into the widget that has the keyboard focus.

@@ -13,6 +13,8 @@
 #include "tests/support/app/shell_fixture.h"
 #include "tests/support/ui/page_test.h"
 #include "tests/support/ui/visible_texts.h"
+#include "ui/kit/buttons/app_button.h"
+#include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/feedback/error_view.h"
 #include "ui/kit/feedback/progress_line.h"
 #include "ui/kit/feedback/skeleton_list.h"
@@ -46,8 +48,10 @@ class TstInvoicesPage : public QObject {
     {
         Json data = Json::array();
         for (int i = 1; i <= n; ++i)
-            data.push_back({{"id", i}, {"label", QStringLiteral("Customer %1").arg(i).toStdString()},
-                            {"total", "150"}, {"currency", "USD"}});
+            data.push_back({{"id", i},
+                            {"label", QStringLiteral("Customer %1").arg(i).toStdString()},
+                            {"total", "150"},
+                            {"currency", "USD"}});
         return {{"success", true}, {"data", data}};
     }
 
@@ -82,11 +86,13 @@ private Q_SLOTS:
 
     void rowsShowTheirRawAmount()
     {
-        bo().server().answerJson(QStringLiteral("invoices_search"), 200,
-                                 {{"success", true},
-                                  {"data", {{{"id", 9}, {"label", "Ada Lovelace · KD-1"}, {"total", "150"}, {"currency", "USD"}},
-                                            {{"id", 10}, {"label", "Без суммы"}}}}},
-                                 1);
+        bo().server().answerJson(
+            QStringLiteral("invoices_search"), 200,
+            {{"success", true},
+             {"data",
+              {{{"id", 9}, {"label", "Ada Lovelace · KD-1"}, {"total", "150"}, {"currency", "USD"}},
+               {{"id", 10}, {"label", "Без суммы"}}}}},
+            1);
         InvoicesPage* page = open();
         QVERIFY(page);
         QCOMPARE(page->list()->model()->rowCount(), 2);
@@ -150,8 +156,8 @@ private Q_SLOTS:
 
     void aFailureWithoutRowsShowsTheErrorView()
     {
-        bo().server().answerJson(QStringLiteral("invoices_search"), 500, {{"success", false}, {"message", "server_error"}},
-                                 1);
+        bo().server().answerJson(QStringLiteral("invoices_search"), 500,
+                                 {{"success", false}, {"message", "server_error"}}, 1);
         QVERIFY(f_.openShell(1200));
         Scoped::find<ShellController>()->go(QString::fromLatin1(InvoicesRoutes::kList));
         InvoicesPage* page = nullptr;
@@ -167,7 +173,8 @@ private Q_SLOTS:
 
     void nothingFoundShowsNoResults()
     {
-        bo().server().answerJson(QStringLiteral("invoices_search"), 200, {{"success", true}, {"data", Json::array()}}, 1);
+        bo().server().answerJson(QStringLiteral("invoices_search"), 200, {{"success", true}, {"data", Json::array()}},
+                                 1);
         InvoicesPage* page = open();
         QVERIFY(page);
         QCOMPARE(page->list()->model()->rowCount(), 0);
@@ -208,8 +215,9 @@ private Q_SLOTS:
         page_test::renderGallery(
             QStringLiteral("invoices"),
             [this]() -> std::unique_ptr<Navigator> {
-                auto root = page_test::showSection(InvoicesRoutes::sectionRoutes(),
-                                                   QString::fromLatin1(InvoicesRoutes::kList), nullptr, QSize(1100, 720));
+                auto root =
+                    page_test::showSection(InvoicesRoutes::sectionRoutes(), QString::fromLatin1(InvoicesRoutes::kList),
+                                           nullptr, QSize(1100, 720));
                 auto* page = qobject_cast<InvoicesPage*>(root->currentPage());
                 if (!page || !QTest::qWaitFor([&] { return page->list()->model()->rowCount() > 0; }, 5000))
                     return nullptr;

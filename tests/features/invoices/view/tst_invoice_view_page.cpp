@@ -3,6 +3,7 @@
 // stamp of a voided invoice), the WhatsApp button without a phone, sharing into the Downloads
 // folder, the void and delete with their questions and what follows each, a language switch that
 // keeps the scroll, and the pictures for the gallery (plain and voided).
+#include "core/api/api_client.h"
 #include "core/platform/plugin_registry.h"
 #include "core/platform/share_plugin.h"
 #include "core/state/translation.h"
@@ -24,6 +25,7 @@
 #include "ui/kit/feedback/toast.h"
 #include "ui/kit/overlays/choice_row.h"
 #include "ui/kit/overlays/confirm_dialog.h"
+#include "ui/kit/paint/text_line.h"
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
 
@@ -72,8 +74,8 @@ class TstInvoiceViewPage : public QObject {
     // The demo shop's invoice of that repair, changed by `edit`, served once in its place.
     void serveChanged(int id, const std::function<void(Json&)>& edit)
     {
-        const auto fetched = runTask(ApiClient::I().get(QStringLiteral("invoices_get"),
-                                                        Json{{"type", "repair"}, {"repair_id", id}}));
+        const auto fetched =
+            runTask(ApiClient::I().get(QStringLiteral("invoices_get"), Json{{"type", "repair"}, {"repair_id", id}}));
         QVERIFY(fetched.value);
         Json answer = *fetched.value;
         answer["success"] = true;
@@ -81,7 +83,10 @@ class TstInvoiceViewPage : public QObject {
         bo().server().answerJson(QStringLiteral("invoices_get"), 200, answer, 1);
     }
     QWidget* overlay() const { return f_.root ? f_.root->currentPage() : nullptr; }
-    InvoiceActionsDialog* actions() const { return overlay() ? overlay()->findChild<InvoiceActionsDialog*>() : nullptr; }
+    InvoiceActionsDialog* actions() const
+    {
+        return overlay() ? overlay()->findChild<InvoiceActionsDialog*>() : nullptr;
+    }
     ConfirmDialogView* confirm() const { return overlay() ? overlay()->findChild<ConfirmDialogView*>() : nullptr; }
     static QString toastText() { return Toast::current() ? Toast::current()->text() : QString(); }
 
@@ -115,7 +120,8 @@ private Q_SLOTS:
     {
         QVERIFY(f_.openSection<InvoicesPage>(QString::fromLatin1(InvoicesRoutes::kList), 1200));
         bo().server().delay(QStringLiteral("invoices_get"), 400, 1);
-        detached(AppNav::to(QString::fromLatin1(InvoicesRoutes::kView), InvoicesRoutes::viewOf(QStringLiteral("repair"), kRepair)));
+        detached(AppNav::to(QString::fromLatin1(InvoicesRoutes::kView),
+                            InvoicesRoutes::viewOf(QStringLiteral("repair"), kRepair)));
         InvoiceViewPage* page = nullptr;
         QTRY_VERIFY((page = qobject_cast<InvoiceViewPage*>(AppNav::shell()->currentPage())));
         QVERIFY(page->skeletonShown());
@@ -161,9 +167,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("paidShown");
         QTest::addColumn<bool>("dueShown");
         QTest::addColumn<bool>("warning");
-        QTest::newRow("null paid, none due") << "null" << "" << false << false << false;
-        QTest::newRow("zero paid, owed") << "0" << "250" << true << true << true;
-        QTest::newRow("nothing due") << "100" << "0" << true << true << false;
+        QTest::newRow("null paid, none due") << "null"
+                                             << "" << false << false << false;
+        QTest::newRow("zero paid, owed") << "0"
+                                         << "250" << true << true << true;
+        QTest::newRow("nothing due") << "100"
+                                     << "0" << true << true << false;
     }
 
     void thePaidAndDueRows()
@@ -313,10 +322,9 @@ private Q_SLOTS:
         page_test::renderGallery(
             name,
             [repair]() -> std::unique_ptr<Navigator> {
-                auto root = page_test::showSection(InvoicesRoutes::sectionRoutes(),
-                                                   QString::fromLatin1(InvoicesRoutes::kView),
-                                                   InvoicesRoutes::viewOf(QStringLiteral("repair"), repair),
-                                                   QSize(1100, 900));
+                auto root =
+                    page_test::showSection(InvoicesRoutes::sectionRoutes(), QString::fromLatin1(InvoicesRoutes::kView),
+                                           InvoicesRoutes::viewOf(QStringLiteral("repair"), repair), QSize(1100, 900));
                 auto* page = qobject_cast<InvoiceViewPage*>(root->currentPage());
                 if (!page || !QTest::qWaitFor([&] { return page->paper() && page->paper()->logoShown(); }, 5000))
                     return nullptr;
