@@ -13,6 +13,7 @@
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/app_text_styles.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
@@ -200,10 +201,27 @@ InvoicePaper::InvoicePaper(const InvoiceRecord& record, QWidget* parent) : QWidg
     // Dates are worded in the language, and the title is the upper-cased word of it.
     onLanguageChange(this, [this] { fill_(); });
     fill_();
+    placeLtrLines_();
     loadLogo_();
 }
 
 InvoicePaper::~InvoicePaper() = default;
+
+void InvoicePaper::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeLtrLines_();
+}
+
+void InvoicePaper::placeLtrLines_()
+{
+    // The number and the date read left to right in every language but stand at the end side of
+    // the header, which a left-to-right line would take for its right in Arabic too.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (TextLine* t : {number_, date_})
+        t->setAlignment(Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight));
+}
 
 QWidget* InvoicePaper::header_()
 {
@@ -217,9 +235,11 @@ QWidget* InvoicePaper::header_()
     shopColumn->setSpacing(2);
     shopColumn->addWidget(logo_, 0, Qt::AlignLeading);
     shopColumn->addSpacing(6);
-    for (QWidget* w : {static_cast<QWidget*>(shopName_), static_cast<QWidget*>(shopPhone_),
-                       static_cast<QWidget*>(shopAddress_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(shopName_), static_cast<QWidget*>(shopPhone_), static_cast<QWidget*>(shopAddress_)})
         shopColumn->addWidget(w);
+    // A phone reads left to right in every language: only as wide as it is, at the start side.
+    shopColumn->setAlignment(shopPhone_, Qt::AlignLeading);
 
     QFont titleFont = AppTextStyles::font(TextRole::headlineSmall, QFont::Black);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1);
@@ -227,8 +247,6 @@ QWidget* InvoicePaper::header_()
     title_->setAlignment(Qt::AlignTrailing);
     number_ = ltrLine(TextRole::note, QFont::Bold, AppColors::ink);
     date_ = ltrLine(TextRole::note, QFont::Normal, AppColors::muted);
-    for (TextLine* t : {number_, date_})
-        t->setAlignment(Qt::AlignTrailing);
     auto* end = stacked({title_, number_, date_}, 2);
 
     auto* header = new QWidget;
@@ -246,7 +264,9 @@ QWidget* InvoicePaper::customer_()
     billName_ = line(QString(), TextRole::tileTitle, QFont::Bold, AppColors::ink, 2);
     billPhone_ = ltrLine(TextRole::note, QFont::Normal, AppColors::ink);
     tracking_ = line(QString(), TextRole::note, QFont::Normal, AppColors::muted);
-    return stacked({label, billName_, billPhone_, tracking_}, 3);
+    QWidget* customer = stacked({label, billName_, billPhone_, tracking_}, 3);
+    customer->layout()->setAlignment(billPhone_, Qt::AlignLeading);
+    return customer;
 }
 
 QWidget* InvoicePaper::table_()

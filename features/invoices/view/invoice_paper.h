@@ -41,9 +41,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void fill_();
+    void placeLtrLines_();
     void loadLogo_();
     QWidget* header_();
     QWidget* customer_();
