@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/state/translation.h"
+#include "core/utils/shown_text.h"
 
 #include <QList>
 #include <QString>
@@ -39,13 +40,13 @@ public:
     // Spelled out at the call site: a finished QString or a TextKey.
     UiText(const char*) = delete;
 
-    // The text in the current language.
+    // The text in the current language, as much of it as a view lays out.
     QString text() const
     {
         QString out;
         for (const Piece& piece : pieces_)
             out += piece.key ? piece.key->text() : piece.text;
-        return out;
+        return ShownText::line(out);
     }
     // Whether any piece is read from the table (and so changes with the language).
     bool isKeyed() const

@@ -12,3 +12,6 @@ class TextLine;
 void ltrAtStart(TextLine* line);
 // A value the user may select and copy (a serial to type into a supplier's site).
 QLabel* selectableText(const QString& text, const QFont& font, bool ltr);
+// A long text the user may select and copy (the problem, the notes): as much as a long-text view
+// lays out, then a line saying that the rest is not shown.
+QLabel* selectableLongText(const QString& text, const QFont& font);

@@ -73,7 +73,7 @@ QWidget* RepairDeviceCard::buildProblem_(const Json& repair)
         problem_ = new TextLine(TextKey("repair.no_problem"), AppTextStyles::font(TextRole::message), AppColors::faint);
         boxRow->addWidget(problem_);
     } else {
-        auto* text = selectableText(problem, AppTextStyles::font(TextRole::message, QFont::Normal), false);
+        auto* text = selectableLongText(problem, AppTextStyles::font(TextRole::message, QFont::Normal));
         text->setObjectName(QStringLiteral("problem"));
         boxRow->addWidget(text);
     }
@@ -121,7 +121,7 @@ void RepairDeviceCard::buildRows_(QVBoxLayout* column, const Json& repair)
     }
     if (!text("notes").isEmpty())
         addRow_(column, "repair.notes",
-                selectableText(text("notes"), AppTextStyles::font(TextRole::message, QFont::DemiBold), false),
+                selectableLongText(text("notes"), AppTextStyles::font(TextRole::message, QFont::DemiBold)),
                 AppIcons::note);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/kit/fields/picker_field.h"
 
+#include "core/utils/shown_text.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/buttons/ink_ripple.h"
 #include "ui/kit/motion/kit_tween.h"
@@ -124,7 +125,7 @@ void PickerField::setOnTap(std::function<void()> onTap)
 QString PickerField::shownText() const
 {
     if (value_)
-        return *value_;
+        return ShownText::line(*value_);
     return placeholder_.text();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/state/obs.h"
 #include "core/state/translation.h"
+#include "core/utils/shown_text.h"
 #include "ui/kit/fields/search_field.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
@@ -318,6 +319,10 @@ void SearchPickerSheet::pick_(int index)
 
 QCoro::Task<std::optional<int>> showSearchPickerRows(QList<PickerRow> rows, UiText title, std::vector<bool> selected)
 {
+    for (PickerRow& row : rows) {
+        row.label = ShownText::line(row.label);
+        row.subtitle = ShownText::line(row.subtitle);
+    }
     auto* sheet = new SearchPickerSheet(std::move(rows), title, std::move(selected));
     auto shown = showAppSheet<int>(sheet, SheetOptions::fixed(SearchPickerSheet::kHeightShare));
     const std::optional<int> index = co_await shown;

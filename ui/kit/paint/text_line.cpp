@@ -1,5 +1,7 @@
 #include "ui/kit/paint/text_line.h"
 
+#include "core/utils/shown_text.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -101,7 +103,7 @@ QStringList wrapTextLines(const QString& text, const QFont& font, int width, int
 {
     const QFontMetricsF fm(font);
     QStringList lines;
-    QTextLayout layout(text, font);
+    QTextLayout layout(ShownText::line(text), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

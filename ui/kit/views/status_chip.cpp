@@ -2,6 +2,7 @@
 #include "ui/kit/i18n/language_follow.h"
 
 #include "core/state/translation.h"
+#include "core/utils/shown_text.h"
 #include "ui/kit/motion/kit_tween.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
@@ -203,5 +204,5 @@ void StatusChip::paintPill_(QPainter& p, const QRectF& area, const QString& stat
     p.setPen(color);
     p.setLayoutDirection(dir);
     p.drawText(visual(textBox), Qt::AlignVCenter | Qt::AlignLeading,
-               fm.elidedText(text, Qt::ElideRight, textBox.width()));
+               fm.elidedText(ShownText::line(text), Qt::ElideRight, textBox.width()));
 }
