@@ -8,6 +8,8 @@
 InvoicesController::InvoicesController(QObject* parent) : Controller(parent)
 {
     pause_.setSingleShot(true);
+    // A coarse timer may end up to 5 % early: the search waits its whole pause after the last key.
+    pause_.setTimerType(Qt::PreciseTimer);
     pause_.setInterval(kPauseMs);
     connect(&pause_, &QTimer::timeout, this, [this] { search(); });
 }

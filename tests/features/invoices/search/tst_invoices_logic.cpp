@@ -86,7 +86,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("sent");
         QTest::newRow("two keys") << QStringList{QStringLiteral("a"), QStringLiteral("ab")} << QStringLiteral("ab");
-        QTest::newRow("blanks around") << QStringList{QStringLiteral(" "), QStringLiteral(" ab"), QStringLiteral(" ab ")}
+        QTest::newRow("blanks around") << QStringList{QStringLiteral(" "), QStringLiteral(" ab"),
+                                                      QStringLiteral(" ab ")}
                                        << QStringLiteral("ab");
     }
 
@@ -98,8 +99,8 @@ private Q_SLOTS:
         QVERIFY(c);
         QElapsedTimer sinceLastKey;
         for (const QString& text : keys) {
-            typeInto(*c, text);
             sinceLastKey.start();
+            typeInto(*c, text);
             // A pause shorter than the search's, between two keys.
             QTest::qWait(100);
         }
@@ -183,8 +184,8 @@ private Q_SLOTS:
         auto c = opened();
         QVERIFY(c);
         const QStringList before = labels(*c);
-        bo_.server().answerJson(QStringLiteral("invoices_search"), 500, {{"success", false}, {"message", "server_error"}},
-                                1);
+        bo_.server().answerJson(QStringLiteral("invoices_search"), 500,
+                                {{"success", false}, {"message", "server_error"}}, 1);
         runTask(c->search());
         QVERIFY(c->error.get());
         QCOMPARE(labels(*c), before);
@@ -218,7 +219,8 @@ private Q_SLOTS:
     {
         auto c = opened();
         QVERIFY(c);
-        bo_.server().answerJson(QStringLiteral("invoices_search"), 500, {{"success", false}, {"message", "server_error"}});
+        bo_.server().answerJson(QStringLiteral("invoices_search"), 500,
+                                {{"success", false}, {"message", "server_error"}});
         runTask(c->search());
         QVERIFY(c->error.get());
         c->setType(InvoicesController::kSale);
@@ -255,13 +257,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("repair by name") << "repair" << "fatma"
-                                        << QStringList{QStringLiteral("Fatma Kaya · KD-24005")};
-        QTest::newRow("repair by track") << "repair" << "KD-24017"
-                                         << QStringList{QStringLiteral("Mustafa Şahin · KD-24017")};
-        QTest::newRow("sale by code") << "sale" << "td-7002" << QStringList{QStringLiteral("Deniz Koç · TD-7002")};
-        QTest::newRow("another branch's sale") << "sale" << "Marie" << QStringList{};
-        QTest::newRow("nothing") << "repair" << "zzzz" << QStringList{};
+        QTest::newRow("repair by name") << "repair"
+                                        << "fatma" << QStringList{QStringLiteral("Fatma Kaya · KD-24005")};
+        QTest::newRow("repair by track") << "repair"
+                                         << "KD-24017" << QStringList{QStringLiteral("Mustafa Şahin · KD-24017")};
+        QTest::newRow("sale by code") << "sale"
+                                      << "td-7002" << QStringList{QStringLiteral("Deniz Koç · TD-7002")};
+        QTest::newRow("another branch's sale") << "sale"
+                                               << "Marie" << QStringList{};
+        QTest::newRow("nothing") << "repair"
+                                 << "zzzz" << QStringList{};
     }
 
     void theShopFindsByNameAndTrackingNumber()
