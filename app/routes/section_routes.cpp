@@ -29,7 +29,6 @@ enum class Arg {
     MapCopy,    // a copy when it is a map, else an empty map
     HrTab,      // {tab} of a map as text, default "today"
     HrEmployee, // {id, tab, month} of a map
-    Invoice,    // {type, id} of a map
 };
 
 Json read(Arg arg, const std::string& route, const Json& a)
@@ -54,12 +53,6 @@ Json read(Arg arg, const std::string& route, const Json& a)
         out["id"] = RouteArgs::id(RouteArgs::entry(a, "id"), 0, route + " id");
         out["tab"] = RouteArgs::textForm(RouteArgs::entry(a, "tab"), "pay");
         out["month"] = RouteArgs::textForm(RouteArgs::entry(a, "month"), nullptr);
-        return out;
-    }
-    case Arg::Invoice: {
-        Json out = Json::object();
-        out["type"] = RouteArgs::textForm(RouteArgs::entry(a, "type"), "repair");
-        out["id"] = RouteArgs::id(RouteArgs::entry(a, "id"), 0, route + " id");
         return out;
     }
     }
@@ -106,7 +99,6 @@ const QList<SectionRoute>& rows()
             soon("/settings/sales", Arg::None),
             soon("/expenses", Arg::None),
             soon("/reports", Arg::None),
-            soon("/invoices", Arg::None),
             soon("/settings", Arg::None),
             soon("/employees", Arg::None),
             soon("/employees/hr", Arg::HrTab),
@@ -127,7 +119,6 @@ const QList<SectionRoute>& rows()
             soon("/notifications", Arg::None),
             soon("/settings/notifications", Arg::None),
             soon("/settings/delete-account", Arg::None),
-            soon("/invoices/view", Arg::Invoice),
         };
         for (const SectionRoute& r : later) {
             if (!built.contains(r.name))

@@ -2,6 +2,7 @@
 
 #include "core/net/trusted_roots.h"
 
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,6 +12,16 @@
 
 #include <algorithm>
 #include <memory>
+
+namespace {
+
+QHash<QString, std::optional<QImage>>& held()
+{
+    static QHash<QString, std::optional<QImage>> images;
+    return images;
+}
+
+} // namespace
 
 bool PdfImageLoader::isFetchable(const QUrl& url)
 {
@@ -68,5 +79,18 @@ QCoro::Task<std::optional<QImage>> PdfImageLoader::fetch(QUrl url, Limits limits
     QImage image;
     if (!image.loadFromData(bytes) || image.isNull())
         co_return std::nullopt;
+    co_return image;
+}
+
+QCoro::Task<std::optional<QImage>> PdfImageLoader::fetchOnce(QUrl url)
+{
+    if (url.isEmpty())
+        co_return std::nullopt;
+    const QString key = url.toString(QUrl::FullyEncoded);
+    if (const auto it = held().constFind(key); it != held().cend())
+        co_return *it;
+    auto fetching = fetch(std::move(url));
+    std::optional<QImage> image = co_await fetching;
+    held().insert(key, image);
     co_return image;
 }

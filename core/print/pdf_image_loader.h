@@ -1,5 +1,6 @@
 // Pictures for documents (a shop's logo) fetched from the network: only over http or https, within a time
 // limit and a size cap. Any failure gives none; a document is then made without the picture.
+// Documents take their logos through `fetchOnce`, which every kind of document shares.
 #pragma once
 
 #include <QImage>
@@ -21,4 +22,7 @@ public:
     static bool isFetchable(const QUrl& url);
     static QCoro::Task<std::optional<QImage>> fetch(QUrl url, Limits limits);
     static QCoro::Task<std::optional<QImage>> fetch(QUrl url) { return fetch(std::move(url), Limits{}); }
+    // Fetched once per address for the run of the program, with the default limits: the next
+    // document with the same logo fetches nothing, and an address that failed is not tried again.
+    static QCoro::Task<std::optional<QImage>> fetchOnce(QUrl url);
 };

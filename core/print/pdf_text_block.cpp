@@ -4,6 +4,7 @@
 #include "core/print/pdf_text_metrics.h"
 #include "core/print/pdf_theme.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -39,7 +40,35 @@ QSizeF PdfTextBlock::measure(const PdfLayoutContext& context, double maxWidth)
 {
     constexpr double k = PdfTextMetrics::kUnitsPerPoint;
     const QFont font = context.theme.font(std::max(style_.size, 0.1), style_.bold, style_.letterSpacing);
-    layout_ = std::make_unique<QTextLayout>(withLineSeparators(text_), font, PdfTextMetrics::device());
+    const QString text = withLineSeparators(text_);
+    QSizeF size = layOut_(text, font, maxWidth);
+    const int most = style_.maxLines;
+    if (most <= 0 || layout_->lineCount() <= most)
+        return size;
+    // The lines before the last kept one stay as they broke; the rest of the text is cut to one line.
+    QString kept;
+    for (int i = 0; i + 1 < most; ++i) {
+        const QTextLine line = layout_->lineAt(i);
+        kept += text.mid(line.textStart(), line.textLength());
+        if (!kept.endsWith(QChar::LineSeparator))
+            kept += QChar::LineSeparator;
+    }
+    QString rest = text.mid(layout_->lineAt(most - 1).textStart());
+    rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+    const QFontMetricsF metrics(font, PdfTextMetrics::device());
+    // Measured without the layout's design metrics: a cut that still wraps is made a little shorter.
+    for (double room = maxWidth * k; room > 0; room *= 0.9) {
+        size = layOut_(kept + metrics.elidedText(rest, Qt::ElideRight, room), font, maxWidth);
+        if (layout_->lineCount() <= most)
+            break;
+    }
+    return size;
+}
+
+QSizeF PdfTextBlock::layOut_(const QString& text, const QFont& font, double maxWidth)
+{
+    constexpr double k = PdfTextMetrics::kUnitsPerPoint;
+    layout_ = std::make_unique<QTextLayout>(text, font, PdfTextMetrics::device());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(runDirection());
@@ -57,9 +86,6 @@ QSizeF PdfTextBlock::measure(const PdfLayoutContext& context, double maxWidth)
         line.setPosition(QPointF(0, y));
         y += line.height();
         widest = std::max(widest, line.naturalTextWidth());
-        // The text after the last line kept is in no line, so it is never drawn.
-        if (style_.maxLines > 0 && layout_->lineCount() >= style_.maxLines)
-            break;
     }
     layout_->endLayout();
     return QSizeF(std::min(widest / k, maxWidth), y / k);

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QFont;
 class QTextLayout;
 
 struct PdfTextStyle {
@@ -16,7 +17,7 @@ struct PdfTextStyle {
     bool bold = false;
     QColor color = Qt::black;
     double letterSpacing = 0; // points
-    // 0: every line the text wraps to; otherwise only the first lines, the rest of the text left out.
+    // 0: as many lines as the text needs; else at most this many, the last one cut with an ellipsis.
     int maxLines = 0;
 };
 
@@ -37,6 +38,8 @@ protected:
     QSizeF measure(const PdfLayoutContext& context, double maxWidth) override;
 
 private:
+    QSizeF layOut_(const QString& text, const QFont& font, double maxWidth);
+
     QString text_;
     PdfTextStyle style_;
     PdfAlign align_;

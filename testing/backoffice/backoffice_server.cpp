@@ -76,6 +76,11 @@ void BackofficeServer::route(const QString& endpoint, RouteHandler handler)
     routes_.insert(endpoint, std::move(handler));
 }
 
+void BackofficeServer::servePath(const QString& path, RouteHandler handler)
+{
+    paths_.insert(path, std::move(handler));
+}
+
 void BackofficeServer::removeRoute(const QString& endpoint)
 {
     routes_.remove(endpoint);
@@ -256,8 +261,14 @@ HttpResponse BackofficeServer::routeAnswer(const HttpRequest& request) const
 {
     if (request.method != "GET" && request.method != "POST")
         return webServerPage(405);
+    if (request.endpoint.isEmpty()) {
+        const auto file = paths_.constFind(request.path);
+        if (request.method != "GET" || file == paths_.constEnd())
+            return webServerPage(404);
+        return (*file)(request);
+    }
     const auto it = routes_.constFind(request.endpoint);
-    if (request.endpoint.isEmpty() || it == routes_.constEnd())
+    if (it == routes_.constEnd())
         return webServerPage(404);
     try {
         return (*it)(request);

@@ -62,6 +62,9 @@ public:
     void removeRoute(const QString& endpoint);
     bool hasRoute(const QString& endpoint) const { return routes_.contains(endpoint); }
     QStringList endpoints() const;
+    // A plain path of the origin ("/uploads/logo.png"), answered to GET, as the service's web
+    // server answers its files and pages; a path no handler names answers the server's 404 page.
+    void servePath(const QString& path, RouteHandler handler);
 
     // Overrides, tried in the order added; an empty endpoint matches every request.
     void addOverride(const QString& endpoint, ReplyOverride override);
@@ -110,6 +113,7 @@ private:
 
     std::unique_ptr<QTcpServer> server_;
     QHash<QString, RouteHandler> routes_;
+    QHash<QString, RouteHandler> paths_;
     QList<std::pair<QString, ReplyOverride>> overrides_;
     QList<QPointer<HttpConnection>> connections_;
     QList<Pending> held_;

@@ -25,7 +25,8 @@
     AREA(Expenses)                                                                                                     \
     AREA(Dashboard)                                                                                                    \
     AREA(Hr)                                                                                                           \
-    AREA(Catalogue)
+    AREA(Catalogue)                                                                                                    \
+    AREA(Invoices)
 
 class DemoShop;
 

@@ -117,6 +117,11 @@ void DemoShop::publicPost(const QString& endpoint, RouteHandler handler)
         [handler = std::move(handler)](const HttpRequest& r, const DemoSession&) { return handler(r); });
 }
 
+void DemoShop::publicPath(const QString& path, RouteHandler handler)
+{
+    server_.servePath(path, std::move(handler));
+}
+
 void DemoShop::add(const QString& endpoint, Method method, bool isPublic, const QString& permission, Handler handler)
 {
     // One route per endpoint; its GET and POST handlers (an endpoint may have both) stand side by side.

@@ -56,6 +56,8 @@ public:
     void post(const QString& endpoint, const QString& permission, Handler handler);
     void publicGet(const QString& endpoint, RouteHandler handler);
     void publicPost(const QString& endpoint, RouteHandler handler);
+    // A plain path of the shop's site (a picture, a page), open to anyone, as its web server serves it.
+    void publicPath(const QString& path, RouteHandler handler);
 
     // A request value as PHP reads it: a number or a text with leading digits; `fallback` otherwise.
     static int intOf(const Json& object, const char* key, int fallback = 0);

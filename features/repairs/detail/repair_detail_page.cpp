@@ -5,6 +5,7 @@
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "features/invoices/invoices.h"
 #include "features/repairs/detail/repair_detail_body.h"
 #include "features/repairs/detail/repair_detail_controller.h"
 #include "features/repairs/parts/repair_parts_card.h"
@@ -41,7 +42,6 @@ const QString kShareLink = QStringLiteral("repair.share_link");
 const QString kOpenTracking = QStringLiteral("repair.open_tracking");
 const QString kInvoice = QStringLiteral("trading.invoice");
 const QString kDelete = QStringLiteral("repair.delete");
-const QString kInvoiceRoute = QStringLiteral("/invoices/view");
 
 // One entry of the more menu: an icon and its text; a tap closes the menu with the entry's key.
 class MenuRow : public Pressable {
@@ -327,7 +327,7 @@ QCoro::Task<> RepairDetailPage::act_(QString key)
     } else if (key == kOpenTracking) {
         co_await controller_->openTracking();
     } else if (key == kInvoice) {
-        detached(AppNav::to(kInvoiceRoute, Json{{"type", "repair"}, {"id", id_}}));
+        detached(AppNav::to(QString::fromLatin1(InvoicesRoutes::kView), InvoicesRoutes::viewOf(QStringLiteral("repair"), id_)));
     } else if (key == kDelete) {
         co_await confirmDelete();
     }

@@ -7,30 +7,7 @@
 #include "features/repairs/print/repair_pdf_blocks.h"
 #include "features/repairs/print/repair_print_settings.h"
 
-#include <QHash>
 #include <QUrl>
-
-namespace {
-
-QHash<QString, std::optional<QImage>>& images()
-{
-    static QHash<QString, std::optional<QImage>> held;
-    return held;
-}
-
-} // namespace
-
-QCoro::Task<std::optional<QImage>> RepairPdf::logo(QString url)
-{
-    if (url.isEmpty())
-        co_return std::nullopt;
-    if (const auto it = images().constFind(url); it != images().cend())
-        co_return *it;
-    auto fetch = PdfImageLoader::fetch(QUrl(url));
-    std::optional<QImage> image = co_await fetch;
-    images().insert(url, image);
-    co_return image;
-}
 
 QCoro::Task<std::shared_ptr<PdfDocument>> RepairPdf::document(Json payload, QString profile)
 {
@@ -44,7 +21,7 @@ QCoro::Task<std::shared_ptr<PdfDocument>> RepairPdf::document(Json payload, QStr
 
     std::optional<QImage> logoImage;
     if (settings.shows(QStringLiteral("logo"))) {
-        auto fetch = logo(JsonRead::str(store, "logo_url"));
+        auto fetch = PdfImageLoader::fetchOnce(QUrl(JsonRead::str(store, "logo_url")));
         logoImage = co_await fetch;
     }
 

@@ -6,11 +6,9 @@
 #include "core/utils/json.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -23,8 +21,4 @@ public:
     static QCoro::Task<QByteArray> build(Json payload, QString profile);
     // The laid-out document, for printing and previews; fails as build() does.
     static QCoro::Task<std::shared_ptr<PdfDocument>> document(Json payload, QString profile);
-
-    // The shop's logo, fetched once per address for the run of the program; a logo that failed is not
-    // tried again. Only http and https addresses are fetched.
-    static QCoro::Task<std::optional<QImage>> logo(QString url);
 };

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 
+#include <cstdlib>
 #include <utility>
 
 namespace display {
@@ -102,7 +103,7 @@ QString RealApp::startBackoffice()
 
 QString RealApp::launch(const QString& systemLanguage)
 {
-    const QString home = dir_.filePath(QStringLiteral("home"));
+    const QString home = this->home();
     if (!QDir().mkpath(home))
         return QStringLiteral("no home folder");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

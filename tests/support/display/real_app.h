@@ -84,6 +84,8 @@ public:
     // asked. Use ROAD_START, which skips the road where no X server can be started.
     QString start(const Options& options);
     bool noDisplay() const { return noDisplay_; }
+    // The application's home folder (its Downloads, its Documents).
+    QString home() const { return dir_.filePath(QStringLiteral("home")); }
 
     // The owner of the demo shop signs in with real key presses; done once the shell is shown.
     QString signIn();

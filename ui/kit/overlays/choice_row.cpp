@@ -70,6 +70,17 @@ void ChoiceRow::setLeading(TvIcon icon)
     leading_->setIcon(icon);
 }
 
+void ChoiceRow::setLeading(TvIcon icon, TvColor color)
+{
+    setLeading(icon);
+    leading_->setColor(color);
+}
+
+void ChoiceRow::setTitleColor(TvColor color)
+{
+    title_->setColor(color);
+}
+
 void ChoiceRow::setSubtitle(const UiText& text)
 {
     auto* sub = new TextLine(text, AppTextStyles::font(TextRole::note), AppColors::muted);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/state/ui_text.h"
+#include "ui/theme/app_colors.h"
 #include "ui/theme/tv_icon.h"
 
 #include <QList>
@@ -24,6 +25,10 @@ public:
     ChoiceRow(const UiText& title, bool selected, std::function<void()> onTap, QWidget* parent = nullptr);
 
     void setLeading(TvIcon icon);
+    // The leading icon in a colour of its own, whatever the selection.
+    void setLeading(TvIcon icon, TvColor color);
+    // The title in a colour of its own (a destructive choice in the danger colour).
+    void setTitleColor(TvColor color);
     void setSubtitle(const UiText& text);
     // Shown at the end of a row that is not the current one.
     void setTrailingText(const UiText& text);

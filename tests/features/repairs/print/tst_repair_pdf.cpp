@@ -390,7 +390,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QVERIFY(!PdfImageLoader::isFetchable(QUrl(url)));
-        QVERIFY(!runTask(RepairPdf::logo(url)).value.value());
+        QVERIFY(!runTask(PdfImageLoader::fetchOnce(QUrl(url))).value.value());
     }
 
     void slowLogoGivesUp()
