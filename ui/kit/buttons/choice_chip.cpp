@@ -138,9 +138,7 @@ void ChoiceChip::paintEvent(QPaintEvent*)
             iconBox.moveLeft(width() - iconBox.right());
             textBox.moveLeft(width() - textBox.right());
         }
-        // A check mark reads the same way in both directions.
-        const bool check = kind_ == Kind::filter && selected_;
-        g.paint(p, iconBox, kIconSize, glyphColor, check ? Qt::LeftToRight : dir);
+        g.paint(p, iconBox, kIconSize, glyphColor, dir);
     }
     p.setFont(chipFont());
     p.setPen(ink);
