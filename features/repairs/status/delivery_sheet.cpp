@@ -1,6 +1,7 @@
 #include "features/repairs/status/delivery_sheet.h"
 
 #include "core/format/fmt.h"
+#include "core/utils/bidi.h"
 #include "features/repairs/status/amount_row.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/fields/app_text_field.h"
@@ -123,7 +124,7 @@ void DeliverySheet::refresh_()
     note_->setVisible(rest > 0);
     noteText_->setText(amounts_.hasClient
                            ? UiText(TextKey("delivery.note", {{QStringLiteral("amount"), restText},
-                                                              {QStringLiteral("name"), amounts_.clientName}}))
+                                                              {QStringLiteral("name"), isolated(amounts_.clientName)}}))
                            : UiText(TextKey("delivery.no_client")));
     deliver_->setLabel(TextKey(rest <= 0 ? "delivery.deliver" : "delivery.deliver_account"));
     deliver_->setEnabled(amounts_.canDeliver(typed()));

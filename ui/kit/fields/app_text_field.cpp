@@ -233,6 +233,14 @@ void AppTextField::applyFormatters_()
 void AppTextField::applyDirection_()
 {
     const Qt::LayoutDirection dir = ltr_ ? Qt::LeftToRight : layoutDirection();
+    // A phone reads left to right as a whole in every language: the dialling code, then the
+    // number typed right after it, never "33+" at one end and the number at the other.
+    const bool wholeLtr = ltr_ && (keyboard_ == KeyboardType::phone || !prefix_->text().isEmpty());
+    if (wholeLtr)
+        frame_->setLayoutDirection(Qt::LeftToRight);
+    else
+        frame_->unsetLayoutDirection();
+    prefix_->setForceLtr(ltr_);
     // Absolute, because a line edit otherwise aligns by the direction of its own content.
     const Qt::Alignment start = Qt::AlignAbsolute | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     if (line_) {
@@ -355,6 +363,7 @@ void AppTextField::setKeyboardType(KeyboardType type)
 {
     keyboard_ = type;
     applyHints_();
+    applyDirection_();
 }
 
 void AppTextField::setObscure(bool obscure)
@@ -419,6 +428,7 @@ void AppTextField::setPrefixText(const QString& text)
     prefix_->setText(text);
     prefix_->setVisible(!text.isEmpty());
     frame_->setLeading(text.isEmpty() ? nullptr : prefix_);
+    applyDirection_();
 }
 
 void AppTextField::setInputFormatters(TextInputFormatters formatters)

@@ -254,6 +254,16 @@ private Q_SLOTS:
         QCOMPARE(*result->value, (Json{{"pay_full", 1}, {"pay_method", "cash"}}));
     }
 
+    // The client's name keeps its own direction inside the translated sentence ("@name's account").
+    void theNoteSetsTheClientsNameApart()
+    {
+        auto result = open<std::optional<Json>>(showDeliverySheet(ticket(100, 7)));
+        auto* sheet = shown<DeliverySheet>();
+        QVERIFY(sheet);
+        const QString note = sheet->noteText()->text();
+        QVERIFY2(note.contains(QChar(0x2068) + QStringLiteral("Ada Yılmaz") + QChar(0x2069)), qPrintable(note));
+    }
+
     void theCloseOutAsksAboutWhatWasPaidAboveTheFee_data()
     {
         QTest::addColumn<double>("paid");
