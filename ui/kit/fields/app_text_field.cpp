@@ -77,6 +77,22 @@ void setPlaceholderColour(QWidget* w)
     w->setPalette(pal);
 }
 
+// The characters a field of `type` may hold; none for free text.
+std::optional<QRegularExpression> allowedCharacters(KeyboardType type)
+{
+    switch (type) {
+    case KeyboardType::number:
+        return QRegularExpression(QStringLiteral("[0-9]"));
+    case KeyboardType::decimal:
+        // Either separator: the shop's staff type the one of their keyboard.
+        return QRegularExpression(QStringLiteral("[0-9.,]"));
+    case KeyboardType::phone:
+        return QRegularExpression(QStringLiteral("[0-9+()\\- ]"));
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 AppTextField::AppTextField(Obs<QString>& controller, QWidget* parent)
@@ -223,6 +239,10 @@ void AppTextField::applyFormatters_()
     // A password keeps its digits exactly as typed.
     if (!obscure_)
         chain << latinDigitsInput();
+    // A number, decimal or phone field takes only what such a value holds, so a typo never
+    // reaches a value that is later read as nothing.
+    if (const std::optional<QRegularExpression> allowed = allowedCharacters(keyboard_))
+        chain << allowCharacters(*allowed);
     chain << formatters_;
     if (lineFormatting_)
         lineFormatting_->setFormatters(chain);
@@ -363,6 +383,7 @@ void AppTextField::setKeyboardType(KeyboardType type)
 {
     keyboard_ = type;
     applyHints_();
+    applyFormatters_();
     applyDirection_();
 }
 
