@@ -10,6 +10,7 @@
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/overlays/sheet_scroll.h"
 #include "ui/kit/paint/hairline.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
@@ -43,7 +44,10 @@ DeliverySheet::DeliverySheet(const Json& repair, QWidget* parent)
                     amounts_.currency);
     buildPayment_(column);
     buildRest_(column);
+    const int actions = column->count();
     buildActions_(column);
+    // A short window scrolls the amounts; the buttons stay in view.
+    scrollAboveActions(column, actions);
 
     refresh_();
     // The note is built from the amount and the name: set again in a new language.
