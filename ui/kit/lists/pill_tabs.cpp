@@ -8,11 +8,13 @@
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -72,6 +74,65 @@ protected:
 
 private:
     QScrollBar* bar_;
+};
+
+// A drag along the strip scrolls it, as on a touch screen; the press it began with taps nothing.
+class DragScroll : public QObject {
+public:
+    DragScroll(QWidget* strip, QScrollBar* bar, Activation* activation)
+        : QObject(strip), strip_(strip), bar_(bar), activation_(activation)
+    {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::LeftButton) {
+                startX_ = press->globalPosition().x();
+                startValue_ = bar_->value();
+                armed_ = true;
+                dragging_ = false;
+            }
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* move = static_cast<QMouseEvent*>(event);
+            if (!armed_ || !(move->buttons() & Qt::LeftButton))
+                break;
+            const qreal dx = move->globalPosition().x() - startX_;
+            if (!dragging_ && std::abs(dx) < QApplication::startDragDistance())
+                break;
+            if (!dragging_ && activation_)
+                activation_->cancel();
+            dragging_ = true;
+            // The strip follows the pointer; in right to left its end lies to the left.
+            const bool rtl = strip_->layoutDirection() == Qt::RightToLeft;
+            bar_->setValue(startValue_ + int(std::lround(rtl ? dx : -dx)));
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            armed_ = false;
+            if (dragging_) {
+                dragging_ = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* strip_;
+    QScrollBar* bar_;
+    QPointer<Activation> activation_;
+    qreal startX_ = 0;
+    int startValue_ = 0;
+    bool armed_ = false;
+    bool dragging_ = false;
 };
 
 // Every pill of the strip, painted; each pill eases between its two looks on its own.
@@ -298,6 +359,8 @@ PillTabsBase::PillTabsBase(QWidget* parent) : QScrollArea(parent), strip_(new Pi
     // The edge fades follow the scroll position.
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, strip_, qOverload<>(&QWidget::update));
     viewport()->installEventFilter(new SidewaysWheel(horizontalScrollBar(), this));
+    // Installed after the strip's own activation, so it sees a press's moves first.
+    strip_->installEventFilter(new DragScroll(strip_, horizontalScrollBar(), strip_->findChild<Activation*>()));
 }
 
 void PillTabsBase::setPills(const QList<PillSpec>& pills, int selected)

@@ -4,6 +4,7 @@
 #include "ui/theme/app_fonts.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -82,6 +83,50 @@ private Q_SLOTS:
         QVERIFY2(shown(tabs, last), "the last pill is never reached");
         // At the end the wheel goes on to the page around the strip.
         QVERIFY(!wheelDown(tabs));
+    }
+
+    void aDragScrollsWithoutATap_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+
+    // A drag towards the strip's start shows what lies past its end, and the pill the drag
+    // began on is not tapped.
+    void aDragScrollsWithoutATap()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        const QList<QString> values = manyValues();
+        QStringList tapped;
+        PillTabs<QString> tabs(
+            values, values.first(), [](const QString& v) { return v; }, [&tapped](const QString& v) { tapped << v; });
+        tabs.setLayoutDirection(direction);
+        tabs.resize(420, PillTabsBase::kHeight);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QWidget* strip = tabs.strip();
+        const QPoint from = tabs.pillRect(1).center();
+        const int towardsStart = direction == Qt::LeftToRight ? -1 : 1;
+        // The pointer moves on the screen; the strip moves under it.
+        const auto send = [strip](QEvent::Type type, QPoint global, Qt::MouseButtons held) {
+            QMouseEvent e(type, strip->mapFromGlobal(global), global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(strip, &e);
+        };
+        const QPoint start = strip->mapToGlobal(from);
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        for (int step = 1; step <= 10; ++step)
+            send(QEvent::MouseMove, start + QPoint(towardsStart * step * 15, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, start + QPoint(towardsStart * 150, 0), Qt::NoButton);
+        QCOMPARE(tabs.horizontalScrollBar()->value(), 150);
+        QVERIFY(tapped.isEmpty());
+
+        // A press and release in place still taps.
+        const QPoint second = strip->mapToGlobal(tabs.pillRect(3).center());
+        send(QEvent::MouseButtonPress, second, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, second, Qt::NoButton);
+        QCOMPARE(tapped, QStringList{values.at(3)});
     }
 
     void aStripThatFitsLeavesTheWheelToThePage()
