@@ -1,6 +1,7 @@
 #include "core/format/fmt.h"
 
 #include "core/state/translation.h"
+#include "core/utils/bidi.h"
 #include "core/utils/json_read.h"
 #include "core/utils/latin_digits.h"
 
@@ -234,11 +235,15 @@ QString Fmt::money(std::optional<double> value, std::optional<QString> currency)
         {QStringLiteral("GBP"), QStringLiteral("£")},
     };
     const QString amount = number(value);
+    QString text = amount;
     if (const auto symbol = symbols.constFind(code); symbol != symbols.cend())
-        return *symbol + amount;
-    if (!code.isEmpty())
-        return amount + QLatin1Char(' ') + code;
-    return amount;
+        text = *symbol + amount;
+    else if (!code.isEmpty())
+        text = amount + QLatin1Char(' ') + code;
+    // In a right-to-left language an amount is one left-to-right run wherever it stands: after an
+    // Arabic word the digits would otherwise turn Arabic numbers and the sign move behind them, so
+    // one card would show "₺1,200" and the next "1,000₺".
+    return Translation::instance().isRtl() ? ltrRun(text) : text;
 }
 
 QString Fmt::latin(const QString& text)

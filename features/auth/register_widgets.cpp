@@ -3,9 +3,11 @@
 #include "ui/kit/buttons/activation.h"
 
 #include "core/state/translation.h"
+#include "core/utils/bidi.h"
 #include "core/utils/json_read.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/motion/stagger_effect.h"
+#include "ui/kit/paint/data_text.h"
 #include "ui/kit/paint/shadow_painter.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"
@@ -265,7 +267,6 @@ void TypeCard::paintEvent(QPaintEvent*)
     const QFontMetricsF lm(labelFont);
     p.setFont(labelFont);
     p.setPen(QColor(AppColors::ink));
-    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     qreal y = 12 + 42 + 8;
     // Two lines at most, the second cut with an ellipsis.
     QTextLayout layout(label_, labelFont);
@@ -279,9 +280,11 @@ void TypeCard::paintEvent(QPaintEvent*)
         lines.append(label_.mid(line.textStart(), i == 1 ? -1 : line.textLength()).trimmed());
     }
     layout.endLayout();
+    // The store type is the shop's data: each line in the label's own direction ("Cars &" stays
+    // in order), at the screen's start.
+    const Qt::LayoutDirection own = textDirection(label_, layoutDirection());
     for (int i = 0; i < lines.size(); ++i) {
-        const QString shown = lm.elidedText(lines.at(i), Qt::ElideRight, textW);
-        p.drawText(QRectF(12, y, textW, lm.height()), align | Qt::AlignVCenter, shown);
+        paintDataText(p, QRectF(12, y, textW, lm.height()), lines.at(i), layoutDirection(), Qt::AlignLeading, own);
         y += lm.height();
     }
     if (!devices_.isEmpty()) {
@@ -289,8 +292,7 @@ void TypeCard::paintEvent(QPaintEvent*)
         p.setFont(df);
         p.setPen(QColor(AppColors::muted));
         const QFontMetricsF dm(df);
-        p.drawText(QRectF(12, y + 2, textW, dm.height()), align | Qt::AlignVCenter,
-                   dm.elidedText(devices_, Qt::ElideRight, textW));
+        paintDataText(p, QRectF(12, y + 2, textW, dm.height()), devices_, layoutDirection());
     }
     if (selected_) {
         const QRectF mark(rtl ? 8 : width() - 8 - 22, 8, 22, 22);

@@ -15,15 +15,6 @@
 
 namespace {
 
-std::optional<double> priceOf(QString text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
 std::optional<qint64> minutesOf(const QString& text)
 {
     static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
@@ -35,6 +26,15 @@ std::optional<qint64> minutesOf(const QString& text)
 }
 
 } // namespace
+
+std::optional<double> FaultNoteController::priceOf(QString text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
 
 bool FaultNoteController::canNote(const QString& role)
 {

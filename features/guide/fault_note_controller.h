@@ -28,6 +28,8 @@ public:
 
     // Whether `role` may add or change the shop's note.
     static bool canNote(const QString& role);
+    // A typed price as the note keeps it (a decimal comma read as a point); none when it is not one.
+    static std::optional<double> priceOf(QString text);
 
     explicit FaultNoteController(int id, QObject* parent = nullptr);
     ~FaultNoteController() override;

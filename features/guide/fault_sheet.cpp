@@ -2,11 +2,11 @@
 
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"
+#include "core/state/translation.h"
 #include "core/state/ui_text.h"
 #include "core/utils/detached.h"
 #include "features/guide/fact.h"
 #include "features/guide/guide_icon.h"
-#include "ui/kit/layout/tinted_box.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/feedback/busy_spinner.h"
@@ -16,6 +16,7 @@
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/layout/clear_layout.h"
 #include "ui/kit/layout/flow_layout.h"
+#include "ui/kit/layout/tinted_box.h"
 #include "ui/kit/overlays/app_sheet.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"
@@ -307,6 +308,13 @@ QWidget* FaultSheet::noteCard_()
     priceField_->setObjectName(QStringLiteral("price"));
     priceField_->setLabel(TextKey("guide.price"));
     priceField_->setKeyboardType(KeyboardType::decimal);
+    // "1.2.3" is not a price: said at the field, never sent to be dropped after "Saved".
+    priceField_->setValidator([](const QString& text) -> std::optional<QString> {
+        const QString typed = text.trimmed();
+        if (typed.isEmpty() || FaultNoteController::priceOf(typed))
+            return std::nullopt;
+        return tx(QStringLiteral("val.number"));
+    });
     const SessionService* session = SessionService::I();
     currency_ = new TextLine(session ? session->currency() : QString(),
                              AppTextStyles::font(TextRole::detail, QFont::DemiBold), AppColors::muted);
@@ -326,7 +334,10 @@ QWidget* FaultSheet::noteCard_()
     form->addWidget(noteField_);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    save_ = new AppButton(TextKey("guide.save"), [this] { detached(controller_->save()); });
+    save_ = new AppButton(TextKey("guide.save"), [this] {
+        if (AppTextField::validateAll(form_))
+            detached(controller_->save());
+    });
     save_->setObjectName(QStringLiteral("saveNote"));
     save_->setSmall(true);
     buttons->addWidget(save_);

@@ -1,5 +1,7 @@
 // The icon catalogue: every glyph of the icon font the application shows, by the font's own name
 // for it (".ph-wrench" is `wrench`; a bold weight adds "Bold"). Code points are written here only.
+// An icon that points somewhere (an arrow, a chevron, back, forward, undo, a list's bullets) is
+// `directed()`: only those mirror in right to left; a check mark, a plus or a clock never do.
 #pragma once
 
 #include "ui/theme/tv_icon.h"
@@ -10,13 +12,13 @@ class AppIcons {
 public:
     AppIcons() = delete;
 
-    static constexpr TvIcon arrowLeft = TvIcon::regular(0xE058);
-    static constexpr TvIcon arrowRight = TvIcon::regular(0xE06C);
+    static constexpr TvIcon arrowLeft = TvIcon::regular(0xE058).directed();
+    static constexpr TvIcon arrowRight = TvIcon::regular(0xE06C).directed();
     static constexpr TvIcon arrowsClockwise = TvIcon::regular(0xE094);
     static constexpr TvIcon arrowsLeftRight = TvIcon::regular(0xE0A0);
-    static constexpr TvIcon arrowSquareOut = TvIcon::regular(0xE5DE);
-    static constexpr TvIcon arrowUpRight = TvIcon::regular(0xE092);
-    static constexpr TvIcon arrowUUpLeft = TvIcon::regular(0xE08A);
+    static constexpr TvIcon arrowSquareOut = TvIcon::regular(0xE5DE).directed();
+    static constexpr TvIcon arrowUpRight = TvIcon::regular(0xE092).directed();
+    static constexpr TvIcon arrowUUpLeft = TvIcon::regular(0xE08A).directed();
     static constexpr TvIcon bank = TvIcon::regular(0xE0B4);
     static constexpr TvIcon barcode = TvIcon::regular(0xE0B8);
     static constexpr TvIcon batteryWarning = TvIcon::regular(0xE0C8);
@@ -30,8 +32,8 @@ public:
     static constexpr TvIcon car = TvIcon::regular(0xE112);
     static constexpr TvIcon calendarBlank = TvIcon::regular(0xE10A);
     static constexpr TvIcon caretDown = TvIcon::regular(0xE136);
-    static constexpr TvIcon caretLeft = TvIcon::regular(0xE138);
-    static constexpr TvIcon caretRight = TvIcon::regular(0xE13A);
+    static constexpr TvIcon caretLeft = TvIcon::regular(0xE138).directed();
+    static constexpr TvIcon caretRight = TvIcon::regular(0xE13A).directed();
     static constexpr TvIcon caretUp = TvIcon::regular(0xE13C);
     static constexpr TvIcon chartLine = TvIcon::regular(0xE154);
     static constexpr TvIcon chartLineUp = TvIcon::regular(0xE156);
@@ -77,7 +79,7 @@ public:
     static constexpr TvIcon lightbulb = TvIcon::regular(0xE2DC);
     static constexpr TvIcon lightning = TvIcon::regular(0xE2DE);
     static constexpr TvIcon link = TvIcon::regular(0xE2E2);
-    static constexpr TvIcon listNumbers = TvIcon::regular(0xE2F6);
+    static constexpr TvIcon listNumbers = TvIcon::regular(0xE2F6).directed();
     static constexpr TvIcon lock = TvIcon::regular(0xE2FA);
     static constexpr TvIcon magnifyingGlass = TvIcon::regular(0xE30C);
     static constexpr TvIcon mapPin = TvIcon::regular(0xE316);
@@ -110,8 +112,8 @@ public:
     static constexpr TvIcon shieldWarning = TvIcon::regular(0xE412);
     static constexpr TvIcon shieldCheck = TvIcon::regular(0xE40C);
     static constexpr TvIcon shoppingCart = TvIcon::regular(0xE41E);
-    static constexpr TvIcon signIn = TvIcon::regular(0xE428);
-    static constexpr TvIcon signOut = TvIcon::regular(0xE42A);
+    static constexpr TvIcon signIn = TvIcon::regular(0xE428).directed();
+    static constexpr TvIcon signOut = TvIcon::regular(0xE42A).directed();
     static constexpr TvIcon sparkle = TvIcon::regular(0xE6A2);
     static constexpr TvIcon speakerHigh = TvIcon::regular(0xE44A);
     static constexpr TvIcon spinnerGap = TvIcon::regular(0xE66C);

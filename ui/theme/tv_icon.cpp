@@ -21,7 +21,7 @@ QFont TvIcon::font(qreal pixelSize) const
 QPixmap TvIcon::pixmap(int pixelSize, const QColor& color, Qt::LayoutDirection direction, qreal devicePixelRatio) const
 {
     pixelSize = qMax(1, pixelSize);
-    const bool mirrored = direction == Qt::RightToLeft;
+    const bool mirrored = mirrorsIn(direction);
     // Drawn once into an image and flipped as a bitmap: the mirrored icon is then pixel for
     // pixel the mirror of the upright one, which a flipped painter does not guarantee.
     const QString key = pixmapKey(u'I', quint32(codePoint_), qint32(pixelSize), quint32(color.rgba()), devicePixelRatio,

@@ -1,6 +1,7 @@
 #include "features/repairs/detail/repair_hero_card.h"
 
 #include "core/format/fmt.h"
+#include "core/utils/bidi.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/widgets/warranty_picker.h"
 #include "ui/kit/buttons/pressable.h"
@@ -193,7 +194,8 @@ QWidget* RepairHeroCard::buildPills_(const Json& repair, const RepairDetailActio
     if (claimOf > 0) {
         auto* pill = new GlassPill(
             AppIcons::arrowUUpLeft,
-            TextKey("warranty.claim_of", {{QStringLiteral("t"), QStringLiteral("#%1").arg(claimOf)}}), TvColor(kAmber));
+            TextKey("warranty.claim_of", {{QStringLiteral("t"), ltrRun(QStringLiteral("#%1").arg(claimOf))}}),
+            TvColor(kAmber));
         pills_.append(pill);
         auto* press = new Pressable(pill);
         press->setObjectName(QStringLiteral("claim"));

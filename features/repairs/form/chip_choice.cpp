@@ -1,5 +1,6 @@
 #include "features/repairs/form/chip_choice.h"
 
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "ui/kit/buttons/choice_chip.h"
@@ -174,7 +175,7 @@ void ChipSearchSheet::refill_(const QString& text)
     if (canAdd_ && !query_.isEmpty() && !exact) {
         Json add = Json::object();
         add["__add"] = query_.toStdString();
-        addRow_ = sheetRow(list_, TextKey("repair_form.qa_add_named", {{QStringLiteral("n"), query_}}),
+        addRow_ = sheetRow(list_, TextKey("repair_form.qa_add_named", {{QStringLiteral("n"), isolated(query_)}}),
                            AppIcons::plusBold, AppColors::primary, add);
         rows->addWidget(addRow_);
         rows_.append(addRow_);

@@ -1,5 +1,6 @@
 #include "features/repairs/form/device_step.h"
 
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/form/chip_choice.h"
@@ -12,12 +13,14 @@
 #include "ui/kit/feedback/progress_line.h"
 #include "ui/kit/layout/section_title.h"
 #include "ui/kit/layout/tile_grid.h"
+#include "ui/kit/paint/data_text.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/network_image.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -110,8 +113,14 @@ protected:
         p.setFont(f);
         p.setPen(chosen_ ? AppColors::white.color() : add_ ? AppColors::primary.color() : AppColors::ink.color());
         const QRectF textBox(box.left() + 6, box.top() + box.height() * 0.62, box.width() - 12, box.height() * 0.34);
-        const QStringList lines = wrapTextLines(name_.text(), f, int(textBox.width()), 2);
-        p.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+        const QString name = name_.text();
+        const Qt::LayoutDirection own = textDirection(name, layoutDirection());
+        const qreal lineH = QFontMetricsF(f).height();
+        QRectF lineBox(textBox.left(), textBox.top(), textBox.width(), lineH);
+        for (const QString& line : wrapTextLines(name, f, int(textBox.width()), 2)) {
+            paintDataText(p, lineBox, line, layoutDirection(), Qt::AlignHCenter | Qt::AlignTop, own);
+            lineBox.translate(0, lineH);
+        }
     }
 
 private:

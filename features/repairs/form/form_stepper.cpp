@@ -173,8 +173,7 @@ void FormStepper::paintEvent(QPaintEvent*)
         const TvIcon icon = done ? AppIcons::checkBold : kLooks[i].icon;
         const int iconSize = done ? 18 : int(17 + 4 * currentShare);
         const QColor iconColor = done ? AppColors::darkFixed.color() : v >= 0.5 ? mixColor(faint, lime, v) : faint;
-        // A check mark reads the same way in both directions.
-        icon.paint(p, circle, iconSize, iconColor, done ? Qt::LeftToRight : dir);
+        icon.paint(p, circle, iconSize, iconColor, dir);
 
         const bool current = i == current_;
         p.setFont(labelFont(current));

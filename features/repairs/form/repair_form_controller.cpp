@@ -8,6 +8,7 @@
 #include "core/state/notices.h"
 #include "core/state/translation.h"
 #include "core/storage/protector.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "core/utils/latin_digits.h"
@@ -491,7 +492,7 @@ QCoro::Task<> RepairFormController::save()
     const auto upload = uploadPhoto;
     Navigation::close(adding ? std::any(repairId) : std::any(true));
     try {
-        Notices::success(adding ? tx(QStringLiteral("repair_form.created"), {{QStringLiteral("t"), track}})
+        Notices::success(adding ? tx(QStringLiteral("repair_form.created"), {{QStringLiteral("t"), ltrRun(track)}})
                                 : tx(QStringLiteral("repair_form.updated")));
     } catch (...) {
     }

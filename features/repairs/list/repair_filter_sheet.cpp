@@ -11,6 +11,7 @@
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/lists/pill_tabs.h"
 #include "ui/kit/overlays/app_overlay.h"
+#include "ui/kit/overlays/sheet_scroll.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
@@ -45,8 +46,11 @@ RepairFilterSheet::RepairFilterSheet(QString sort, std::optional<Json> tech, std
     if (lookups_)
         buildTechSection_(column);
     buildDates_(column);
+    const int actions = column->count();
     column->addSpacing(6);
     column->addLayout(buildButtons_());
+    // A short window scrolls the filters; the buttons stay in view.
+    scrollAboveActions(column, actions);
 
     onLanguageChange(this, [this] { showDates_(); });
     showDates_();

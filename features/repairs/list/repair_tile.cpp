@@ -6,6 +6,7 @@
 #include "core/utils/bidi.h"
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/i18n/language_follow.h"
+#include "ui/kit/paint/data_text.h"
 #include "ui/kit/views/status_chip.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
@@ -31,14 +32,13 @@ QRectF place(const QRectF& area, const QRectF& r, Qt::LayoutDirection direction)
     return QRectF(area.left() + area.right() - r.right(), r.top(), r.width(), r.height());
 }
 
+// One line in `font` and `color`; `own` is the text's direction, Auto for data.
 void text(QPainter& p, const QRectF& box, const QString& s, const QFont& font, const QColor& color, Qt::Alignment align,
-          Qt::LayoutDirection direction)
+          Qt::LayoutDirection screen, Qt::LayoutDirection own = Qt::LayoutDirectionAuto)
 {
     p.setFont(font);
     p.setPen(color);
-    p.setLayoutDirection(direction);
-    const QFontMetricsF fm(font);
-    p.drawText(box, align | Qt::AlignVCenter, fm.elidedText(s, Qt::ElideRight, box.width()));
+    paintDataText(p, box, s, screen, align, own);
 }
 
 } // namespace
@@ -88,7 +88,7 @@ void RepairTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection d
     const qreal totalW = QFontMetricsF(totalFont).horizontalAdvance(this->total) + 2;
     qreal y = area.top();
     const QRectF totalBox(area.right() - totalW, y, totalW, 22);
-    text(p, place(area, totalBox, dir), this->total, totalFont, AppColors::ink.color(), Qt::AlignLeading,
+    text(p, place(area, totalBox, dir), this->total, totalFont, AppColors::ink.color(), Qt::AlignLeading, dir,
          Qt::LeftToRight);
     text(p, place(area, QRectF(x, y, std::max<qreal>(0, w - totalW - 8), 22), dir), name, nameFont,
          AppColors::ink.color(), Qt::AlignLeading, dir);
@@ -108,18 +108,18 @@ void RepairTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection d
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(od, 0.10));
         p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-        text(p, pill, overdueText, tagFont, od, Qt::AlignHCenter, dir);
+        text(p, pill, overdueText, tagFont, od, Qt::AlignHCenter, dir, dir);
     }
     const qreal dueW = QFontMetricsF(small).horizontalAdvance(due) + 2;
     const QRectF dueBox(area.right() - dueW, y, dueW, chip.height());
-    text(p, place(area, dueBox, dir), due, small, AppColors::muted.color(), Qt::AlignLeading, dir);
+    text(p, place(area, dueBox, dir), due, small, AppColors::muted.color(), Qt::AlignLeading, dir, dir);
     AppIcons::calendarBlank.paint(p, place(area, QRectF(dueBox.left() - 18, y, 14, chip.height()), dir), 13,
                                   AppColors::muted.color(), dir);
     y += chip.height() + 6;
 
     if (!remaining.isEmpty())
         text(p, place(area, QRectF(x, y, w, 18), dir), remaining, AppTextStyles::font(TextRole::note, QFont::Bold),
-             AppColors::warning.color(), Qt::AlignLeading, dir);
+             AppColors::warning.color(), Qt::AlignLeading, dir, dir);
     p.restore();
 }
 

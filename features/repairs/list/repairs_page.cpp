@@ -27,6 +27,7 @@
 #include "ui/kit/lists/paged_search.h"
 #include "ui/kit/lists/pill_tabs.h"
 #include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/paint/data_text.h"
 #include "ui/kit/views/status_chip.h"
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
@@ -72,13 +73,13 @@ std::array<QRectF, 7> columns(const QRectF& area, Qt::LayoutDirection dir)
     return out;
 }
 
+// One cell line; `own` is the text's direction, Auto for data, and `align` is in `screen` direction.
 void line(QPainter& p, const QRectF& box, const QString& s, const QFont& font, const QColor& color,
-          Qt::LayoutDirection dir, Qt::Alignment align = Qt::AlignLeading)
+          Qt::LayoutDirection screen, Qt::LayoutDirection own, Qt::Alignment align = Qt::AlignLeading)
 {
     p.setFont(font);
     p.setPen(color);
-    p.setLayoutDirection(dir);
-    p.drawText(box, align | Qt::AlignVCenter, QFontMetricsF(font).elidedText(s, Qt::ElideRight, box.width()));
+    paintDataText(p, box, s, screen, align, own);
 }
 
 // What a table row paints, in the language of the moment.
@@ -181,16 +182,14 @@ private:
         const auto lower = [](const QRectF& c) { return QRectF(c.left(), c.top() + 32, c.width(), 18); };
         const auto whole = [](const QRectF& c) { return c; };
 
-        line(p, whole(cols[0]), l.row.track, bold, AppColors::primary.color(), Qt::LeftToRight,
-             dir == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft | Qt::AlignAbsolute);
-        line(p, upper(cols[1]), l.row.clientName, bold, ink, dir);
-        line(p, lower(cols[1]), l.row.clientPhone, small, muted, Qt::LeftToRight,
-             dir == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft | Qt::AlignAbsolute);
+        line(p, whole(cols[0]), l.row.track, bold, AppColors::primary.color(), dir, Qt::LeftToRight);
+        line(p, upper(cols[1]), l.row.clientName, bold, ink, dir, Qt::LayoutDirectionAuto);
+        line(p, lower(cols[1]), l.row.clientPhone, small, muted, dir, Qt::LeftToRight);
         const bool problem = !l.row.problem.isEmpty();
         line(p, problem ? upper(cols[2]) : whole(cols[2]), l.device,
-             AppTextStyles::font(TextRole::detail, QFont::DemiBold), ink, dir);
+             AppTextStyles::font(TextRole::detail, QFont::DemiBold), ink, dir, Qt::LayoutDirectionAuto);
         if (problem)
-            line(p, lower(cols[2]), l.row.problem, small, muted, dir);
+            line(p, lower(cols[2]), l.row.problem, small, muted, dir, Qt::LayoutDirectionAuto);
 
         QRectF chip = l.chipRect(cols[3]);
         if (dir == Qt::RightToLeft)
@@ -199,18 +198,16 @@ private:
 
         if (l.row.overdueLoose)
             line(p, whole(cols[4]), l.due, AppTextStyles::font(TextRole::note, QFont::Bold),
-                 AppColors::status(QStringLiteral("overdue")).color(), dir);
+                 AppColors::status(QStringLiteral("overdue")).color(), dir, dir);
         else
-            line(p, whole(cols[4]), l.due, small, muted, dir);
+            line(p, whole(cols[4]), l.due, small, muted, dir, dir);
 
-        const Qt::Alignment end =
-            dir == Qt::RightToLeft ? Qt::AlignLeft | Qt::AlignAbsolute : Qt::AlignRight | Qt::AlignAbsolute;
         const bool owed = !l.remaining.isEmpty();
         line(p, owed ? upper(cols[5]) : whole(cols[5]), l.total,
-             AppTextStyles::font(TextRole::detail, QFont::ExtraBold), ink, Qt::LeftToRight, end);
+             AppTextStyles::font(TextRole::detail, QFont::ExtraBold), ink, dir, Qt::LeftToRight, Qt::AlignTrailing);
         if (owed)
             line(p, lower(cols[5]), l.remaining, AppTextStyles::font(TextRole::note, QFont::Bold),
-                 AppColors::warning.color(), Qt::LeftToRight, end);
+                 AppColors::warning.color(), dir, Qt::LeftToRight, Qt::AlignTrailing);
     }
 
     std::function<bool()> serviceLabels_;
@@ -238,7 +235,7 @@ protected:
                                                          "repairs.col_device", "repairs.col_status",
                                                          "repairs.col_due",    "repairs.col_total"};
         for (std::size_t i = 0; i < keys.size(); ++i)
-            line(p, cols[i], tx(QString::fromLatin1(keys[i])), font, AppColors::muted.color(), dir,
+            line(p, cols[i], tx(QString::fromLatin1(keys[i])), font, AppColors::muted.color(), dir, dir,
                  i == 5 ? Qt::AlignTrailing : Qt::AlignLeading);
     }
 };

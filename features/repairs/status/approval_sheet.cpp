@@ -10,6 +10,7 @@
 #include "ui/kit/fields/money_input.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/overlays/sheet_scroll.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/icon_tile.h"
 #include "ui/theme/app_colors.h"
@@ -140,6 +141,7 @@ ApprovalSheet::ApprovalSheet(const Json& repair, QWidget* parent)
     column->addWidget(priceHint);
     column->addSpacing(4);
 
+    const int actions = column->count();
     for (const ModeLook& m : modes()) {
         const QString mode = QString::fromLatin1(m.mode);
         auto* card = new ApprovalModeCard(mode, !m.needsPhone || phone, [this, mode] { send_(mode); });
@@ -151,6 +153,8 @@ ApprovalSheet::ApprovalSheet(const Json& repair, QWidget* parent)
         noPhone_->setMaxLines(2);
         column->addWidget(noPhone_);
     }
+    // A short window scrolls the price; the ways to send it stay in view.
+    scrollAboveActions(column, actions);
 }
 
 ApprovalSheet::~ApprovalSheet() = default;

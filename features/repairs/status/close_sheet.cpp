@@ -11,6 +11,7 @@
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/overlays/sheet_scroll.h"
 #include "ui/kit/paint/hairline.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
@@ -65,7 +66,10 @@ CloseSheet::CloseSheet(const Json& body, QWidget* parent) : QWidget(parent), clo
     if (close_.parts > 0)
         column->addLayout(buildParts_());
     buildTotals_(column);
+    const int actions = column->count();
     buildActions_(column);
+    // A short window scrolls the figures; the buttons stay in view.
+    scrollAboveActions(column, actions);
 
     refresh_();
     onLanguageChange(this, [this] { refresh_(); });

@@ -1,6 +1,7 @@
 #include "features/repairs/status/delivery_sheet.h"
 
 #include "core/format/fmt.h"
+#include "core/utils/bidi.h"
 #include "features/repairs/status/amount_row.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/fields/app_text_field.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/overlays/sheet_scroll.h"
 #include "ui/kit/paint/hairline.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_colors.h"
@@ -42,7 +44,10 @@ DeliverySheet::DeliverySheet(const Json& repair, QWidget* parent)
                     amounts_.currency);
     buildPayment_(column);
     buildRest_(column);
+    const int actions = column->count();
     buildActions_(column);
+    // A short window scrolls the amounts; the buttons stay in view.
+    scrollAboveActions(column, actions);
 
     refresh_();
     // The note is built from the amount and the name: set again in a new language.
@@ -123,7 +128,7 @@ void DeliverySheet::refresh_()
     note_->setVisible(rest > 0);
     noteText_->setText(amounts_.hasClient
                            ? UiText(TextKey("delivery.note", {{QStringLiteral("amount"), restText},
-                                                              {QStringLiteral("name"), amounts_.clientName}}))
+                                                              {QStringLiteral("name"), isolated(amounts_.clientName)}}))
                            : UiText(TextKey("delivery.no_client")));
     deliver_->setLabel(TextKey(rest <= 0 ? "delivery.deliver" : "delivery.deliver_account"));
     deliver_->setEnabled(amounts_.canDeliver(typed()));

@@ -7,6 +7,7 @@
 #include "core/state/notices.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/bidi.h"
 #include "core/utils/error_log.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/list/repairs_controller.h"
@@ -339,8 +340,9 @@ QCoro::Task<Json> runStatusChange(Json repair, StatusFlowSteps steps)
             list->patch(*rowId, statusRowPatch(code, reply));
     }
     const QString label = JsonRead::str(reply, "status_label");
-    Notices::success(tx(QStringLiteral("repair.status_changed"),
-                        {{QStringLiteral("s"), label.isEmpty() ? tx(QStringLiteral("status.") + code) : label}}));
+    Notices::success(
+        tx(QStringLiteral("repair.status_changed"),
+           {{QStringLiteral("s"), label.isEmpty() ? tx(QStringLiteral("status.") + code) : isolated(label)}}));
 
     co_await reachOutAfterChange(repair, code, reply, steps);
     co_return reply;

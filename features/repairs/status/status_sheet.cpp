@@ -13,6 +13,7 @@
 #include "ui/kit/motion/stagger_effect.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/overlays/sheet_scroll.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/icon_tile.h"
 #include "ui/theme/app_colors.h"
@@ -96,6 +97,7 @@ StatusSheet::StatusSheet(const QString& current, const QString& clientName, QWid
         column->addWidget(option);
     }
 
+    const int actions = column->count();
     column->addSpacing(6);
     auto* waRow = new QHBoxLayout;
     waRow->setSpacing(12);
@@ -111,6 +113,8 @@ StatusSheet::StatusSheet(const QString& current, const QString& clientName, QWid
     waRow->addWidget(switch_, 0, Qt::AlignVCenter);
     setStartEndMargins(waRow, 4, 0, 0, 0);
     column->addLayout(waRow);
+    // A short window scrolls the statuses; the WhatsApp switch stays in view.
+    scrollAboveActions(column, actions);
 }
 
 void StatusSheet::showEvent(QShowEvent* event)

@@ -294,6 +294,49 @@ private Q_SLOTS:
         QCOMPARE(s->noteTexts(), texts);
     }
 
+    void numberFieldsTakeOnlyNumbers_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("price with a letter") << "price"
+                                             << "12,5x"
+                                             << "12,5";
+        QTest::newRow("time with a unit") << "minutes"
+                                          << "30m"
+                                          << "30";
+        QTest::newRow("time with a point") << "minutes"
+                                           << "1.5"
+                                           << "15";
+    }
+    // What a field cannot hold is not taken, and a price that still cannot be read is said at
+    // the field: nothing is sent and no "Saved" is shown for a value that would be dropped.
+    void numberFieldsTakeOnlyNumbers()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        FaultSheet* s = openSheet(13);
+        QVERIFY(s);
+        click(s->noteButton());
+        AppTextField* target = field == QLatin1String("price") ? s->priceField() : s->minutesField();
+        auto* line = qobject_cast<QLineEdit*>(target->editor());
+        QVERIFY(line);
+        QTest::keyClicks(line, typed);
+        QCOMPARE(line->text(), kept);
+
+        auto* price = qobject_cast<QLineEdit*>(s->priceField()->editor());
+        price->selectAll();
+        QTest::keyClicks(price, QStringLiteral("1.2.3"));
+        bo_.log().clear();
+        click(s->saveButton());
+        QVERIFY(bo_.settle());
+        QCOMPARE(requestsOf(bo_, "note"), 0);
+        QVERIFY(s->noteForm()->isVisibleTo(s));
+        QCOMPARE(s->priceField()->shownError(), std::optional<QString>(QStringLiteral("Enter a number")));
+    }
+
     void theNoteFormSavesAndKeepsWhatFailed()
     {
         QVERIFY(f_.signIn(QStringLiteral("admin")));

@@ -128,8 +128,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, fromApplication);
 
-        // Odd room around the glyph, so that a placement that is not mirrored shows.
-        IconLabel label(AppIcons::status(QStringLiteral("pending")), 32, AppColors::ink);
+        // Odd room around the glyph, so that a placement that is not mirrored shows; a chevron,
+        // since only an icon that points somewhere mirrors.
+        IconLabel label(AppIcons::caretRight, 32, AppColors::ink);
         label.setFixedSize(41, 36);
         const QImage ltr = render(label);
         QVERIFY(solidPixel(ltr) != 0);

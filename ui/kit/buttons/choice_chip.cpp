@@ -1,6 +1,7 @@
 #include "ui/kit/buttons/choice_chip.h"
 
 #include "ui/kit/i18n/language_follow.h"
+#include "ui/kit/paint/data_text.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 
@@ -164,12 +165,10 @@ void ChoiceChip::paintEvent(QPaintEvent*)
             iconBox.moveLeft(width() - iconBox.right());
             textBox.moveLeft(width() - textBox.right());
         }
-        // A check mark reads the same way in both directions.
-        const bool check = kind_ == Kind::filter && selected_;
-        g.paint(p, iconBox, kIconSize, glyphColor, check ? Qt::LeftToRight : dir);
+        g.paint(p, iconBox, kIconSize, glyphColor, dir);
     }
     p.setFont(chipFont());
     p.setPen(ink);
-    p.setLayoutDirection(dir);
-    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, label_.text());
+    // A chip often names data (a fault, an accessory): its text keeps its own direction.
+    paintDataText(p, textBox, label_.text(), dir);
 }

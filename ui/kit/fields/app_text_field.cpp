@@ -77,6 +77,22 @@ void setPlaceholderColour(QWidget* w)
     w->setPalette(pal);
 }
 
+// The characters a field of `type` may hold; none for free text.
+std::optional<QRegularExpression> allowedCharacters(KeyboardType type)
+{
+    switch (type) {
+    case KeyboardType::number:
+        return QRegularExpression(QStringLiteral("[0-9]"));
+    case KeyboardType::decimal:
+        // Either separator: the shop's staff type the one of their keyboard.
+        return QRegularExpression(QStringLiteral("[0-9.,]"));
+    case KeyboardType::phone:
+        return QRegularExpression(QStringLiteral("[0-9+()\\- ]"));
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 AppTextField::AppTextField(Obs<QString>& controller, QWidget* parent)
@@ -223,6 +239,10 @@ void AppTextField::applyFormatters_()
     // A password keeps its digits exactly as typed.
     if (!obscure_)
         chain << latinDigitsInput();
+    // A number, decimal or phone field takes only what such a value holds, so a typo never
+    // reaches a value that is later read as nothing.
+    if (const std::optional<QRegularExpression> allowed = allowedCharacters(keyboard_))
+        chain << allowCharacters(*allowed);
     chain << formatters_;
     if (lineFormatting_)
         lineFormatting_->setFormatters(chain);
@@ -233,6 +253,14 @@ void AppTextField::applyFormatters_()
 void AppTextField::applyDirection_()
 {
     const Qt::LayoutDirection dir = ltr_ ? Qt::LeftToRight : layoutDirection();
+    // A phone reads left to right as a whole in every language: the dialling code, then the
+    // number typed right after it, never "33+" at one end and the number at the other.
+    const bool wholeLtr = ltr_ && (keyboard_ == KeyboardType::phone || !prefix_->text().isEmpty());
+    if (wholeLtr)
+        frame_->setLayoutDirection(Qt::LeftToRight);
+    else
+        frame_->unsetLayoutDirection();
+    prefix_->setForceLtr(ltr_);
     // Absolute, because a line edit otherwise aligns by the direction of its own content.
     const Qt::Alignment start = Qt::AlignAbsolute | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     if (line_) {
@@ -355,6 +383,8 @@ void AppTextField::setKeyboardType(KeyboardType type)
 {
     keyboard_ = type;
     applyHints_();
+    applyFormatters_();
+    applyDirection_();
 }
 
 void AppTextField::setObscure(bool obscure)
@@ -419,6 +449,7 @@ void AppTextField::setPrefixText(const QString& text)
     prefix_->setText(text);
     prefix_->setVisible(!text.isEmpty());
     frame_->setLeading(text.isEmpty() ? nullptr : prefix_);
+    applyDirection_();
 }
 
 void AppTextField::setInputFormatters(TextInputFormatters formatters)

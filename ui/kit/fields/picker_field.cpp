@@ -4,6 +4,7 @@
 #include "ui/kit/buttons/activation.h"
 #include "ui/kit/buttons/ink_ripple.h"
 #include "ui/kit/motion/kit_tween.h"
+#include "ui/kit/paint/data_text.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
@@ -230,8 +231,8 @@ void PickerField::paintEvent(QPaintEvent*)
         const QFont f = valueFont();
         p.setFont(f);
         p.setPen(value_ ? AppColors::ink.color() : AppColors::faint.color());
-        p.drawText(visual(textBox), Qt::AlignVCenter | Qt::AlignLeading,
-                   QFontMetricsF(f).elidedText(text, Qt::ElideRight, textBox.width()));
+        // A picked value is data (a client, a device, a city): it keeps its own direction.
+        paintDataText(p, visual(textBox), text, dir);
     }
 
     if (error_) {

@@ -8,13 +8,18 @@
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -24,6 +29,10 @@ constexpr int kIconSize = 15;
 constexpr int kInnerGap = 6;
 constexpr int kBadgePadH = 7;
 constexpr int kBadgeHeight = 18;
+// How far the fade at an edge with more pills beyond it reaches.
+constexpr int kEdgeFade = 36;
+// Pixels the strip moves for one notch of a mouse wheel.
+constexpr int kWheelStep = 90;
 
 QFont labelFont()
 {
@@ -36,6 +45,95 @@ QFont badgeFont()
 }
 
 } // namespace
+
+// A plain mouse has only the vertical wheel: over the strip it moves the strip sideways, down
+// towards the end. A strip that fits, or has reached its end, leaves the wheel to the page.
+class SidewaysWheel : public QObject {
+public:
+    SidewaysWheel(QScrollBar* bar, QObject* parent) : QObject(parent), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return QObject::eventFilter(watched, event);
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const auto along = [](const QPoint& d) { return std::abs(d.x()) > std::abs(d.y()) ? d.x() : d.y(); };
+        const QPoint pixels = wheel->pixelDelta();
+        const int step = !pixels.isNull() ? along(pixels) : along(wheel->angleDelta()) * kWheelStep / 120;
+        const int before = bar_->value();
+        if (bar_->maximum() > 0 && step != 0)
+            bar_->setValue(before - step);
+        if (bar_->value() == before) {
+            wheel->ignore();
+            return false;
+        }
+        wheel->accept();
+        return true;
+    }
+
+private:
+    QScrollBar* bar_;
+};
+
+// A drag along the strip scrolls it, as on a touch screen; the press it began with taps nothing.
+class DragScroll : public QObject {
+public:
+    DragScroll(QWidget* strip, QScrollBar* bar, Activation* activation)
+        : QObject(strip), strip_(strip), bar_(bar), activation_(activation)
+    {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::LeftButton) {
+                startX_ = press->globalPosition().x();
+                startValue_ = bar_->value();
+                armed_ = true;
+                dragging_ = false;
+            }
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* move = static_cast<QMouseEvent*>(event);
+            if (!armed_ || !(move->buttons() & Qt::LeftButton))
+                break;
+            const qreal dx = move->globalPosition().x() - startX_;
+            if (!dragging_ && std::abs(dx) < QApplication::startDragDistance())
+                break;
+            if (!dragging_ && activation_)
+                activation_->cancel();
+            dragging_ = true;
+            // The strip follows the pointer; in right to left its end lies to the left.
+            const bool rtl = strip_->layoutDirection() == Qt::RightToLeft;
+            bar_->setValue(startValue_ + int(std::lround(rtl ? dx : -dx)));
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            armed_ = false;
+            if (dragging_) {
+                dragging_ = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* strip_;
+    QScrollBar* bar_;
+    QPointer<Activation> activation_;
+    qreal startX_ = 0;
+    int startValue_ = 0;
+    bool armed_ = false;
+    bool dragging_ = false;
+};
 
 // Every pill of the strip, painted; each pill eases between its two looks on its own.
 class PillStrip : public QWidget {
@@ -106,9 +204,43 @@ protected:
         QWidget::changeEvent(e);
     }
 
+    // A strip wider than its area fades out at each edge past which more pills lie, so that a
+    // cut pill reads as "more this way" rather than as the strip's end.
     void paintEvent(QPaintEvent*) override
     {
+        const QRect visible = visibleRegion().boundingRect();
+        const bool moreLeft = visible.left() > 0;
+        const bool moreRight = visible.right() < width() - 1;
+        if (visible.isEmpty() || (!moreLeft && !moreRight)) {
+            QPainter p(this);
+            paintPills_(p);
+            return;
+        }
+        const qreal dpr = devicePixelRatioF();
+        QImage layer(visible.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(dpr);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.translate(-visible.topLeft());
+            paintPills_(lp);
+            lp.resetTransform();
+            lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            const qreal fade = std::min(0.5, qreal(kEdgeFade) / visible.width());
+            QLinearGradient mask(0, 0, visible.width(), 0);
+            mask.setColorAt(0, moreLeft ? Qt::transparent : Qt::black);
+            mask.setColorAt(fade, Qt::black);
+            mask.setColorAt(1 - fade, Qt::black);
+            mask.setColorAt(1, moreRight ? Qt::transparent : Qt::black);
+            lp.fillRect(QRect(QPoint(0, 0), visible.size()), mask);
+        }
         QPainter p(this);
+        p.drawImage(visible.topLeft(), layer);
+    }
+
+private:
+    void paintPills_(QPainter& p) const
+    {
         p.setRenderHint(QPainter::Antialiasing);
         const Qt::LayoutDirection dir = layoutDirection();
         for (int i = 0; i < pills_.size(); ++i) {
@@ -156,7 +288,6 @@ protected:
         }
     }
 
-private:
     static int labelWidth_(const PillSpec& pill)
     {
         return int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(pill.label)));
@@ -225,6 +356,11 @@ PillTabsBase::PillTabsBase(QWidget* parent) : QScrollArea(parent), strip_(new Pi
     // The area fills the strip it is given; the selected pill's shadow lies under it.
     strip_->setAutoFillBackground(false);
     setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    // The edge fades follow the scroll position.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, strip_, qOverload<>(&QWidget::update));
+    viewport()->installEventFilter(new SidewaysWheel(horizontalScrollBar(), this));
+    // Installed after the strip's own activation, so it sees a press's moves first.
+    strip_->installEventFilter(new DragScroll(strip_, horizontalScrollBar(), strip_->findChild<Activation*>()));
 }
 
 void PillTabsBase::setPills(const QList<PillSpec>& pills, int selected)

@@ -6,6 +6,7 @@
 #include "ui/kit/fields/search_field.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
+#include "ui/kit/paint/data_text.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
@@ -189,14 +190,12 @@ public:
         qreal y = box.center().y() - textH / 2;
         p.setFont(lf);
         p.setPen(AppColors::ink.color());
-        p.drawText(visual(QRectF(x, y, textW, lm.height())), Qt::AlignVCenter | Qt::AlignLeading,
-                   lm.elidedText(r.label, Qt::ElideRight, textW));
+        paintDataText(p, visual(QRectF(x, y, textW, lm.height())), r.label, dir);
         if (!r.subtitle.isEmpty()) {
             y += lm.height() + kSubGap;
             p.setFont(sf);
             p.setPen(AppColors::muted.color());
-            p.drawText(visual(QRectF(x, y, textW, sm.height())), Qt::AlignVCenter | Qt::AlignLeading,
-                       sm.elidedText(r.subtitle, Qt::ElideRight, textW));
+            paintDataText(p, visual(QRectF(x, y, textW, sm.height())), r.subtitle, dir);
         }
         p.restore();
     }

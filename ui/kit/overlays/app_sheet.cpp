@@ -3,6 +3,7 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_theme.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,10 +11,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 constexpr QSizeF kHandle(36, 4);
 constexpr int kHandleTop = 10;
+
+// Runs `react` when the watched widget's layout asks to be done again.
+class OnLayoutRequest : public QObject {
+public:
+    OnLayoutRequest(QObject* parent, std::function<void()> react) : QObject(parent), react_(std::move(react)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            react_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> react_;
+};
 } // namespace
 
 OverlayOptions appSheetOverlay()
@@ -38,6 +57,19 @@ SheetFrame::SheetFrame(QWidget* content, SheetOptions options, QWidget* parent)
     layout->setSpacing(0);
     if (content_)
         layout->addWidget(content_);
+    // A sheet as tall as its content follows it when it grows or shrinks (a question shown, a
+    // line added), keeping its bottom edge; the overlay places it only when it opens.
+    installEventFilter(new OnLayoutRequest(this, [this] {
+        if (dragging_ || !parentWidget() || options_.height != SheetOptions::Height::Fit)
+            return;
+        const int area = parentWidget()->height();
+        const int h = std::clamp(heightForWidth(width()), std::min(minimumHeight(), area), area);
+        if (h == height())
+            return;
+        QRect g = geometry();
+        g.setTop(g.bottom() + 1 - h);
+        setGeometry(g);
+    }));
 }
 
 int SheetFrame::areaHeight_() const

@@ -1,5 +1,6 @@
 #include "ui/kit/paint/text_line.h"
 
+#include "core/utils/bidi.h"
 #include "core/utils/shown_text.h"
 
 #include <QEvent>
@@ -166,28 +167,6 @@ int TextLine::heightForWidth(int width) const
     return int(std::ceil(lineStep_() * linesFor(width).size()));
 }
 
-namespace {
-
-// The direction of the text's first strong letter, else `fallback`: a Latin shop name in an
-// Arabic screen keeps its ellipsis at its own end ("Kestrel Pho…", not "…Kestrel Pho").
-Qt::LayoutDirection baseDirection(const QString& text, Qt::LayoutDirection fallback)
-{
-    for (const QChar c : text) {
-        switch (c.direction()) {
-        case QChar::DirL:
-            return Qt::LeftToRight;
-        case QChar::DirR:
-        case QChar::DirAL:
-            return Qt::RightToLeft;
-        default:
-            break;
-        }
-    }
-    return fallback;
-}
-
-} // namespace
-
 void TextLine::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -204,7 +183,7 @@ void TextLine::paintEvent(QPaintEvent*)
         const QRectF r(0, y + lead, width(), fm.height());
         const Qt::Alignment h = QStyle::visualAlignment(dir, alignment_ & Qt::AlignHorizontal_Mask);
         QTextOption option(h | Qt::AlignAbsolute | Qt::AlignVCenter);
-        option.setTextDirection(forceLtr_ ? Qt::LeftToRight : baseDirection(line, dir));
+        option.setTextDirection(forceLtr_ ? Qt::LeftToRight : textDirection(line, dir));
         option.setWrapMode(QTextOption::NoWrap);
         p.drawText(r, line, option);
         y += step;

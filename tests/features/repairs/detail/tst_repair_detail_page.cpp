@@ -9,6 +9,7 @@
 #include "core/state/locator.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/detail/repair_client_card.h"
@@ -585,7 +586,7 @@ private Q_SLOTS:
         QCOMPARE(pills.size(), 5);
         QVERIFY(pills.at(2) == QStringLiteral("Emre"));
         QVERIFY2(pills.at(3).endsWith(QStringLiteral("from the day of delivery")), qPrintable(pills.at(3)));
-        QCOMPARE(pills.at(4), QStringLiteral("Warranty repair of #5001"));
+        QCOMPARE(pills.at(4), QStringLiteral("Warranty repair of ") + ltrRun(QStringLiteral("#5001")));
         QCOMPARE(hero->findChild<TextLine*>(QStringLiteral("deviceTitle"))->text(), QStringLiteral("—"));
 
         // Print opens the print page with the id; the claim pill the earlier repair's detail.

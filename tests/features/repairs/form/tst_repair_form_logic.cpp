@@ -11,6 +11,7 @@
 #include "core/storage/app_storage.h"
 #include "core/storage/kv_container.h"
 #include "core/storage/protector.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/form/repair_form_controller.h"
@@ -183,8 +184,8 @@ private Q_SLOTS:
                                    [&](const Json& r) { return JsonRead::intv(r, "r_id") == id; });
             },
             3000));
-        QVERIFY(noticeTexts().contains(
-            QStringLiteral("Repair #%1 saved").arg(JsonRead::str(bo_.shop().data()["repairs"].back(), "track"))));
+        QVERIFY(noticeTexts().contains(QStringLiteral("Repair #%1 saved")
+                                           .arg(ltrRun(JsonRead::str(bo_.shop().data()["repairs"].back(), "track")))));
 
         // Then the detail opens.
         QVERIFY(QTest::qWaitFor([&] { return currentName(nav_.get()) == QLatin1String("/repairs/detail"); }, 3000));

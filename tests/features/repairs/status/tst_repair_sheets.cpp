@@ -1,7 +1,8 @@
 // The sheets of a status change offscreen: what the status sheet offers and its WhatsApp switch;
 // the delivery sheet's reading of the typed amount, its clamp and its gate without a client; the
 // close-out sheet's refund question and totals; the approval sheet's price text, its offered
-// modes and its request over real HTTP; the WhatsApp sheet's rows; and the pictures of each
+// modes and its request over real HTTP; the WhatsApp sheet's rows; a sheet taller than the window
+// scrolling with its buttons in view, and following its content's height; and the pictures of each
 // sheet in light, dark and right to left.
 #include "core/session/session_service.h"
 #include "core/state/translation.h"
@@ -31,6 +32,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QtTest>
 
 namespace {
@@ -254,6 +257,97 @@ private Q_SLOTS:
         QCOMPARE(*result->value, (Json{{"pay_full", 1}, {"pay_method", "cash"}}));
     }
 
+    // The client's name keeps its own direction inside the translated sentence ("@name's account").
+    void theNoteSetsTheClientsNameApart()
+    {
+        auto result = open<std::optional<Json>>(showDeliverySheet(ticket(100, 7)));
+        auto* sheet = shown<DeliverySheet>();
+        QVERIFY(sheet);
+        const QString note = sheet->noteText()->text();
+        QVERIFY2(note.contains(QChar(0x2068) + QStringLiteral("Ada Yılmaz") + QChar(0x2069)), qPrintable(note));
+    }
+
+    void aSheetTallerThanTheWindowScrolls_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("height");
+        QTest::newRow("close-out at 560") << "close" << 560;
+        QTest::newRow("delivery") << "delivery" << 360;
+        QTest::newRow("status") << "status" << 360;
+    }
+    // In a short window the sheet's body scrolls: nothing in it is squeezed below its height,
+    // and its buttons stay whole inside the window.
+    void aSheetTallerThanTheWindowScrolls()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, height);
+        root_->resize(1380, height);
+        QWidget* sheet = nullptr;
+        QList<QWidget*> actions;
+        if (which == QLatin1String("close")) {
+            open<std::optional<Json>>(showCloseSheet(
+                {{"currency", "TRY"}, {"paid", 100}, {"total", 300}, {"status", "cancelled"}, {"parts", 2}}));
+            auto* close = shown<CloseSheet>();
+            QVERIFY(close);
+            sheet = close;
+            actions = {close->okButton(), close->skipButton()};
+        } else if (which == QLatin1String("delivery")) {
+            open<std::optional<Json>>(showDeliverySheet(ticket(100, 7)));
+            auto* delivery = shown<DeliverySheet>();
+            QVERIFY(delivery);
+            sheet = delivery;
+            actions = {delivery->deliverButton(), delivery->fullButton()};
+        } else {
+            open<std::optional<QString>>(showStatusSheet(QStringLiteral("ready"), QStringLiteral("Ada Yılmaz")));
+            auto* status = shown<StatusSheet>();
+            QVERIFY(status);
+            sheet = status;
+            actions = {status->whatsappSwitch()};
+        }
+        QTRY_COMPARE(sheet->parentWidget()->geometry().bottom() + 1, root_->height());
+        auto* scroll = sheet->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        for (TextLine* line : scroll->widget()->findChildren<TextLine*>()) {
+            if (!line->isVisibleTo(sheet))
+                continue;
+            const int wanted =
+                line->hasHeightForWidth() ? line->heightForWidth(line->width()) : line->sizeHint().height();
+            QVERIFY2(line->height() >= wanted, qPrintable(line->text()));
+        }
+        for (QWidget* action : actions) {
+            const QRect r(action->mapTo(root_.get(), QPoint()), action->size());
+            QVERIFY2(root_->rect().contains(r), action->metaObject()->className());
+            QVERIFY(action->height() >= action->minimumSizeHint().height());
+        }
+    }
+
+    // A sheet whose body grows (the refund question comes back) is placed again at its new
+    // height instead of squeezing what it holds.
+    void aSheetFitsAgainWhenItGrows()
+    {
+        open<std::optional<Json>>(showCloseSheet(
+            {{"currency", "TRY"}, {"paid", 100}, {"total", 300}, {"status", "cancelled"}, {"parts", 0}}));
+        auto* sheet = shown<CloseSheet>();
+        QVERIFY(sheet);
+        QWidget* frame = sheet->parentWidget();
+        QTRY_COMPARE(frame->geometry().bottom() + 1, root_->height());
+        const int taller = frame->height();
+        // Without the question it is shorter...
+        type(sheet->feeField(), QStringLiteral("100"));
+        QTRY_VERIFY(!sheet->refundBox()->isVisibleTo(sheet));
+        QTRY_VERIFY(frame->height() < taller);
+        QTRY_COMPARE(frame->height(), frame->heightForWidth(frame->width()));
+        const int shorter = frame->height();
+        // ...and with it back as tall as it is again.
+        type(sheet->feeField(), QStringLiteral("20"));
+        QTRY_VERIFY(sheet->refundBox()->isVisibleTo(sheet));
+        QTRY_VERIFY(frame->height() > shorter);
+        QTRY_COMPARE(frame->height(), frame->heightForWidth(frame->width()));
+        QCOMPARE(frame->geometry().bottom() + 1, root_->height());
+        QTRY_VERIFY(sheet->refundBox()->height() >= sheet->refundBox()->minimumSizeHint().height());
+    }
+
     void theCloseOutAsksAboutWhatWasPaidAboveTheFee_data()
     {
         QTest::addColumn<double>("paid");
@@ -423,16 +517,20 @@ private Q_SLOTS:
         struct Shot {
             const char* name;
             std::function<void()> show;
+            // The window's size when not the usual one.
+            QSize window = {};
+        };
+        const auto closeOut = [] {
+            detached(showCloseSheet(
+                {{"currency", "TRY"}, {"paid", 100}, {"total", 300}, {"status", "cancelled"}, {"parts", 2}}));
         };
         const QList<Shot> shots{
             {"repair_status_sheet",
              [] { detached(showStatusSheet(QStringLiteral("progress"), QStringLiteral("Ada Yılmaz"))); }},
             {"repair_delivery_sheet", [] { detached(showDeliverySheet(ticket(100, 7))); }},
-            {"repair_close_sheet",
-             [] {
-                 detached(showCloseSheet(
-                     {{"currency", "TRY"}, {"paid", 100}, {"total", 300}, {"status", "cancelled"}, {"parts", 2}}));
-             }},
+            {"repair_close_sheet", closeOut},
+            // Taller than a short window: its body scrolls above its buttons.
+            {"repair_close_sheet_560", closeOut, QSize(1380, 560)},
             {"repair_approval_sheet", [] { detached(showApprovalSheet(ticket(100, 7))); }},
             {"repair_whatsapp_sheet", [] { detached(showWhatsAppSheet(kWhatsApp, QStringLiteral("ready"))); }},
         };
@@ -442,6 +540,8 @@ private Q_SLOTS:
                 [&]() -> std::unique_ptr<Navigator> {
                     root_.reset();
                     root_ = freshRoot();
+                    if (shot.window.isValid())
+                        root_->resize(shot.window);
                     shot.show();
                     QTest::qWait(50);
                     return std::move(root_);

@@ -10,6 +10,7 @@
 #include "core/state/text_tables.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/bidi.h"
 #include "core/utils/json_read.h"
 #include "features/repairs/list/repairs_controller.h"
 #include "features/repairs/status/repair_status_flow.h"
@@ -350,7 +351,7 @@ private Q_SLOTS:
             QCOMPARE(patched["is_overdue"], Json(true));
         const QString label = JsonRead::str(reply, "status_label");
         QCOMPARE(texts(Notices::Kind::Success),
-                 QStringList{tx(QStringLiteral("repair.status_changed"), {{QStringLiteral("s"), label}})});
+                 QStringList{tx(QStringLiteral("repair.status_changed"), {{QStringLiteral("s"), isolated(label)}})});
     }
 
     void theToastNamesTheStatusWithoutALabel()
