@@ -48,12 +48,6 @@ double numberOf(const Json& body, const char* key)
     return v.is_string() ? QString::fromStdString(v.get<std::string>()).toDouble() : 0;
 }
 
-bool isRole(const DemoShop& shop, const DemoSession& s, std::initializer_list<const char*> roles)
-{
-    const QString role = DemoShop::textOf(shop.user(s.userId), "role");
-    return std::any_of(roles.begin(), roles.end(), [&](const char* r) { return role == QLatin1String(r); });
-}
-
 int addCustomer(DemoShop& shop, const DemoSession& s, const Json& fields)
 {
     Json& customers = listIn(shop.data(), "customers");
@@ -260,8 +254,6 @@ HttpResponse customerSearch(DemoShop& shop, const HttpRequest& r, const DemoSess
             break;
     }
     return Envelope::ok({{"data", data}});
-}
-
 }
 
 } // namespace

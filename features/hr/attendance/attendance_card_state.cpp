@@ -21,12 +21,6 @@ std::function<qint64()>& elapsedClock()
     return clock;
 }
 
-// A data text inside a translated line keeps its own direction.
-QString isolated(const QString& text)
-{
-    return QChar(0x2068) + text + QChar(0x2069);
-}
-
 QString twoDigits(qint64 n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
