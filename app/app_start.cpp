@@ -6,6 +6,7 @@
 #include "app/views/build_error_view.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
+#include "core/format/fmt.h"
 #include "core/net/net_status.h"
 #include "core/net/trusted_roots.h"
 #include "core/platform/desktop_preferences.h"
@@ -100,6 +101,11 @@ QList<AppStart::Step> AppStart::steps(QWidget* view)
              session->setRestartHook(&AppStart::restartAtSplash);
              session->setSignedOutHook(&AppStart::landAtLogin);
              ApiClient::I().onMaintenance = [](std::optional<Json> info) { MaintenanceController::open(info); };
+             // An amount written without a currency is in the signed-in store's.
+             Fmt::setCurrencyProvider([] {
+                 const SessionService* s = SessionService::I();
+                 return s ? s->currency() : QString();
+             });
          }},
         {QStringLiteral("notifications"),
          [] {

@@ -5,6 +5,7 @@
 #include "app/root_view.h"
 #include "app/views/build_error_view.h"
 #include "core/api/api_client.h"
+#include "core/format/fmt.h"
 #include "core/net/net_status.h"
 #include "core/net/trusted_roots.h"
 #include "core/platform/app_entry.h"
@@ -92,7 +93,7 @@ private Q_SLOTS:
     {
         // A stored dark mode and profile show whether the theme and the session read the store.
         AppStorage::setThemeMode(QStringLiteral("dark"));
-        AppStorage::setProfile(Json{{"user", {{"id", 3}}}});
+        AppStorage::setProfile(Json{{"user", {{"id", 3}}}, {"store", {{"currency", "EUR"}}}});
         TempStore::restart();
 
         QWidget view;
@@ -136,6 +137,8 @@ private Q_SLOTS:
         QVERIFY(Locator::isRegistered<UpdateCheck>());
         QVERIFY(!Locator::remove<UpdateCheck>()); // permanent
         QVERIFY(ApiClient::I().onMaintenance);
+        // An amount without a currency is written in the store's.
+        QVERIFY2(Fmt::money(12).contains(QStringLiteral("€")), qPrintable(Fmt::money(12)));
 
         auto* rootView = view.findChild<RootView*>();
         QVERIFY(rootView);

@@ -449,6 +449,8 @@ private Q_SLOTS:
         const auto back = qScopeGuard([] { Translation::instance().setLanguage(QStringLiteral("en")); });
         QTRY_COMPARE(page->card()->title()->text(), monthTitle(thisMonth().addMonths(-1)));
         QVERIFY(page->card()->title()->text() != englishMonth(thisMonth().addMonths(-1)));
+        // The chips take the widths of their new texts in the layout pass the switch asks for.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QStringList arabic = page_test::visibleTexts(root_.get());
         for (const char* key : {"nav.expenses", "expenses.add", "expenses.title_field", "expenses.amount",
                                 "expenses.cat_bills", "pay_method.title", "common.save"}) {
