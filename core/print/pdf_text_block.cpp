@@ -53,19 +53,25 @@ QSizeF PdfTextBlock::measure(const PdfLayoutContext& context, double maxWidth)
         if (!kept.endsWith(QChar::LineSeparator))
             kept += QChar::LineSeparator;
     }
-    QString rest = text.mid(layout_->lineAt(most - 1).textStart());
+    // One line holds far fewer characters than this: what lies beyond it is cut anyway.
+    constexpr qsizetype kOneLineAtMost = 2048;
+    QString rest = text.mid(layout_->lineAt(most - 1).textStart(), kOneLineAtMost);
     rest.replace(QChar::LineSeparator, QLatin1Char(' '));
     const QFontMetricsF metrics(font, PdfTextMetrics::device());
-    // Measured without the layout's design metrics: a cut that still wraps is made a little shorter.
-    for (double room = maxWidth * k; room > 0; room *= 0.9) {
+    // Measured without the layout's design metrics: a cut that still wraps is made a little
+    // shorter, a few times at most.
+    double room = maxWidth * k;
+    for (int tries = 0; tries < 8; ++tries, room *= 0.9) {
         size = layOut_(kept + metrics.elidedText(rest, Qt::ElideRight, room), font, maxWidth);
         if (layout_->lineCount() <= most)
-            break;
+            return size;
     }
-    return size;
+    // Lines that wrap whatever the cut (a column narrower than a letter): only the first are laid
+    // out, the rest of the text is left out.
+    return layOut_(text, font, maxWidth, most);
 }
 
-QSizeF PdfTextBlock::layOut_(const QString& text, const QFont& font, double maxWidth)
+QSizeF PdfTextBlock::layOut_(const QString& text, const QFont& font, double maxWidth, int lineCap)
 {
     constexpr double k = PdfTextMetrics::kUnitsPerPoint;
     layout_ = std::make_unique<QTextLayout>(text, font, PdfTextMetrics::device());
@@ -86,6 +92,8 @@ QSizeF PdfTextBlock::layOut_(const QString& text, const QFont& font, double maxW
         line.setPosition(QPointF(0, y));
         y += line.height();
         widest = std::max(widest, line.naturalTextWidth());
+        if (lineCap > 0 && layout_->lineCount() >= lineCap)
+            break;
     }
     layout_->endLayout();
     return QSizeF(std::min(widest / k, maxWidth), y / k);

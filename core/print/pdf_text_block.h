@@ -38,7 +38,8 @@ protected:
     QSizeF measure(const PdfLayoutContext& context, double maxWidth) override;
 
 private:
-    QSizeF layOut_(const QString& text, const QFont& font, double maxWidth);
+    // `lineCap` > 0: no more lines than that, the rest of the text in none.
+    QSizeF layOut_(const QString& text, const QFont& font, double maxWidth, int lineCap = 0);
 
     QString text_;
     PdfTextStyle style_;

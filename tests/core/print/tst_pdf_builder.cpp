@@ -182,6 +182,27 @@ private Q_SLOTS:
         }
     }
 
+    // A cut text whose rest wraps however short it is made (beside an amount wider than the page,
+    // its column is narrower than a letter) keeps to its lines instead of trying for ever.
+    void aCutTextNarrowerThanALetterKeepsToItsLines()
+    {
+        PdfTextStyle style{10, false};
+        style.maxLines = 2;
+        auto cut = std::make_shared<PdfTextBlock>(QStringLiteral("x ").repeated(400), style);
+        auto whole = std::make_shared<PdfTextBlock>(QStringLiteral("x ").repeated(400), PdfTextStyle{10, false});
+        auto wide = text(QString(300, QLatin1Char('9')));
+        auto column = std::make_shared<PdfColumn>(QList<PdfNodePtr>{
+            std::make_shared<PdfRow>(QList<PdfRowItem>{{cut, 1}, {wide, 0}}, 3),
+            std::make_shared<PdfRow>(QList<PdfRowItem>{{whole, 1}, {text(QString(300, QLatin1Char('9'))), 0}}, 3)});
+        PdfDocument doc(PdfText::theme());
+        doc.addPage({PdfPageFormat{120, 80, QMarginsF(4, 4, 4, 4)}, Qt::LeftToRight, column, false});
+        QVERIFY(doc.toPdf().startsWith("%PDF"));
+        QVERIFY(cut->size().height() > 0);
+        // Two lines of the cut text against the hundreds its whole copy wraps to.
+        QVERIFY2(cut->size().height() * 50 < whole->size().height(),
+                 qPrintable(QStringLiteral("%1 / %2").arg(cut->size().height()).arg(whole->size().height())));
+    }
+
     void emptyDocumentIsAnError()
     {
         PdfDocument doc(PdfText::theme());
