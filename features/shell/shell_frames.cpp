@@ -48,6 +48,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -824,6 +825,17 @@ WideFrame::WideFrame(ShellController* controller, QWidget* content, QWidget* par
     list->setSpacing(6);
     scroll->setWidget(items_);
     side->addWidget(scroll, 1);
+    scroll_ = scroll;
+    // The range grows as the entries are laid out; a kept place applies once it fits.
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (pendingScroll_ < 0)
+            return;
+        scroll_->verticalScrollBar()->setValue(std::min(pendingScroll_, max));
+        if (max >= pendingScroll_)
+            pendingScroll_ = -1;
+    });
+    // The user's own scrolling ends the wait for the kept place.
+    connect(scroll->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { pendingScroll_ = -1; });
     auto* support = new QWidget;
     auto* supportPad = new QVBoxLayout(support);
     supportPad->setContentsMargins(14, 0, 14, 10);
@@ -860,6 +872,18 @@ void WideFrame::syncEntries_(const SessionService& session, const QString& curre
                 list->addWidget(entry_(new SideItem(item, current == item.route), false));
             list->addStretch(1);
         });
+}
+
+int WideFrame::sidebarScroll() const
+{
+    return pendingScroll_ >= 0 ? pendingScroll_ : scroll_->verticalScrollBar()->value();
+}
+
+void WideFrame::keepSidebarScroll(int y)
+{
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    bar->setValue(y);
+    pendingScroll_ = bar->value() == y ? -1 : y;
 }
 
 void WideFrame::fitSidebar_()

@@ -14,6 +14,7 @@
 
 class Navigator;
 class QBoxLayout;
+class QScrollArea;
 class SessionService;
 class ShellController;
 class Subscription;
@@ -66,6 +67,11 @@ public:
     WideFrame(ShellController* controller, QWidget* content, QWidget* parent = nullptr);
     bool isWide() const override { return true; }
     QWidget* sidebar() const { return sidebar_; }
+    // How far the sidebar's entries are scrolled.
+    int sidebarScroll() const;
+    // Scrolls the entries to `y` once they are laid out that tall: a frame built again in place
+    // of another (a new language) keeps the old one's place.
+    void keepSidebarScroll(int y);
 
 protected:
     void syncEntries_(const SessionService& session, const QString& current) override;
@@ -74,6 +80,8 @@ protected:
 private:
     void fitSidebar_();
     QWidget* sidebar_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    int pendingScroll_ = -1;
     QWidget* items_ = nullptr;
     QWidget* header_ = nullptr;
 };

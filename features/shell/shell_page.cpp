@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <optional>
+
 ShellPage::ShellPage(RouteFactory sections, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("shellPage"));
@@ -108,6 +110,10 @@ void ShellPage::chooseFrame_(bool rebuild)
     if (frame_ && frame_->isWide() == wide && !rebuild)
         return;
     auto* col = static_cast<QVBoxLayout*>(layout());
+    // A frame built again at the same width keeps the place its sidebar was scrolled to.
+    std::optional<int> sidebarScroll;
+    if (auto* old = qobject_cast<WideFrame*>(frame_.data()); old && wide)
+        sidebarScroll = old->sidebarScroll();
     if (frame_) {
         frame_->release(this);
         QWidget* old = frame_->parentWidget();
@@ -119,6 +125,8 @@ void ShellPage::chooseFrame_(bool rebuild)
                              : static_cast<ShellFrame*>(new PhoneFrame(controller_, scope_));
     frame_ = frame;
     col->addWidget(new AuroraBackground(frame), 1);
+    if (sidebarScroll)
+        static_cast<WideFrame*>(frame)->keepSidebarScroll(*sidebarScroll);
 }
 
 void ShellPage::resizeEvent(QResizeEvent* event)

@@ -55,6 +55,15 @@ void OverlayLayer::place_()
     content_->setGeometry(r);
 }
 
+bool OverlayLayer::event(QEvent* event)
+{
+    // The content asks for another size (a field's message appeared): it is placed again, so
+    // that it grows rather than squeezing what it holds.
+    if (event->type() == QEvent::LayoutRequest)
+        place_();
+    return QWidget::event(event);
+}
+
 void OverlayLayer::paintEvent(QPaintEvent*)
 {
     QColor c = options_.barrierColor;

@@ -1,4 +1,5 @@
-// The widget style of the application: Fusion, which draws from the palette the theme sets.
+// The widget style of the application: Fusion, which draws from the palette the theme sets, with
+// the check box drawn in the theme's shapes: a rounded box, filled and ticked when checked.
 #pragma once
 
 #include <QProxyStyle>
@@ -16,4 +17,9 @@ public:
 
     void polish(QPalette& palette) override;
     using QProxyStyle::polish;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
 };

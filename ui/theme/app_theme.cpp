@@ -125,16 +125,14 @@ QString AppTheme::styleSheet()
              .arg(css(AppColors::card), css(AppColors::ink), css(AppColors::border))
              .arg(kMenuRadius)
              .arg(css(AppColors::tint));
-    // Check boxes and radio buttons.
+    // Radio buttons; a check box's box and tick are drawn by AppStyle, since a style sheet's
+    // indicator rule has no way to draw the tick.
     s += QStringLiteral(
-             "QCheckBox::indicator { width: 18px; height: 18px; border: %1 solid %2; border-radius: 4px;"
-             " background: transparent; }\n"
-             "QCheckBox::indicator:checked { background: %3; border-color: %3; }\n"
-             "QRadioButton::indicator { width: 18px; height: 18px; border: 2px solid %2;"
+             "QRadioButton::indicator { width: 18px; height: 18px; border: 2px solid %1;"
              " border-radius: 9px; background: transparent; }\n"
-             "QRadioButton::indicator:checked { border-color: %3; background: qradialgradient("
-             "cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 %3, stop:0.45 %3, stop:0.5 transparent); }\n")
-             .arg(px(kCheckboxSide), css(radio(false)), css(radio(true)));
+             "QRadioButton::indicator:checked { border-color: %2; background: qradialgradient("
+             "cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 %2, stop:0.45 %2, stop:0.5 transparent); }\n")
+             .arg(css(radio(false)), css(radio(true)));
     // Tabs, dividers, progress.
     s += QStringLiteral("QTabBar::tab { color: %1; background: transparent; padding: 10px 16px;"
                         " border-bottom: 1px solid %2; font-size: %5px; font-weight: %6; }\n"

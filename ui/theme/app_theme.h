@@ -31,6 +31,8 @@ public:
     static constexpr int kMenuRadius = 14;
     static constexpr int kSheetTopRadius = 26;
     static constexpr qreal kCheckboxSide = 1.5;
+    static constexpr int kCheckboxBox = 18;
+    static constexpr int kCheckboxRadius = 4;
     static constexpr int kDividerThickness = 1;
     static constexpr qreal kSelectionOpacity = 0.25;
 

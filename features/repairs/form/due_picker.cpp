@@ -69,8 +69,11 @@ DueTimeView::DueTimeView(QTime start, QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 12);
     edit_ = new QTimeEdit(start, this);
-    edit_->setDisplayFormat(QStringLiteral("HH:mm"));
+    // Hours then minutes, left to right in every language. The direction comes before the
+    // format: a format given to a right-to-left editor is stored with its sections the other way
+    // round ("16:13" for 13:16).
     edit_->setLayoutDirection(Qt::LeftToRight);
+    edit_->setDisplayFormat(QStringLiteral("HH:mm"));
     column->addWidget(edit_);
     column->addLayout(dialogActions(this, &ok_, [this] { AppOverlay::close(this, edit_->time()); }));
 }

@@ -213,7 +213,7 @@ private:
     std::function<bool()> serviceLabels_;
 };
 
-// The table's column names, above its first row.
+// The table's column names, above its first row; never above the empty view.
 class WideHeader : public QWidget {
 public:
     explicit WideHeader(QWidget* parent = nullptr) : QWidget(parent)
@@ -476,7 +476,7 @@ void RepairsPage::layoutFor_(bool wide)
     wide_ = wide;
     if (wide) {
         list_->setDelegate(new WideRowDelegate(serviceLabels_()));
-        list_->setHeader(new WideHeader);
+        list_->setHeader(new WideHeader, PagedListView::HeaderShown::withRows);
     } else {
         list_->setDelegate(new RepairTileDelegate(serviceLabels_()));
         list_->setHeader(nullptr);

@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidgetAction>
 #include <QtTest/QtTest>
 
@@ -525,6 +527,36 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !session_->isActing(); }, 3000));
         QCOMPARE(bo_.log().count(QStringLiteral("staff_login_back")), 1);
         QCOMPARE(f_.signOuts(), 0);
+    }
+
+    void theSidebarKeepsItsPlaceAcrossALanguageSwitch_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("to German") << "de";
+        QTest::newRow("to Arabic, right to left") << "ar";
+    }
+    // A new language builds the frame again; its sidebar opens where the old one was scrolled to.
+    void theSidebarKeepsItsPlaceAcrossALanguageSwitch()
+    {
+        QFETCH(QString, language);
+        signIn(QStringLiteral("admin"));
+        ShellPage* shell = shell_.openShell(1280, 560);
+        QVERIFY(shell);
+        const QPointer<ShellFrame> before = shell->frame();
+        QVERIFY(before && before->isWide());
+        QScrollBar* bar =
+            static_cast<WideFrame*>(before.data())->sidebar()->findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 40);
+        const int y = bar->maximum() / 2;
+        bar->setValue(y);
+
+        Translation::instance().setLanguage(language);
+        QTRY_VERIFY(shell->frame() && shell->frame() != before.data());
+        auto* after = qobject_cast<WideFrame*>(shell->frame());
+        QVERIFY(after);
+        QScrollBar* next = after->sidebar()->findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_COMPARE(next->value(), y);
+        Translation::instance().setLanguage(QStringLiteral("en"));
     }
 
     void entriesFollowThePermissions()

@@ -73,4 +73,7 @@ void OneFieldDialog::confirm()
     std::optional<std::any> value = accept_(text_.get(), *field_);
     if (value)
         AppOverlay::close(this, std::move(*value));
+    else if (QWidget* editor = field_->editor())
+        // A refused value is mended in the field: it keeps (or takes back) the focus.
+        editor->setFocus(Qt::OtherFocusReason);
 }

@@ -95,13 +95,14 @@ ErrorView* PagedListView::errorView() const
     return errorView_;
 }
 
-void PagedListView::setHeader(QWidget* header)
+void PagedListView::setHeader(QWidget* header, HeaderShown when)
 {
     if (header_ && header_ != header) {
         view_->setHeader(nullptr);
         header_->deleteLater();
     }
     header_ = header;
+    headerShown_ = when;
     show_(shown_);
 }
 
@@ -180,25 +181,37 @@ void PagedListView::update_()
         if (next != Shown::error && errorView_)
             errorView_->deleteLater();
         show_(next);
+    } else {
+        // Rows may have come or gone under the same view: a header shown only with rows follows.
+        placeHeader_();
+    }
+}
+
+void PagedListView::placeHeader_()
+{
+    if (!header_)
+        return;
+    if (shown_ == Shown::skeleton) {
+        view_->setHeader(nullptr);
+        if (skeletonColumn_->indexOf(header_) < 0)
+            skeletonColumn_->insertWidget(0, header_);
+        header_->show();
+    } else if (shown_ == Shown::list && (headerShown_ == HeaderShown::always || !source_.listRows().isEmpty())) {
+        skeletonColumn_->removeWidget(header_);
+        if (view_->header() != header_)
+            view_->setHeader(header_);
+    } else {
+        skeletonColumn_->removeWidget(header_);
+        if (view_->header() == header_)
+            view_->setHeader(nullptr);
+        header_->hide();
     }
 }
 
 void PagedListView::show_(Shown shown)
 {
     shown_ = shown;
-    if (header_) {
-        if (shown == Shown::skeleton) {
-            view_->setHeader(nullptr);
-            if (skeletonColumn_->indexOf(header_) < 0)
-                skeletonColumn_->insertWidget(0, header_);
-            header_->show();
-        } else if (shown == Shown::list) {
-            skeletonColumn_->removeWidget(header_);
-            view_->setHeader(header_);
-        } else {
-            header_->hide();
-        }
-    }
+    placeHeader_();
     switch (shown) {
     case Shown::skeleton:
         stack_->setCurrentWidget(skeletonPage_);

@@ -48,8 +48,14 @@ public:
                   QWidget* parent = nullptr);
     ~PagedListView() override;
 
+    // Whether the header shows above the empty view too (a summary card), or only above rows (a
+    // table's column names).
+    enum class HeaderShown {
+        always,
+        withRows
+    };
     // Shown above the rows and above the placeholders, not over the error view. Owned.
-    void setHeader(QWidget* header);
+    void setHeader(QWidget* header, HeaderShown when = HeaderShown::always);
     void setGrid(bool grid, qreal maxCrossAxisExtent = 260, qreal childAspectRatio = 0.78);
     // Another painting of the same rows (a table row in place of a card); the view takes it and
     // every row is prepared again.
@@ -86,6 +92,7 @@ Q_SIGNALS:
 private:
     void update_();
     void show_(Shown shown);
+    void placeHeader_();
     QCoro::Task<> refresh_();
     void rowsArrived_(int first, int count);
 
@@ -100,6 +107,7 @@ private:
     QWidget* errorPage_;
     QPointer<ErrorView> errorView_;
     QPointer<QWidget> header_;
+    HeaderShown headerShown_ = HeaderShown::always;
     QWidget* empty_;
     QAction* refreshAction_;
     int skeletonHeight_ = 0;

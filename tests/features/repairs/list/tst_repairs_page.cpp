@@ -286,6 +286,38 @@ private Q_SLOTS:
         QVERIFY(items(page)->hasSpinner());
     }
 
+    void theColumnHeaderOnlyAboveRows_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("then");
+        QTest::newRow("none, then rows") << 0 << 3;
+        QTest::newRow("rows, then none") << 3 << 0;
+    }
+    // The table's column names stand above rows only: never above the empty view, and they
+    // follow when a reload brings rows or takes them away.
+    void theColumnHeaderOnlyAboveRows()
+    {
+        QFETCH(int, first);
+        QFETCH(int, then);
+        bo_.server().answerJson(QStringLiteral("repairs_list"), 200, canned(first, {{"all", first}}));
+        RepairsPage* page = open(1280, std::nullopt, first > 0);
+        QVERIFY(page);
+        QVERIFY(page->isWide());
+        for (const int rows : {first, then}) {
+            if (rows != first) {
+                bo_.server().clearOverrides();
+                bo_.server().answerJson(QStringLiteral("repairs_list"), 200, canned(rows, {{"all", rows}}));
+                page->controller().load();
+                QTRY_COMPARE(page->list()->model()->rowCount(), rows);
+                QVERIFY(bo_.settle());
+            }
+            QWidget* header = page->list()->header();
+            QVERIFY(header);
+            QCOMPARE(header->isVisible(), rows > 0);
+            QCOMPARE(page->list()->emptyView()->isVisible(), rows == 0);
+        }
+    }
+
     void theChipChangesTheStatusAndTheRowOpensTheRepair()
     {
         RepairsPage* page = open(1280);

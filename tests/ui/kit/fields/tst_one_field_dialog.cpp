@@ -145,6 +145,39 @@ private Q_SLOTS:
         QCOMPARE(*outcome->value, std::optional<QString>(QStringLiteral("NOKIA")));
     }
 
+    void aRefusedValueKeepsTheFieldsHeight_data() { confirmsWithTheAcceptedValue_data(); }
+    // The message comes under the field: the dialog grows to hold it, the field keeps its own
+    // height and the focus, and the message lies inside the dialog.
+    void aRefusedValueKeepsTheFieldsHeight()
+    {
+        QFETCH(bool, byKey);
+        int calls = 0;
+        auto* dialog = nameDialog(&calls);
+        const auto outcome = open(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QLineEdit* edit = editOf(dialog);
+        QTRY_VERIFY(edit->hasFocus());
+        QWidget* box = edit->parentWidget();
+        const int boxHeight = box->height();
+        const int editHeight = edit->height();
+        const int dialogHeight = dialog->height();
+
+        QTest::keyClicks(edit, QStringLiteral("no"));
+        if (byKey)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            page_test::click(dialog->confirmButton());
+        TextLine* error = dialog->field()->errorLine();
+        QTRY_VERIFY(error->isVisible() && error->height() > 0);
+        QTRY_VERIFY(dialog->height() > dialogHeight);
+        QCOMPARE(box->height(), boxHeight);
+        QCOMPARE(edit->height(), editHeight);
+        QVERIFY(error->mapTo(dialog, QPoint(0, error->height())).y() <= dialog->height());
+        QTRY_VERIFY(edit->hasFocus());
+        page_test::click(dialog->cancelButton());
+        QTRY_VERIFY(outcome->finished);
+    }
+
     void cancelClosesWithNothing()
     {
         int calls = 0;
