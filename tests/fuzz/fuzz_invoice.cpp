@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::useOwnHome("invoice");
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Fonts and the PDF writer need the application's font database.
-    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+    // Fonts and the PDF writer need the application's font database. It lives until the process
+    // ends: destroyed among the statics, it would outlive the font cache it clears.
+    new QGuiApplication(*argc, *argv);
     Translation::instance().setTables(TextTables::bundled());
     return 0;
 }
