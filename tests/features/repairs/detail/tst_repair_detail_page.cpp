@@ -247,7 +247,8 @@ private Q_SLOTS:
         QCOMPARE(AppNav::shell()->currentPage(), page);
         QTRY_COMPARE(page->scrollArea()->verticalScrollBar()->value(), scrolled);
         Translation::instance().setLanguage(QStringLiteral("en"));
-        QTRY_VERIFY(details() >= before + 2);
+        // A loaded machine under the sanitizers takes longer than the default five seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(details() >= before + 2, 20000);
         // Every reload of the switch answered before the next test's back office starts.
         QVERIFY(bo_.settle());
         // One reload a switch, however many times the change reaches the page.
