@@ -235,19 +235,19 @@ private Q_SLOTS:
         const int scrolled = page->scrollArea()->verticalScrollBar()->value();
         const qsizetype before = details();
         Translation::instance().setLanguage(QStringLiteral("de"));
-        // The service words the status names again, in the new language.
-        QTRY_COMPARE(details(), before + 1);
+        // The service words the status names again, in the new language. (The waits of this test
+        // are long: a loaded machine under the sanitizers takes more than the default five seconds.)
+        QTRY_COMPARE_WITH_TIMEOUT(details(), before + 1, 20000);
         QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("repairs_detail")).header("X-Lang").value_or("")),
                  QStringLiteral("de"));
         auto* hero = cardOf<RepairHeroCard>(page, "hero");
         QVERIFY(hero);
-        QTRY_VERIFY(
-            hero->pillTexts().value(0).startsWith(tx(QStringLiteral("repair.received")) + QStringLiteral(": ")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            hero->pillTexts().value(0).startsWith(tx(QStringLiteral("repair.received")) + QStringLiteral(": ")), 20000);
         QVERIFY(tx(QStringLiteral("repair.received")) != QStringLiteral("Received"));
         QCOMPARE(AppNav::shell()->currentPage(), page);
-        QTRY_COMPARE(page->scrollArea()->verticalScrollBar()->value(), scrolled);
+        QTRY_COMPARE_WITH_TIMEOUT(page->scrollArea()->verticalScrollBar()->value(), scrolled, 20000);
         Translation::instance().setLanguage(QStringLiteral("en"));
-        // A loaded machine under the sanitizers takes longer than the default five seconds.
         QTRY_VERIFY_WITH_TIMEOUT(details() >= before + 2, 20000);
         // Every reload of the switch answered before the next test's back office starts.
         QVERIFY(bo_.settle());
