@@ -350,6 +350,10 @@ bool SessionService::isAdmin() const
 {
     return role() == QLatin1String("admin");
 }
+bool SessionService::canEditParts() const
+{
+    return !isTechnician();
+}
 QString SessionService::currency() const
 {
     return profileText_("store", "currency");

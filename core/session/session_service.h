@@ -63,6 +63,9 @@ public:
     QString role() const;
     bool isTechnician() const;
     bool isAdmin() const;
+    // Parts, stock and customers are edited by every role but the technician; read at each call,
+    // so a staff switch takes effect at once.
+    bool canEditParts() const;
     QString currency() const;
     QString storeName() const;
     std::optional<QString> logoUrl() const;

@@ -34,22 +34,21 @@ QStringList readableExtensions()
 }
 
 // The picture as it is meant to be seen (turned as its EXIF orientation says), fitted into
-// the square of kMaxSide, never enlarged. Null when the file is no readable image.
-QImage readReduced(const QString& path)
+// the square of `maxSide`, never enlarged. Null when the file is no readable image.
+QImage readReduced(const QString& path, int maxSide)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     // The bound is a square, so it fits the stored orientation as well as the shown one;
     // letting the decoder scale spares decoding a camera photo at full size.
     const QSize stored = reader.size();
-    if (stored.isValid() && (stored.width() > RepairPhoto::kMaxSide || stored.height() > RepairPhoto::kMaxSide))
-        reader.setScaledSize(stored.scaled(RepairPhoto::kMaxSide, RepairPhoto::kMaxSide, Qt::KeepAspectRatio));
+    if (stored.isValid() && (stored.width() > maxSide || stored.height() > maxSide))
+        reader.setScaledSize(stored.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (image.isNull())
         return image;
-    if (image.width() > RepairPhoto::kMaxSide || image.height() > RepairPhoto::kMaxSide)
-        image =
-            image.scaled(RepairPhoto::kMaxSide, RepairPhoto::kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (image.width() > maxSide || image.height() > maxSide)
+        image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (image.hasAlphaChannel()) {
         // JPEG has no transparency: see-through parts turn white rather than black.
         QImage flat(image.size(), QImage::Format_RGB32);
@@ -63,7 +62,7 @@ QImage readReduced(const QString& path)
 }
 
 // The path of a new JPEG file holding `image`, or none when it cannot be written.
-std::optional<QString> writeJpeg(const QImage& image)
+std::optional<QString> writeJpeg(const QImage& image, int quality)
 {
     const QString dir = RepairPhoto::folder();
     if (!QDir().mkpath(dir))
@@ -73,7 +72,7 @@ std::optional<QString> writeJpeg(const QImage& image)
     if (!file.open())
         return std::nullopt;
     QImageWriter writer(&file, "jpeg");
-    writer.setQuality(RepairPhoto::kQuality);
+    writer.setQuality(quality);
     const bool written = writer.write(image) && file.flush();
     file.close();
     if (!written) {
@@ -90,7 +89,7 @@ QString RepairPhoto::folder()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("photos"));
 }
 
-QCoro::Task<std::optional<QString>> pickRepairPhoto()
+QCoro::Task<std::optional<QString>> pickRepairPhoto(PhotoSize size)
 {
     PluginRegistry* registry = PluginRegistry::instance();
     FileSelectorPlugin* picker = registry ? registry->find<FileSelectorPlugin>() : nullptr;
@@ -106,23 +105,24 @@ QCoro::Task<std::optional<QString>> pickRepairPhoto()
     if (!picked || picked->isEmpty())
         co_return std::nullopt;
 
-    const QImage image = readReduced(*picked);
+    const QImage image = readReduced(*picked, size.maxSide);
     if (image.isNull()) {
         Notices::error(tx(QStringLiteral("repair_photo.errors_invalid")));
         co_return std::nullopt;
     }
-    const std::optional<QString> written = writeJpeg(image);
+    const std::optional<QString> written = writeJpeg(image, size.quality);
     if (!written)
         Notices::error(tx(QStringLiteral("err.generic")));
     co_return written;
 }
 
-QCoro::Task<bool> pickAndSendPhoto(QObject* owner, Obs<bool>& busy, std::function<QCoro::Task<bool>(QString)> send)
+QCoro::Task<bool> pickAndSendPhoto(QObject* owner, Obs<bool>& busy, std::function<QCoro::Task<bool>(QString)> send,
+                                   PhotoSize size)
 {
     if (busy.get())
         co_return false;
     QPointer<QObject> self(owner);
-    const std::optional<QString> file = co_await pickRepairPhoto();
+    const std::optional<QString> file = co_await pickRepairPhoto(size);
     if (!file)
         co_return false;
     if (!self) {

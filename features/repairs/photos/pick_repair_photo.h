@@ -22,12 +22,20 @@ constexpr int kQuality = 75;
 QString folder();
 } // namespace RepairPhoto
 
+// How far a picked photo is reduced: the longest side it may keep and its JPEG quality. Callers
+// whose photos are shown smaller or printed (a shop's logo, a product) pass their own.
+struct PhotoSize {
+    int maxSide = RepairPhoto::kMaxSide;
+    int quality = RepairPhoto::kQuality;
+};
+
 // The path of the reduced copy of the picked image, or none when the user cancelled. A failure
 // (no picker, a file that is no readable image, a copy that cannot be written) shows the error
 // toast and gives none.
-QCoro::Task<std::optional<QString>> pickRepairPhoto();
+QCoro::Task<std::optional<QString>> pickRepairPhoto(PhotoSize size = {});
 
 // Picks a photo and hands it to `send`, with `busy` set from the pick's end to the end of `send`;
 // nothing while `busy` is already set or after a cancel. The picked copy is deleted afterwards.
 // `busy` belongs to `owner`: once `owner` is gone, neither is touched. True when `send` said so.
-QCoro::Task<bool> pickAndSendPhoto(QObject* owner, Obs<bool>& busy, std::function<QCoro::Task<bool>(QString)> send);
+QCoro::Task<bool> pickAndSendPhoto(QObject* owner, Obs<bool>& busy, std::function<QCoro::Task<bool>(QString)> send,
+                                   PhotoSize size = {});

@@ -282,6 +282,7 @@ private Q_SLOTS:
         QVERIFY(!token().isEmpty() && token() != owner);
         QVERIFY(session_->isActing());
         QCOMPARE(session_->role(), QStringLiteral("technician"));
+        QVERIFY(!session_->canEditParts());
         QCOMPARE(restarts_, 1);
         QVERIFY(!ApiCache::read(QStringLiteral("owner-entry")));
         QCOMPARE(bo_.log().last(QStringLiteral("staff_login_as")).token(), owner);
@@ -302,6 +303,7 @@ private Q_SLOTS:
         QVERIFY(AppStorage::ownerToken() == std::nullopt);
         QVERIFY(!session_->isActing());
         QCOMPARE(session_->role(), QStringLiteral("admin"));
+        QVERIFY(session_->canEditParts());
         QCOMPARE(restarts_, 0);
     }
 

@@ -91,9 +91,9 @@ class TstPickRepairPhoto : public QObject {
 
     // The picker's answer, or none when it gave none. `clean_` tells whether it finished without
     // throwing, so that a hanging or throwing task never passes for "none".
-    std::optional<QString> pick()
+    std::optional<QString> pick(PhotoSize size = {})
     {
-        auto outcome = runTask(pickRepairPhoto());
+        auto outcome = runTask(pickRepairPhoto(size));
         clean_ = outcome.finished && !outcome.error && outcome.value;
         if (!clean_)
             return std::nullopt;
@@ -135,20 +135,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QSize>("stored");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("camera photo") << "jpg" << QSize(4000, 3000) << QSize(1280, 960);
-        QTest::newRow("portrait") << "png" << QSize(3000, 4000) << QSize(960, 1280);
-        QTest::newRow("small") << "png" << QSize(640, 480) << QSize(640, 480);
-        QTest::newRow("at the bound") << "bmp" << QSize(1280, 1280) << QSize(1280, 1280);
+        QTest::addColumn<int>("maxSide");
+        QTest::newRow("camera photo") << "jpg" << QSize(4000, 3000) << QSize(1280, 960) << RepairPhoto::kMaxSide;
+        QTest::newRow("portrait") << "png" << QSize(3000, 4000) << QSize(960, 1280) << RepairPhoto::kMaxSide;
+        QTest::newRow("small") << "png" << QSize(640, 480) << QSize(640, 480) << RepairPhoto::kMaxSide;
+        QTest::newRow("at the bound") << "bmp" << QSize(1280, 1280) << QSize(1280, 1280) << RepairPhoto::kMaxSide;
+        QTest::newRow("a caller's own bound") << "png" << QSize(2000, 1000) << QSize(800, 400) << 800;
     }
     void aPickedImageIsReducedToFitTheBound()
     {
         QFETCH(QString, format);
         QFETCH(QSize, stored);
         QFETCH(QSize, expected);
+        QFETCH(int, maxSide);
         const QByteArray bytes = encode(halves(stored.width(), stored.height()), format.toLatin1().constData());
         picker_.answer = source(QStringLiteral("picked.") + format, bytes);
 
-        const std::optional<QString> path = pick();
+        const std::optional<QString> path = pick({maxSide, RepairPhoto::kQuality});
         QVERIFY(path);
         QCOMPARE(picker_.calls, 1);
         QCOMPARE(picker_.asked.initialDirectory, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
@@ -168,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(!Toast::current());
     }
 
-    void aSmallPhotoKeepsItsPixelsAtQuality75AndEachPickIsANewFile()
+    void aSmallPhotoKeepsItsPixelsAtTheQualityAskedAndEachPickIsANewFile()
     {
         const QImage picture = halves(640, 480);
         picker_.answer = source(QStringLiteral("small.png"), encode(picture, "png"));
@@ -180,6 +183,12 @@ private Q_SLOTS:
         QFile written(*first);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), encode(picture, "jpeg", 75));
+
+        const std::optional<QString> finer = pick({RepairPhoto::kMaxSide, 88});
+        QVERIFY(finer);
+        QFile finerFile(*finer);
+        QVERIFY(finerFile.open(QIODevice::ReadOnly));
+        QCOMPARE(finerFile.readAll(), encode(picture, "jpeg", 88));
     }
 
     void theExifOrientationIsHonoured()
