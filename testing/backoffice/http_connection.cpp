@@ -10,6 +10,9 @@ constexpr qsizetype kMaxBodyBytes = 64 * 1024 * 1024;
 HttpConnection::HttpConnection(QTcpSocket* socket, QObject* parent) : QObject(parent), socket_(socket)
 {
     socket->setParent(this);
+    // Answers go out whole in one write; without this a keep-alive answer larger than a segment
+    // waited for the client's delayed acknowledgement (about 40 ms each).
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
     connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     // Data may have arrived before we connected (a TLS socket hands over after its handshake).
@@ -166,8 +169,8 @@ void HttpConnection::send(const HttpResponse& response, int trickleMs)
         head += name + ": " + value + "\r\n";
     head += closeAfter_ ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     head += "\r\n";
-    socket_->write(head);
     if (!noBody && trickleMs > 0 && !response.body.isEmpty()) {
+        socket_->write(head);
         trickling_ = response.body;
         if (!trickleTimer_) {
             trickleTimer_ = new QTimer(this);
@@ -177,7 +180,8 @@ void HttpConnection::send(const HttpResponse& response, int trickleMs)
         return;
     }
     if (!noBody)
-        socket_->write(response.body);
+        head += response.body;
+    socket_->write(head);
     finishAnswer();
 }
 
