@@ -18,7 +18,10 @@ import sys
 import tempfile
 import time
 
-crashed_at_exit = set()
+# Starts that did not paint their first frame and exit cleanly, by program: started again, never timed.
+failed_starts = {}
+FIRST_FRAME = "first-frame"
+START_ATTEMPTS = 5
 
 SETTLE_S = 4.0  # splash to the sign-in page, then quiet
 IDLE_CPU_S = 5.0
@@ -76,17 +79,21 @@ def environment(home, base=None, quit_after_first_frame=False):
     return env
 
 
-def start_ms(cmd, env):
-    t0 = time.perf_counter()
-    p = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-    ms = (time.perf_counter() - t0) * 1000.0
-    if p.returncode > 0:
-        raise SystemExit(f"bench: {cmd[0]} exited with {p.returncode}")
-    if p.returncode < 0 and cmd[0] not in crashed_at_exit:
-        # Counted all the same: the first frame was on screen before the quit began.
-        crashed_at_exit.add(cmd[0])
-        sys.stderr.write(f"bench: note: {os.path.basename(cmd[0])} ended by signal {-p.returncode} while quitting\n")
-    return ms
+def start_ms(cmd, env, attempts=START_ATTEMPTS):
+    """The wall time of one start that painted its first frame and exited 0.
+
+    A busy X server now and then refuses a connection and Qt aborts within milliseconds: such a
+    start, or any that did not report its first frame, is started again and counted in
+    failed_starts, so that it can neither shorten nor lengthen the figure."""
+    for _ in range(attempts):
+        t0 = time.perf_counter()
+        p = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=60)
+        ms = (time.perf_counter() - t0) * 1000.0
+        if p.returncode == 0 and FIRST_FRAME in p.stdout.split():
+            return ms
+        name = os.path.basename(cmd[0])
+        failed_starts.setdefault(name, []).append(p.returncode)
+    raise SystemExit(f"bench: {cmd[0]} failed {attempts} starts in a row (exits {failed_starts[name][-attempts:]})")
 
 
 def idle(cmd, env, attempts=3):
@@ -214,6 +221,8 @@ def main():
         rows += program_rows(build, name, pairs)
     print(f"{os.cpu_count()} cores, {pairs} pairs after a warm-up, medians")
     table(rows)
+    for name, exits in sorted(failed_starts.items()):
+        print(f"note: {len(exits)} start(s) of {name} failed and were started again, untimed (exits {exits})")
 
 
 if __name__ == "__main__":

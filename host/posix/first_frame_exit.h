@@ -1,10 +1,13 @@
 // For the start-up benchmark only (bench/, `make bench`): with TOLVAREN_QUIT_AFTER_FIRST_FRAME set,
-// the application quits as soon as its window has painted its first frame.
+// the application quits as soon as its window has painted its first frame, and says so on stdout:
+// the benchmark times only starts that got that far and then exited cleanly.
 #pragma once
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+
+#include <cstdio>
 
 inline void QuitAfterFirstFrameIfAsked(QWidget* window)
 {
@@ -23,7 +26,14 @@ inline void QuitAfterFirstFrameIfAsked(QWidget* window)
             if (event->type() == QEvent::Paint && watched->isWidgetType()
                 && static_cast<QWidget*>(watched)->window() == window_) {
                 QCoreApplication::instance()->removeEventFilter(this);
-                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [] {
+                        std::fputs("first-frame\n", stdout);
+                        std::fflush(stdout);
+                        QCoreApplication::quit();
+                    },
+                    Qt::QueuedConnection);
             }
             return false;
         }

@@ -23,6 +23,7 @@ int main(int argc, char** argv)
 
     // Guarded, so that an exception from an event handler is logged instead of aborting.
     GuardedApplication application(argc, argv);
+    ReleaseDisplayProbe();
     // The window decides when the run ends, as on Windows.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvaren"));

@@ -37,12 +37,18 @@ QList<QByteArray> candidatePlatforms(int argc, const char* const* argv, QByteArr
     return names;
 }
 
+xcb_connection_t* heldProbe = nullptr;
+
 bool x11DisplayAnswers(const QByteArray& display)
 {
     xcb_connection_t* connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
     const bool ok = connection && xcb_connection_has_error(connection) == 0;
-    if (connection)
+    if (ok) {
+        ReleaseDisplayProbe();
+        heldProbe = connection;
+    } else if (connection) {
         xcb_disconnect(connection);
+    }
     return ok;
 }
 
@@ -71,4 +77,12 @@ std::string UnusableDisplayPlatform(int argc, const char* const* argv)
     }
     tried.chop(2);
     return "no usable display: tried " + tried.toStdString();
+}
+
+void ReleaseDisplayProbe()
+{
+    if (heldProbe) {
+        xcb_disconnect(heldProbe);
+        heldProbe = nullptr;
+    }
 }

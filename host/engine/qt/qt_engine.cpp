@@ -46,6 +46,9 @@ std::unique_ptr<QtEngine> QtEngine::create(const TvEngineProperties& properties)
         }
 #endif
         engine->ownedApplication_ = std::make_unique<GuardedApplication>(applicationArgc, applicationArgv);
+#ifndef _WIN32
+        ReleaseDisplayProbe();
+#endif
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::cerr << "tolvaren: the engine needs a widget application" << std::endl;
         return nullptr;

@@ -50,12 +50,17 @@ QString XServer::start(bool* missing)
     return {};
 }
 
-void XServer::stop()
+void XServer::letGo()
 {
     if (c_) {
         xcb_disconnect(c_);
         c_ = nullptr;
     }
+}
+
+void XServer::stop()
+{
+    letGo();
     if (xvfb_.state() != QProcess::NotRunning) {
         xvfb_.terminate();
         if (!xvfb_.waitForFinished(10000)) {

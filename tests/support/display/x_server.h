@@ -23,6 +23,11 @@ public:
     QString start(bool* missing);
     void stop();
 
+    // Closes the program's own connection, leaving the server with no client of ours, as a bare
+    // Xvfb under xvfb-run is (such a server resets when its last client leaves). grab and close
+    // answer nothing afterwards.
+    void letGo();
+
     // ":<n>", for DISPLAY.
     QByteArray display() const { return display_; }
 
