@@ -44,6 +44,7 @@ void SpinnerClock::start()
     if (turning_)
         return;
     turning_ = true;
+    parked_ = false;
     since_.start();
     sync_();
 }
@@ -70,12 +71,19 @@ bool SpinnerClock::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == target_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         sync_();
+    // Whatever brings a parked spinner's area into view (a scroll, a resize, new rows) repaints the
+    // target: the painting goes on from there.
+    if (watched == target_ && event->type() == QEvent::Paint && parked_ && turning_ && area_
+        && !(area_() & target_->rect()).isEmpty()) {
+        parked_ = false;
+        sync_();
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void SpinnerClock::sync_()
 {
-    const bool ticking = turning_ && target_ && target_->isVisible();
+    const bool ticking = turning_ && !parked_ && target_ && target_->isVisible();
     if (ticking == ticking_)
         return;
     ticking_ = ticking;
@@ -110,6 +118,12 @@ void SpinnerClock::frame_()
         return;
     }
     const QRect r = area_() & target_->rect();
-    if (!r.isEmpty())
-        target_->update(r);
+    if (r.isEmpty()) {
+        // Out of sight (a spinner row scrolled away): no frames, no wake-ups, until a paint of
+        // the target shows the area again.
+        parked_ = true;
+        sync_();
+        return;
+    }
+    target_->update(r);
 }

@@ -22,8 +22,9 @@ class SpinnerClock : public QObject {
 public:
     static constexpr int kFrameMs = 16;
 
-    // Repaints `area()` of `target` on every frame (all of it when no area is given, or when
-    // the area is empty nothing that frame). The clock watches the target being shown and hidden.
+    // Repaints `area()` of `target` on every frame (all of it when no area is given). While the
+    // area is empty the clock takes no frames; the next paint of the target that shows the area
+    // starts them again. The clock watches the target being shown and hidden.
     explicit SpinnerClock(QWidget* target, std::function<QRect()> area = {});
     ~SpinnerClock() override;
 
@@ -31,7 +32,7 @@ public:
     void start();
     void stop();
     bool isTurning() const { return turning_; }
-    // Frames arrive now: turning, and the target is visible.
+    // Frames arrive now: turning, the target is visible and so is the area.
     bool isTicking() const { return ticking_; }
     // Milliseconds since the last start (0 before the first one).
     qint64 elapsed() const { return since_.isValid() ? since_.elapsed() : 0; }
@@ -52,4 +53,5 @@ private:
     QElapsedTimer since_;
     bool turning_ = false;
     bool ticking_ = false;
+    bool parked_ = false;
 };

@@ -143,7 +143,8 @@ private Q_SLOTS:
     }
 
     // A view that paints its own spinner gets repaints of the area it names, and none while
-    // that area is empty (a spinner row scrolled away).
+    // that area is empty (a spinner row scrolled away): then no frames run at all, until a paint
+    // of the view (a scroll) shows the area again.
     void clockRepaintsOnlyItsArea()
     {
         QWidget view;
@@ -161,7 +162,17 @@ private Q_SLOTS:
 
         area = QRect(0, 300, 40, 30); // outside the view
         QCOMPARE(paintsDuring(&view, 120), 0);
-        QVERIFY(clock.isTicking());
+        QVERIFY(clock.isTurning());
+        QVERIFY(!clock.isTicking());
+        QVERIFY(!SpinnerClock::framesRunning());
+
+        area = QRect(20, 100, 40, 30);
+        view.update();
+        QTRY_VERIFY(clock.isTicking());
+        PaintCounter again(&view);
+        QTest::qWait(150);
+        QVERIFY(again.paints >= 4);
+        QCOMPARE(again.painted, area);
         clock.stop();
     }
 
