@@ -68,6 +68,14 @@ private:
     const Tiles& tiles_;
 };
 
+// One frame as the event loop paints it: `w` with whatever else waits to be painted, in one pass.
+// (A repaint() while an update is pending paints the widget twice.)
+inline void paintFrame(QWidget* w)
+{
+    w->update();
+    QCoreApplication::sendPostedEvents(w->window(), QEvent::UpdateRequest);
+}
+
 struct BareList {
     BareModel model;
     BareDelegate delegate;
@@ -79,7 +87,7 @@ struct BareList {
     {
         model.assign(rows);
         view.doItemsLayout();
-        view.viewport()->repaint();
+        paintFrame(view.viewport());
     }
     BareList(const Tiles& tiles, QSize size) : model(tiles), delegate(tiles)
     {

@@ -14,6 +14,7 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/motion.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -105,15 +106,18 @@ public:
     QVariant prepare(const Json& row) const override { return prepareTile(row); }
     void paintTile(QPainter& p, const QStyleOptionViewItem& option, const QVariant& prepared, int) const override
     {
+        ++painted;
         ::paintTile(p, option.rect, prepared);
     }
+    // Tiles painted, to hold the two sides to the same visible tiles.
+    mutable int painted = 0;
     int tileHeight() const override { return kTileHeight; }
 };
 
 struct KitList {
     BenchList list;
-    PagedListView view{list, new BenchTile, new EmptyView(QStringLiteral("Empty"), TvIcon::regular(0xE4D6)),
-                       kTileHeight};
+    BenchTile* tile = new BenchTile;
+    PagedListView view{list, tile, new EmptyView(QStringLiteral("Empty"), TvIcon::regular(0xE4D6)), kTileHeight};
     KitList()
     {
         view.resize(1280, 720);
@@ -143,22 +147,28 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     AppTheme::apply(app);
+    // Rows entering at opacity 0 are not painted: with the entrance on, the timed frame would hold
+    // fewer tiles than the baseline's.
+    Motion::setReduceMotionProvider([] { return true; });
     const QList<Json> data = rows();
     const bench::Tiles tiles{prepareTile, paintTile, QSize(1280, kTileHeight)};
 
     bool shown = true;
+    int kitTiles = 0, bareTiles = 0;
     std::vector<double> kitFirst, bareFirst;
     for (int run = 0; run <= bench::pairs(); ++run) {
         KitList kit;
         const double kitMs = bench::msOf([&] {
             kit.list.items.assign(data);
             kit.list.loading = false;
-            kit.view.itemsView()->viewport()->repaint(); // the first screen of rows, painted now
+            bench::paintFrame(kit.view.itemsView()->viewport()); // the first screen of rows, painted now
         });
         shown = shown && kit.view.model()->rowCount() == kRows && kit.view.shown() == PagedListView::Shown::list;
+        kitTiles = kit.tile->painted;
         bench::BareList bare(tiles, QSize(1280, 720));
         const double bareMs = bench::msOf([&] { bare.firstScreen(data); });
         shown = shown && bare.delegate.painted > 0;
+        bareTiles = bare.delegate.painted;
         if (run > 0) { // the first pair warms up
             kitFirst.push_back(kitMs);
             bareFirst.push_back(bareMs);
@@ -168,8 +178,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a list did not show its rows\n");
         return 2;
     }
-    bench::row("kit list, 10,000 rows: first screen vs a QListView drawing the same tile", bench::median(kitFirst),
-               bench::median(bareFirst), {1.5, {}});
+    // Both sides show the same tiles (motion off, one frame each); the tiles each painted are told
+    // beside the figure, as a tile painted twice in the frame is a cost of ours.
+    const std::string first = "kit list, 10,000 rows: first screen vs a QListView drawing the same tile (tiles painted "
+                              + std::to_string(kitTiles) + " vs " + std::to_string(bareTiles) + ")";
+    bench::row(first, bench::median(kitFirst), bench::median(bareFirst), {1.5, {}});
 
     KitList kit;
     kit.list.items.assign(data);
