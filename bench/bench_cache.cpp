@@ -1,10 +1,12 @@
 // A cacheable GET (the answer written to the offline cache) against the same GET of an endpoint
 // that is not cached, over real HTTP to the test back office in this process, alternating; then
-// the same with the cache's 120 entries full, and what caching one answer costs the GUI thread.
+// the same with the cache's 120 entries full, and what caching one answer costs the GUI thread and
+// then the writer thread.
 #include "bench/bench_rows.h"
 #include "core/api/api_cache.h"
 #include "core/api/api_client.h"
 #include "core/storage/app_storage.h"
+#include "core/storage/store_writer.h"
 #include "testing/backoffice/backoffice_server.h"
 
 #include <QCoreApplication>
@@ -70,5 +72,20 @@ int main(int argc, char** argv)
     }
     bench::row("caching one 20 kB answer, 120-entry cache full: GUI-thread cost", bench::median(gui), std::nullopt,
                {{}, 2.0});
+
+    // What the writer thread then does with it: the whole container written to disk.
+    std::vector<double> disk;
+    for (int i = 0; i < bench::pairs() + 1; ++i) {
+        StoreWriter::instance().settle();
+        const QString key = ApiCache::key(kCached, Json{{"q", std::to_string(2000 + i)}});
+        const double ms = bench::msOf([&] {
+            ApiCache::write(key, page);
+            StoreWriter::instance().settle();
+        });
+        if (i > 0)
+            disk.push_back(ms);
+    }
+    bench::row("caching one 20 kB answer, 120-entry cache full: until written by the writer thread",
+               bench::median(disk), std::nullopt, {});
     return sink > 0 ? 0 : 1;
 }
