@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <vector>
@@ -114,14 +115,20 @@ public:
     int tileHeight() const override { return kTileHeight; }
 };
 
+// In a window of its own, as on a page: the window is painted opaque, the list is not, and Qt
+// paints a top-level list's first rows twice (once with the window, once composed).
 struct KitList {
     BenchList list;
     BenchTile* tile = new BenchTile;
+    QWidget window;
     PagedListView view{list, tile, new EmptyView(QStringLiteral("Empty"), TvIcon::regular(0xE4D6)), kTileHeight};
     KitList()
     {
-        view.resize(1280, 720);
-        view.show();
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&view);
+        window.resize(1280, 720);
+        window.show();
         QCoreApplication::processEvents(); // on screen with its placeholders, as while the first page loads
     }
 };
@@ -179,7 +186,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // Both sides show the same tiles (motion off, one frame each); the tiles each painted are told
-    // beside the figure, as a tile painted twice in the frame is a cost of ours.
+    // beside the figure.
     const std::string first = "kit list, 10,000 rows: first screen vs a QListView drawing the same tile (tiles painted "
                               + std::to_string(kitTiles) + " vs " + std::to_string(bareTiles) + ")";
     bench::row(first, bench::median(kitFirst), bench::median(bareFirst), {1.5, {}});
