@@ -21,6 +21,8 @@ import time
 # Starts that did not paint their first frame and exit cleanly, by program: started again, never timed.
 failed_starts = {}
 FIRST_FRAME = "first-frame"
+SHELL_FRAME = "shell-frame"
+SPLASH_MINIMUM_MS = 1100  # the splash's own minimum, which a stored session's start waits out
 START_ATTEMPTS = 5
 
 SETTLE_S = 4.0  # splash to the sign-in page, then quiet
@@ -63,7 +65,7 @@ class Backoffice:
         self.proc.wait()
 
 
-def environment(home, base=None, quit_after_first_frame=False):
+def environment(home, base=None, quit_after_first_frame=False, extra=None):
     env = dict(os.environ)
     env.pop("QT_QPA_PLATFORM", None)
     env["HOME"] = home
@@ -73,13 +75,14 @@ def environment(home, base=None, quit_after_first_frame=False):
     if base:
         env["TOLVAREN_API_BASE"] = base
     if quit_after_first_frame:
-        env["TOLVAREN_QUIT_AFTER_FIRST_FRAME"] = "1"
+        env["TOLVAREN_QUIT_AFTER_FIRST_FRAME"] = "1" if quit_after_first_frame is True else quit_after_first_frame
     else:
         env.pop("TOLVAREN_QUIT_AFTER_FIRST_FRAME", None)
+    env.update(extra or {})
     return env
 
 
-def start_ms(cmd, env, attempts=START_ATTEMPTS):
+def start_ms(cmd, env, attempts=START_ATTEMPTS, mark=FIRST_FRAME):
     """The wall time of one start that painted its first frame and exited 0.
 
     A busy X server now and then refuses a connection and Qt aborts within milliseconds: such a
@@ -89,7 +92,7 @@ def start_ms(cmd, env, attempts=START_ATTEMPTS):
         t0 = time.perf_counter()
         p = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=60)
         ms = (time.perf_counter() - t0) * 1000.0
-        if p.returncode == 0 and FIRST_FRAME in p.stdout.split():
+        if p.returncode == 0 and mark in p.stdout.split():
             return ms
         name = os.path.basename(cmd[0])
         failed_starts.setdefault(name, []).append(p.returncode)
@@ -163,10 +166,34 @@ def process_rows(build, pairs):
         rows.append({"figure": f"idle CPU over {IDLE_CPU_S:.0f} s, sign-in page, animations on",
                      "ours": median(x[1] for x in a), "baseline": median(x[1] for x in b), "unit": "ms",
                      "goal_max": 50.0})
+        rows.append(stored_session_row(build, backoffice, pairs))
     finally:
         backoffice.stop()
         shutil.rmtree(home, ignore_errors=True)
     return rows
+
+
+def stored_session_row(build, backoffice, pairs):
+    """A stored session's start, in Arabic at 1280 × 720: from the process start to the shell's
+    first frame, against a bare Qt client that checks the same session and shows a sidebar and a list."""
+    home = tempfile.mkdtemp(prefix="tolvaren-bench-session-")
+    try:
+        env = environment(home, backoffice.base)
+        made = subprocess.run([os.path.join(build, "bench", "bench_make_session"), "owner@demo.tolvaren.test",
+                               "owner-demo-2024", "ar"], env=env, capture_output=True, text=True, timeout=60)
+        if made.returncode != 0 or not made.stdout.strip():
+            raise SystemExit(f"bench: no stored session: {made.stderr.strip()}")
+        ours_env = environment(home, backoffice.base, "shell")
+        bare_env = environment(home, backoffice.base, "shell", {"TOLVAREN_BENCH_TOKEN": made.stdout.strip()})
+        tolvaren = [os.path.join(build, "tolvaren")]
+        bare = [os.path.join(build, "bench", "bench_bare_client")]
+        a, b = paired(pairs, lambda: start_ms(tolvaren, ours_env, mark=SHELL_FRAME),
+                      lambda: start_ms(bare, bare_env, mark=SHELL_FRAME))
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+    return {"figure": "stored session → shell on screen, Arabic, 1280 × 720 (vs a bare Qt client)",
+            "ours": median(a), "baseline": median(b), "unit": "ms",
+            "goal_max": SPLASH_MINIMUM_MS + 1.5 * median(b)}
 
 
 def program_rows(build, name, pairs):
