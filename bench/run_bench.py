@@ -99,6 +99,46 @@ def start_ms(cmd, env, attempts=START_ATTEMPTS, mark=FIRST_FRAME):
     raise SystemExit(f"bench: {cmd[0]} failed {attempts} starts in a row (exits {failed_starts[name][-attempts:]})")
 
 
+def rss_anon_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("RssAnon:"):
+                return int(line.split()[1]) / 1024.0
+    return float("nan")
+
+
+def wakeups(pid):
+    """Context switches of every thread of the process so far: each is a wake-up or a preemption."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def idle_signed_in(cmd, env, settle_s=6.0, over_s=10.0):
+    """Resident and anonymous memory once the signed-in window has settled, then CPU and wake-ups a
+    second over `over_s` while nothing is done to it."""
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(settle_s)
+        if p.poll() is not None:
+            raise SystemExit(f"bench: {cmd[0]} stopped early (exit {p.returncode})")
+        rss, anon = rss_mib(p.pid), rss_anon_mib(p.pid)
+        cpu0, wake0 = cpu_ms(p.pid), wakeups(p.pid)
+        time.sleep(over_s)
+        cpu, wake = cpu_ms(p.pid) - cpu0, (wakeups(p.pid) - wake0) / over_s
+    finally:
+        p.terminate()
+        p.wait()
+    return rss, anon, cpu, wake
+
+
 def idle(cmd, env, attempts=3):
     # A busy X server now and then refuses a connection: such a run is started again.
     for attempt in range(attempts):
@@ -166,16 +206,17 @@ def process_rows(build, pairs):
         rows.append({"figure": f"idle CPU over {IDLE_CPU_S:.0f} s, sign-in page, animations on",
                      "ours": median(x[1] for x in a), "baseline": median(x[1] for x in b), "unit": "ms",
                      "goal_max": 50.0})
-        rows.append(stored_session_row(build, backoffice, pairs))
+        rows += stored_session_rows(build, backoffice, pairs)
     finally:
         backoffice.stop()
         shutil.rmtree(home, ignore_errors=True)
     return rows
 
 
-def stored_session_row(build, backoffice, pairs):
+def stored_session_rows(build, backoffice, pairs):
     """A stored session's start, in Arabic at 1280 × 720: from the process start to the shell's
-    first frame, against a bare Qt client that checks the same session and shows a sidebar and a list."""
+    first frame, against a bare Qt client that checks the same session and shows a sidebar and a list;
+    then both signed in and left alone: their memory, idle CPU and wake-ups."""
     home = tempfile.mkdtemp(prefix="tolvaren-bench-session-")
     try:
         env = environment(home, backoffice.base)
@@ -189,11 +230,28 @@ def stored_session_row(build, backoffice, pairs):
         bare = [os.path.join(build, "bench", "bench_bare_client")]
         a, b = paired(pairs, lambda: start_ms(tolvaren, ours_env, mark=SHELL_FRAME),
                       lambda: start_ms(bare, bare_env, mark=SHELL_FRAME))
+        rows = [{"figure": "stored session → shell on screen, Arabic, 1280 × 720 (vs a bare Qt client)",
+                 "ours": median(a), "baseline": median(b), "unit": "ms",
+                 "goal_max": SPLASH_MINIMUM_MS + 1.5 * median(b)}]
+        # Signed in and left alone: ours on its first section, the bare client on its list.
+        ours_env = environment(home, backoffice.base)
+        bare_env = environment(home, backoffice.base, extra={"TOLVAREN_BENCH_TOKEN": made.stdout.strip()})
+        runs = max(3, pairs // 2)
+        a, b = paired(runs, lambda: idle_signed_in(tolvaren, ours_env), lambda: idle_signed_in(bare, bare_env))
     finally:
         shutil.rmtree(home, ignore_errors=True)
-    return {"figure": "stored session → shell on screen, Arabic, 1280 × 720 (vs a bare Qt client)",
-            "ours": median(a), "baseline": median(b), "unit": "ms",
-            "goal_max": SPLASH_MINIMUM_MS + 1.5 * median(b)}
+    col = lambda runs, i: median(x[i] for x in runs)  # noqa: E731
+    rows += [
+        {"figure": "resident memory, signed in and settled", "ours": col(a, 0), "baseline": col(b, 0), "unit": "MiB",
+         "goal_ratio": 1.6},
+        {"figure": "anonymous memory, signed in and settled", "ours": col(a, 1), "baseline": col(b, 1),
+         "unit": "MiB"},
+        {"figure": "idle CPU over 10 s, signed in, nothing on screen moving", "ours": col(a, 2), "baseline": col(b, 2),
+         "unit": "ms"},
+        {"figure": "idle wake-ups a second, signed in (every thread)", "ours": col(a, 3), "baseline": col(b, 3),
+         "unit": "/s"},
+    ]
+    return rows
 
 
 def program_rows(build, name, pairs):
