@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -266,6 +268,9 @@ void RepairFormPage::showStep_()
                                                 {QStringLiteral("t"), QStringLiteral("4")}}));
     stepper_->setCurrent(step);
     host_->show(makeStep_(step), c_->forward.get(), animate);
+    // A step opens at its top, wherever the reader left the step before.
+    if (QScrollArea* area = scrollArea())
+        area->verticalScrollBar()->setValue(0);
     showBottom_();
 }
 

@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -215,6 +216,22 @@ private Q_SLOTS:
         QVERIFY(page->stepper()->centreOf(0).x() > page->stepper()->centreOf(3).x());
         QTest::mouseClick(page->stepper(), Qt::LeftButton, {}, page->stepper()->centreOf(0));
         QTRY_VERIFY(qobject_cast<ClientStep*>(page->stepView()));
+    }
+
+    // The reader scrolled down the problem step; the money step opens at its top, its total first.
+    void eachStepOpensAtItsTop()
+    {
+        RepairFormPage* page = nullptr;
+        QVERIFY(openOn<ProblemStep>(2, &page));
+        root_->resize(900, 420);
+        QScrollBar* bar = page->scrollArea() ? page->scrollArea()->verticalScrollBar() : nullptr;
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        page->controller()->step.set(3);
+        QTRY_VERIFY(qobject_cast<MoneyStep*>(page->stepView()));
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
     }
 
     void aLanguageSwitchKeepsWhatWasTyped()
