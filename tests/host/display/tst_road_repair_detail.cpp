@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <functional>
 
 using namespace display;
@@ -37,14 +38,18 @@ class TstRoadRepairDetail : public QObject {
     // The window's pixels read every 50 ms from a write's click until `arrived` says its answer
     // shows, and on for two seconds more (the change tick reloads the page a moment after every
     // write): empty when no frame showed the body barer than `before`, read before the write's
-    // sheet opened, by more than a quarter.
-    QString watchUntil(qreal before, const std::function<bool()>& arrived, const QString& what, const QString& shot)
+    // sheet opened, by more than a quarter. While `sheet` is open only the body above it counts.
+    QString watchUntil(qreal before, const QString& sheet, const std::function<bool()>& arrived, const QString& what,
+                       const QString& shot)
     {
-        const QRect area = bodyArea();
+        const QRect body = bodyArea();
         int after = -1;
         for (int i = 0; i < 600; ++i) {
+            QRect area = body;
+            if (const Widget open = app_.find(sheet); open.visible)
+                area.setBottom(std::min(area.bottom(), open.rect.top() - 80));
             const QImage image = app_.grab();
-            if (!image.isNull()) {
+            if (!image.isNull() && area.height() >= 60) {
                 const qreal now = bare(image, area);
                 if (now > before + 0.25) {
                     if (const QString folder = qEnvironmentVariable("TV_DISPLAY_SHOTS"); !folder.isEmpty())
@@ -64,6 +69,7 @@ class TstRoadRepairDetail : public QObject {
         }
         return what;
     }
+
     // Scrolls the page by the wheel until the widget stands whole in the page, below its header.
     QString scrollTo(const QString& name, QRect* where)
     {
@@ -145,7 +151,7 @@ private Q_SLOTS:
         ROAD_CHECK(
             app_,
             watchUntil(
-                bareBefore,
+                bareBefore, QStringLiteral("partQtySheet"),
                 [&] { return !app_.find(QStringLiteral("partQtySheet")).found && app_.find(Find::text(part)).visible; },
                 QStringLiteral("the booked part does not show"), QStringLiteral("repair-detail-booking-bare-ar.png")));
         app_.shot(QStringLiteral("repair-detail-booked-ar.png"));
@@ -166,7 +172,7 @@ private Q_SLOTS:
         // The toast confirms the change; the hero then shows the new status.
         bool toast = false;
         ROAD_CHECK(app_, watchUntil(
-                             statusBareBefore,
+                             statusBareBefore, QStringLiteral("statusSheet"),
                              [&] {
                                  toast = toast || app_.find(QStringLiteral("ToastView")).visible;
                                  const QString now = app_.find(QStringLiteral("heroStatus")).text;
