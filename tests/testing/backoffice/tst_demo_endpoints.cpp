@@ -643,6 +643,40 @@ private Q_SLOTS:
         QVERIFY2(seen.size() >= 5, qPrintable(QStringList(seen.begin(), seen.end()).join(u',')));
     }
 
+    // The sign-up's store types are named in the caller's language: each label its own, with as
+    // many devices as in English.
+    void storeTypesSpeakTheCallersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("cars");
+        QTest::newRow("ar") << "ar"
+                            << "سيارات ودراجات نارية";
+        QTest::newRow("de") << "de"
+                            << "Autos & Motorräder";
+        QTest::newRow("fr") << "fr"
+                            << "Voitures et motos";
+        QTest::newRow("tr") << "tr"
+                            << "Otomobil ve motosiklet";
+    }
+    void storeTypesSpeakTheCallersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, cars);
+        const Json english = get(QStringLiteral("lookup_signup"), QString(), {}, "en").json["store_types"];
+        const Answer a = get(QStringLiteral("lookup_signup"), QString(), {}, language.toLatin1());
+        QCOMPARE(a.status, 200);
+        const Json& types = a.json["store_types"];
+        QCOMPARE(types.size(), english.size());
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            QCOMPARE(text(types[i], "key"), text(english[i], "key"));
+            QVERIFY2(text(types[i], "label") != text(english[i], "label"), qPrintable(text(types[i], "label")));
+            QCOMPARE(types[i]["devices"].size(), english[i]["devices"].size());
+            QVERIFY(!types[i].contains("label_in") && !types[i].contains("devices_in"));
+            if (text(types[i], "key") == QLatin1String("cars"))
+                QCOMPARE(text(types[i], "label"), cars);
+        }
+    }
+
     // A technician's writes to a colleague's ticket are refused and change nothing, whichever
     // the write; his own ticket takes the change.
     void writesToAColleaguesTicketAreRefused_data()
