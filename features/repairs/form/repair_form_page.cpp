@@ -114,11 +114,17 @@ private:
     void step_(double t)
     {
         t_ = t;
-        if (t >= 1.0)
-            old_ = QPixmap();
         const double in = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
         if (fade_)
             fade_->setOpacity(in);
+        if (t >= 1.0) {
+            old_ = QPixmap();
+            // The step stands: drawn directly again, not through the fade's picture, inside which
+            // the effects of its own pieces (an entrance, a pressed tile) cannot paint.
+            if (fade_ && current_)
+                current_->setGraphicsEffect(nullptr);
+            fade_ = nullptr;
+        }
         offset_ = int(std::lround(sign_ * kSlideShare * width() * (1.0 - in)));
         place_();
         update();

@@ -234,6 +234,18 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 0);
     }
 
+    // A step that stands is drawn directly, not through the fade it came in with: the effects of
+    // its own pieces (a tile's entrance, a pressed chip) cannot paint inside another's picture.
+    void aShownStepWearsNoEffect()
+    {
+        RepairFormPage* page = nullptr;
+        QVERIFY(openOn<ProblemStep>(2, &page));
+        QTRY_VERIFY(!page->stepView()->graphicsEffect());
+        page->controller()->step.set(1);
+        QTRY_VERIFY(qobject_cast<DeviceStep*>(page->stepView()));
+        QTRY_VERIFY(!page->stepView()->graphicsEffect());
+    }
+
     void aLanguageSwitchKeepsWhatWasTyped()
     {
         RepairFormPage* page = open();
