@@ -9,7 +9,6 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <functional>
 
 using namespace display;
@@ -38,19 +37,19 @@ class TstRoadRepairDetail : public QObject {
     // The window's pixels read every 50 ms from a write's click until `arrived` says its answer
     // shows, and on for two seconds more (the change tick reloads the page a moment after every
     // write): empty when no frame showed the body barer than `before`, read before the write's
-    // sheet opened, by more than a quarter. While `sheet` is open only the body above it counts.
+    // sheet opened, by more than a quarter. Frames count once `sheet` has gone.
     QString watchUntil(qreal before, const QString& sheet, const std::function<bool()>& arrived, const QString& what,
                        const QString& shot)
     {
         const QRect body = bodyArea();
         int after = -1;
         for (int i = 0; i < 600; ++i) {
-            QRect area = body;
-            if (const Widget open = app_.find(sheet); open.visible)
-                area.setBottom(std::min(area.bottom(), open.rect.top() - 80));
+            // The sheet and the dimming that leaves with it change every colour: frames count once
+            // the sheet is gone.
+            const bool covered = app_.find(sheet).found;
             const QImage image = app_.grab();
-            if (!image.isNull() && area.height() >= 60) {
-                const qreal now = bare(image, area);
+            if (!image.isNull() && !covered) {
+                const qreal now = bare(image, body);
                 if (now > before + 0.25) {
                     if (const QString folder = qEnvironmentVariable("TV_DISPLAY_SHOTS"); !folder.isEmpty())
                         image.save(QDir(folder).filePath(shot));
