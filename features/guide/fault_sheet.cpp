@@ -329,6 +329,7 @@ QWidget* FaultSheet::noteCard_()
     noteField_ = new AppTextField(controller_->note);
     noteField_->setObjectName(QStringLiteral("note"));
     noteField_->setLabel(TextKey("guide.note"));
+    noteField_->setMinLines(2);
     noteField_->setMaxLines(5);
     noteField_->setInputFormatters({limitLength(FaultNoteController::kMaxNote)});
     form->addWidget(noteField_);

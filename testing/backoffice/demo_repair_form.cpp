@@ -11,6 +11,7 @@
 #include "testing/backoffice/demo_repairs.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -27,16 +28,8 @@ constexpr auto listIn = &DemoCatalogue::listIn;
 constexpr auto nextId = &DemoCatalogue::nextId;
 
 // Seed dates are shown moved to today (see demo_repairs.h): a ticket written now is stored moved back.
-qint64 shiftDays(const DemoShop& shop)
-{
-    const QDate asOf = QDate::fromString(DemoShop::textOf(shop.data(), "repairs_dates_as_of").left(10), Qt::ISODate);
-    return asOf.isValid() ? asOf.daysTo(QDate::currentDate()) : 0;
-}
-
-QString storedTime(const DemoShop& shop, const QDateTime& shown)
-{
-    return shown.addDays(-shiftDays(shop)).toString(kStored);
-}
+constexpr auto shiftDays = &DemoRepairs::shiftDays;
+constexpr auto storedTime = &DemoRepairs::storedTime;
 
 double numberOf(const Json& body, const char* key)
 {
@@ -155,6 +148,19 @@ std::optional<HttpResponse> checkTicket(DemoShop& shop, const HttpRequest& r, co
     return std::nullopt;
 }
 
+// The number after every tracking number of the shop's tickets, so a new one repeats none.
+int nextTrack(const Json& repairs)
+{
+    int last = 24000;
+    static const QRegularExpression digits(QStringLiteral("(\\d+)$"));
+    for (const Json& t : repairs) {
+        const QRegularExpressionMatch m = digits.match(DemoShop::textOf(t, "track"));
+        if (m.hasMatch())
+            last = std::max(last, m.captured(1).toInt());
+    }
+    return last + 1;
+}
+
 HttpResponse repairAdd(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
 {
     Json ticket = Json::object();
@@ -162,7 +168,7 @@ HttpResponse repairAdd(DemoShop& shop, const HttpRequest& r, const DemoSession& 
         return *refused;
     Json& repairs = listIn(shop.data(), "repairs");
     const int id = nextId(repairs, "r_id", 5000);
-    const QString track = QStringLiteral("KD-%1").arg(24000 + id - 5000);
+    const QString track = QStringLiteral("KD-%1").arg(nextTrack(repairs));
     const std::string now = storedTime(shop, QDateTime::currentDateTime()).toStdString();
     Json stored = {{"r_id", id}, {"s_code", s.sCode}, {"track", track.toStdString()}};
     stored.update(ticket);
@@ -187,6 +193,8 @@ HttpResponse repairEdit(DemoShop& shop, const HttpRequest& r, const DemoSession&
     }
     if (!stored)
         return Envelope::fail(404, QStringLiteral("repair_not_found"));
+    if (!DemoRepairs::canEdit(shop, *stored, s))
+        return Envelope::fail(403, QStringLiteral("forbidden"));
     Json ticket = Json::object();
     if (auto refused = checkTicket(shop, r, s, ticket))
         return *refused;

@@ -185,6 +185,8 @@ void installRepairParts(DemoShop& shop)
                   const QString action = DemoShop::textOf(r.body, "action");
                   if (action == QLatin1String("search"))
                       return search(shop, r, s);
+                  if (!DemoRepairs::canEdit(shop, *ticket, s))
+                      return Envelope::fail(403, QStringLiteral("forbidden"));
                   if (action == QLatin1String("add"))
                       return add(shop, *ticket, r, s);
                   if (action == QLatin1String("remove_options"))

@@ -14,6 +14,8 @@ void installRepairPhoto(DemoShop& shop)
                   Json* stored = DemoRepairs::storedRef(shop, s.sCode, DemoShop::intOf(r.body, "repair_id"));
                   if (!stored)
                       return Envelope::fail(404, QStringLiteral("repair_not_found"));
+                  if (!DemoRepairs::canEdit(shop, *stored, s))
+                      return Envelope::fail(403, QStringLiteral("forbidden"));
                   if (DemoShop::intOf(r.body, "remove") == 1) {
                       (*stored)["photo_url"] = "";
                       return Envelope::ok(Json::object());

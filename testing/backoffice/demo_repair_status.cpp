@@ -47,9 +47,10 @@ bool truthy(const Json& body, const char* key)
     return t == QLatin1String("1") || t == QLatin1String("true");
 }
 
-QString now()
+// Now as the seed's times are stored, which are shown moved to today.
+QString now(const DemoShop& shop)
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return DemoRepairs::storedTime(shop, QDateTime::currentDateTime());
 }
 
 // Payment at delivery: the whole rest, or what was paid now up to the rest.
@@ -108,6 +109,8 @@ HttpResponse updateStatus(DemoShop& shop, const HttpRequest& r, const DemoSessio
     Json* found = DemoRepairs::storedRef(shop, s.sCode, id);
     if (!found)
         return Envelope::fail(404, QStringLiteral("repair_not_found"));
+    if (!DemoRepairs::canEdit(shop, *found, s))
+        return Envelope::fail(403, QStringLiteral("forbidden"));
     Json stored = *found;
 
     const bool closeKeys = body.contains("close_skip") || body.contains("close_fee");
@@ -124,7 +127,7 @@ HttpResponse updateStatus(DemoShop& shop, const HttpRequest& r, const DemoSessio
     if (status == QLatin1String("delivered")) {
         if (auto refused = takePayment(stored, body))
             return *refused;
-        stored["delivered_at"] = now().toStdString();
+        stored["delivered_at"] = now(shop).toStdString();
     }
     if (closeKeys) {
         if (auto refused = closeOut(stored, body))
@@ -135,7 +138,7 @@ HttpResponse updateStatus(DemoShop& shop, const HttpRequest& r, const DemoSessio
     if (changed) {
         if (!stored["status_log"].is_array())
             stored["status_log"] = Json::array();
-        stored["status_log"].push_back({{"status", status.toStdString()}, {"at", now().toStdString()}});
+        stored["status_log"].push_back({{"status", status.toStdString()}, {"at", now(shop).toStdString()}});
     }
     *found = stored;
 
@@ -161,6 +164,8 @@ HttpResponse approvalRequest(DemoShop& shop, const HttpRequest& r, const DemoSes
     Json* found = DemoRepairs::storedRef(shop, s.sCode, id);
     if (!found)
         return Envelope::fail(404, QStringLiteral("repair_not_found"));
+    if (!DemoRepairs::canEdit(shop, *found, s))
+        return Envelope::fail(403, QStringLiteral("forbidden"));
     Json stored = *found;
     const QString priceText = DemoShop::textOf(body, "price").trimmed();
     if (!priceText.isEmpty()) {
@@ -175,7 +180,7 @@ HttpResponse approvalRequest(DemoShop& shop, const HttpRequest& r, const DemoSes
     if (mode != QLatin1String("none") && phone.isEmpty())
         return Envelope::fail(422, QStringLiteral("no_phone"));
     stored["approval"] = "requested";
-    stored["approval_at"] = now().toStdString();
+    stored["approval_at"] = now(shop).toStdString();
     *found = stored;
 
     const Json ticket = DemoRepairs::ticket(shop, stored, r, s);

@@ -502,6 +502,17 @@ Json DemoRepairs::whatsapp(const DemoShop& shop, const Json& stored, const HttpR
     return TicketView(shop, request, session).whatsapp(stored);
 }
 
+qint64 DemoRepairs::shiftDays(const DemoShop& shop)
+{
+    const QDate asOf = QDate::fromString(DemoShop::textOf(shop.data(), "repairs_dates_as_of").left(10), Qt::ISODate);
+    return asOf.isValid() ? asOf.daysTo(QDate::currentDate()) : 0;
+}
+
+QString DemoRepairs::storedTime(const DemoShop& shop, const QDateTime& shown)
+{
+    return shown.addDays(-shiftDays(shop)).toString(kDateTimeFormat);
+}
+
 Json* DemoRepairs::storedRef(DemoShop& shop, int sCode, int id)
 {
     Json& repairs = shop.data()["repairs"];

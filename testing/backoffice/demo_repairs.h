@@ -7,6 +7,8 @@
 // "repairs_dates_as_of" and today, so that the demo shop always looks current.
 #pragma once
 
+#include <QDateTime>
+
 #include "testing/backoffice/demo_shop.h"
 
 // For other endpoints that show tickets (printouts, customer files).
@@ -31,4 +33,9 @@ public:
     // Whether `session` may change the ticket: the edit right, and for staff only their own or an
     // unassigned ticket (the owner changes any).
     static bool canEdit(const DemoShop& shop, const Json& stored, const DemoSession& session);
+    // How many days the seed's dates are shown moved towards today.
+    static qint64 shiftDays(const DemoShop& shop);
+    // A time shown now as the seed's times are stored: moved back by as many days as the seed's
+    // dates are shown moved to today.
+    static QString storedTime(const DemoShop& shop, const QDateTime& shown);
 };

@@ -35,15 +35,28 @@ qsizetype digitCount(const QString& text)
     return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// A store type as the caller's language names it: its label and devices from "label_in" and
+// "devices_in" where they have the language, else the seed's own.
+Json storeTypeIn(Json type, const std::string& language)
+{
+    for (const auto& [worded, key] : {std::pair{"label_in", "label"}, std::pair{"devices_in", "devices"}}) {
+        if (type.contains(worded) && type[worded].is_object() && type[worded].contains(language))
+            type[key] = type[worded][language];
+        type.erase(worded);
+    }
+    return type;
+}
+
 // The sign-up options: store types and currencies under "signup", countries at the top (settings use them too).
-Json signupOptions(const Json& data)
+Json signupOptions(const Json& data, const std::string& language = "en")
 {
     const Json signup = data.contains("signup") && data["signup"].is_object() ? data["signup"] : Json::object();
     Json currencies =
         signup.contains("currencies") && signup["currencies"].is_object() ? signup["currencies"] : Json::object();
-    return {{"store_types", listOf(signup, "store_types")},
-            {"countries", listOf(data, "countries")},
-            {"currencies", currencies}};
+    Json types = Json::array();
+    for (const Json& type : listOf(signup, "store_types"))
+        types.push_back(storeTypeIn(type, language));
+    return {{"store_types", types}, {"countries", listOf(data, "countries")}, {"currencies", currencies}};
 }
 
 Json countryById(const Json& countries, const QString& id)
@@ -203,8 +216,10 @@ HttpResponse requestPasswordReset(DemoShop& shop, const HttpRequest& r)
 
 void installSignup(DemoShop& shop)
 {
-    shop.publicGet(QStringLiteral("lookup_signup"),
-                   [&shop](const HttpRequest&) { return Envelope::ok(signupOptions(shop.data())); });
+    shop.publicGet(QStringLiteral("lookup_signup"), [&shop](const HttpRequest& r) {
+        const QString language = QString::fromLatin1(r.header("X-Lang").value_or("en")).left(2).toLower();
+        return Envelope::ok(signupOptions(shop.data(), language.toStdString()));
+    });
     shop.publicGet(QStringLiteral("lookup_countries"), [&shop](const HttpRequest&) {
         return Envelope::ok({{"data", listOf(shop.data(), "countries")}});
     });

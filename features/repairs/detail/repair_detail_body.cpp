@@ -21,42 +21,51 @@
 
 namespace {
 
-// Each card in its entrance, named as the card so the layout can be read back.
-QWidget* entering(QWidget* card, int index)
+// Each place in its entrance, which plays on the body's first show.
+QWidget* entering(QWidget* place, int index)
 {
-    if (!card)
-        return nullptr;
-    QWidget* wrapped = Enter::enter(card, index);
-    if (wrapped != card)
-        wrapped->setObjectName(card->objectName());
-    return wrapped;
+    return Enter::enter(place, index);
 }
 
 } // namespace
+
+// One place of the column: holds the card of the latest answer.
+class RepairDetailBody::Slot : public QWidget {
+public:
+    explicit Slot(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        layout_ = new QVBoxLayout(this);
+        layout_->setContentsMargins(0, 0, 0, 0);
+    }
+    QWidget* card() const { return card_; }
+    // `card` (or none) in place of the card held.
+    void put(QWidget* card)
+    {
+        delete card_;
+        card_ = card;
+        if (card) {
+            layout_->addWidget(card);
+            card->show();
+        }
+    }
+
+private:
+    QVBoxLayout* layout_ = nullptr;
+    QPointer<QWidget> card_;
+};
 
 RepairDetailBody::RepairDetailBody(RepairDetailController* controller, const RepairDetailActions& actions,
                                    RepairDetailInserts inserts, QWidget* parent)
     : QWidget(parent)
 {
-    const Json repair = controller->repair();
-    const bool canEdit = controller->canEdit();
-    const SessionService* session = SessionService::I();
-
-    hero_ = entering(new RepairHeroCard(repair, canEdit, actions), 0);
-    QWidget* approval = nullptr;
-    if (RepairApprovalCard::visibleFor(repair, session && session->approvalOn()))
-        approval = new RepairApprovalCard(repair, canEdit, actions.askApproval);
-    progress_ = entering(new RepairProgressCard(JsonRead::str(repair, "status"), approval), 1);
-    client_ = entering(new RepairClientCard(repair, actions), 2);
-    device_ = entering(new RepairDeviceCard(repair), 3);
-    photo_ = entering(inserts.photo, 3);
-    money_ = entering(new RepairMoneyCard(RepairMoney::from(repair, controller->partsCost()),
-                                          session && session->can(QStringLiteral("finance"))),
-                      4);
-    parts_ = entering(inserts.parts, 5);
-    timeline_ = entering(new RepairTimelineCard(RepairLogEntry::listFrom(controller->log())), 6);
-    if (RepairQrCard::visibleFor(repair))
-        qr_ = entering(new RepairQrCard(repair, actions), 7);
+    QList<QWidget**> places{&hero_, &progress_, &client_, &device_, &photo_, &money_, &parts_, &timeline_, &qr_};
+    const QList<int> indexes{0, 1, 2, 3, 3, 4, 5, 6, 7};
+    for (int i = 0; i < places.size(); ++i) {
+        auto* slot = new Slot(this);
+        slots_ << slot;
+        *places[i] = entering(slot, indexes[i]);
+    }
+    fill_(controller, actions, inserts);
 
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +86,56 @@ RepairDetailBody::RepairDetailBody(RepairDetailController* controller, const Rep
     column(startHost_, start_, 3);
     column(endHost_, end_, 2);
     arrange_(false);
+}
+
+void RepairDetailBody::fill_(RepairDetailController* controller, const RepairDetailActions& actions,
+                             RepairDetailInserts inserts)
+{
+    const Json repair = controller->repair();
+    const bool canEdit = controller->canEdit();
+    const SessionService* session = SessionService::I();
+    QWidget* approval = nullptr;
+    if (RepairApprovalCard::visibleFor(repair, session && session->approvalOn()))
+        approval = new RepairApprovalCard(repair, canEdit, actions.askApproval);
+    const QList<QWidget*> cards{
+        new RepairHeroCard(repair, canEdit, actions),
+        new RepairProgressCard(JsonRead::str(repair, "status"), approval),
+        new RepairClientCard(repair, actions),
+        new RepairDeviceCard(repair),
+        inserts.photo,
+        new RepairMoneyCard(RepairMoney::from(repair, controller->partsCost()),
+                            session && session->can(QStringLiteral("finance"))),
+        inserts.parts,
+        new RepairTimelineCard(RepairLogEntry::listFrom(controller->log())),
+        RepairQrCard::visibleFor(repair) ? new RepairQrCard(repair, actions) : nullptr,
+    };
+    const QList<QWidget*> places = places_();
+    for (int i = 0; i < cards.size(); ++i) {
+        slots_[i]->put(cards[i]);
+        // The place is named as its card, so the layout can be read back.
+        const QString name = cards[i] ? cards[i]->objectName() : QString();
+        slots_[i]->setObjectName(name);
+        places[i]->setObjectName(name);
+        places[i]->setVisible(cards[i] != nullptr);
+    }
+}
+
+void RepairDetailBody::refill(RepairDetailController* controller, const RepairDetailActions& actions,
+                              RepairDetailInserts inserts)
+{
+    // No frame shows a place emptied: the new cards are laid out before the body paints again.
+    setUpdatesEnabled(false);
+    fill_(controller, actions, inserts);
+    for (QWidget* place : places_())
+        Enter::atRest(place);
+    if (layout())
+        layout()->activate();
+    setUpdatesEnabled(true);
+}
+
+QList<QWidget*> RepairDetailBody::places_() const
+{
+    return {hero_, progress_, client_, device_, photo_, money_, parts_, timeline_, qr_};
 }
 
 void RepairDetailBody::arrange_(bool wide)
@@ -106,11 +165,10 @@ void RepairDetailBody::arrange_(bool wide)
         columnsHost_->show();
     } else {
         columnsHost_->hide();
-        for (QWidget* w : {hero_, progress_, client_, device_, photo_, money_, parts_, timeline_, qr_}) {
-            if (w) {
-                w->setParent(this);
-                w->show();
-            }
+        for (int i = 0; i < slots_.size(); ++i) {
+            QWidget* w = places_()[i];
+            w->setParent(this);
+            w->setVisible(slots_[i]->card() != nullptr);
             put(outer_, w);
         }
     }
@@ -126,9 +184,9 @@ void RepairDetailBody::resizeEvent(QResizeEvent* event)
 QStringList RepairDetailBody::order() const
 {
     QStringList out;
-    auto collect = [&out](QBoxLayout* l) {
+    auto collect = [this, &out](QBoxLayout* l) {
         for (int i = 0; i < l->count(); ++i)
-            if (QWidget* w = l->itemAt(i)->widget(); w && w->objectName() != QLatin1String("columns"))
+            if (QWidget* w = l->itemAt(i)->widget(); w && !w->isHidden() && w != columnsHost_)
                 out << w->objectName();
     };
     if (wide_) {
@@ -144,9 +202,10 @@ QStringList RepairDetailBody::order() const
 
 QWidget* RepairDetailBody::card(const QString& name) const
 {
-    for (QWidget* w : {hero_, progress_, client_, device_, photo_, money_, parts_, timeline_, qr_})
-        if (w && w->objectName() == name)
-            return w;
+    const QList<QWidget*> places = places_();
+    for (int i = 0; i < places.size(); ++i)
+        if (slots_[i]->card() && places[i]->objectName() == name)
+            return places[i];
     return nullptr;
 }
 

@@ -1,7 +1,8 @@
 // The cards of one repair, laid out by the body's own width: from 860 pixels the hero and the
 // progress card over two columns (device, parts and timeline on 3 parts of the width; photo,
 // client, money and QR on 2), below it one column. A change of width across the step moves the
-// same cards; nothing is built again.
+// same cards; nothing is built again. A reload puts the new answer into the places that stand:
+// the cards enter on the first show only.
 #pragma once
 
 #include "features/repairs/detail/repair_detail_actions.h"
@@ -30,6 +31,10 @@ public:
     RepairDetailBody(RepairDetailController* controller, const RepairDetailActions& actions,
                      RepairDetailInserts inserts = {}, QWidget* parent = nullptr);
 
+    // The cards of the new answer, each in the place of the one it follows, shown at rest at once.
+    void refill(RepairDetailController* controller, const RepairDetailActions& actions,
+                RepairDetailInserts inserts = {});
+
     bool isWide() const { return wide_; }
     // The cards by their object names, in the order they stand now (columns left before right).
     QStringList order() const;
@@ -39,6 +44,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Slot;
+    void fill_(RepairDetailController* controller, const RepairDetailActions& actions, RepairDetailInserts inserts);
+    QList<QWidget*> places_() const;
     void arrange_(bool wide);
 
     bool wide_ = false;
@@ -50,6 +58,8 @@ private:
     QWidget* columnsHost_ = nullptr;
     QWidget* startHost_ = nullptr;
     QWidget* endHost_ = nullptr;
+    // Each place as laid out (the card's slot, in its entrance where motion is on); a place
+    // without a card is hidden.
     QWidget* hero_ = nullptr;
     QWidget* progress_ = nullptr;
     QWidget* client_ = nullptr;
@@ -59,6 +69,8 @@ private:
     QWidget* parts_ = nullptr;
     QWidget* timeline_ = nullptr;
     QWidget* qr_ = nullptr;
+    // The slots in the same order, holding the cards.
+    QList<Slot*> slots_;
 };
 
 // What the page shows while its first load runs: shimmering boxes the size of the cards.

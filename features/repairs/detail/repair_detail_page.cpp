@@ -242,12 +242,15 @@ void RepairDetailPage::showBody_()
         inserts.photo = photoCard()(c);
     if (partsCard())
         inserts.parts = partsCard()(c);
-    // A reload puts new cards in place of the old ones where the reader was: the place is taken
-    // back once the new cards are laid out tall enough for it. The frame may give the new body a
-    // scroll area of its own, so its bar is asked for again.
+    // A reload puts the new cards into the body that stands, where the reader was: the place is
+    // taken back once the new cards are laid out tall enough for it. The frame may give a new body
+    // a scroll area of its own, so its bar is asked for again.
     auto bar = [this] { return scrollArea() ? scrollArea()->verticalScrollBar() : nullptr; };
     const int at = restoreTo_ > 0 ? restoreTo_ : (bar() ? bar()->value() : 0);
-    setBody(new RepairDetailBody(c, a, inserts));
+    if (RepairDetailBody* body = detailBody())
+        body->refill(c, a, inserts);
+    else
+        setBody(new RepairDetailBody(c, a, inserts));
     restoreTo_ = at;
     QScrollBar* now = bar();
     if (!now)
@@ -327,7 +330,8 @@ QCoro::Task<> RepairDetailPage::act_(QString key)
     } else if (key == kOpenTracking) {
         co_await controller_->openTracking();
     } else if (key == kInvoice) {
-        detached(AppNav::to(QString::fromLatin1(InvoicesRoutes::kView), InvoicesRoutes::viewOf(QStringLiteral("repair"), id_)));
+        detached(AppNav::to(QString::fromLatin1(InvoicesRoutes::kView),
+                            InvoicesRoutes::viewOf(QStringLiteral("repair"), id_)));
     } else if (key == kDelete) {
         co_await confirmDelete();
     }

@@ -164,9 +164,11 @@ QWidget* RepairHeroCard::buildPills_(const Json& repair, const RepairDetailActio
     auto* pillsHost = new QWidget;
     auto* pills = new FlowLayout(8, 8, pillsHost);
     pills->setContentsMargins(0, 0, 0, 0);
-    pills->addWidget(new StatusChip(status_, JsonRead::str(repair, "status_label").isEmpty()
-                                                 ? std::nullopt
-                                                 : std::optional<QString>(JsonRead::str(repair, "status_label"))));
+    auto* chip = new StatusChip(status_, JsonRead::str(repair, "status_label").isEmpty()
+                                             ? std::nullopt
+                                             : std::optional<QString>(JsonRead::str(repair, "status_label")));
+    chip->setObjectName(QStringLiteral("heroStatus"));
+    pills->addWidget(chip);
     auto addPill = [&](TvIcon icon, const UiText& text, TvColor color) {
         auto* pill = new GlassPill(icon, text, color);
         pills_.append(pill);

@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -112,11 +114,17 @@ private:
     void step_(double t)
     {
         t_ = t;
-        if (t >= 1.0)
-            old_ = QPixmap();
         const double in = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
         if (fade_)
             fade_->setOpacity(in);
+        if (t >= 1.0) {
+            old_ = QPixmap();
+            // The step stands: drawn directly again, not through the fade's picture, inside which
+            // the effects of its own pieces (an entrance, a pressed tile) cannot paint.
+            if (fade_ && current_)
+                current_->setGraphicsEffect(nullptr);
+            fade_ = nullptr;
+        }
         offset_ = int(std::lround(sign_ * kSlideShare * width() * (1.0 - in)));
         place_();
         update();
@@ -266,6 +274,9 @@ void RepairFormPage::showStep_()
                                                 {QStringLiteral("t"), QStringLiteral("4")}}));
     stepper_->setCurrent(step);
     host_->show(makeStep_(step), c_->forward.get(), animate);
+    // A step opens at its top, wherever the reader left the step before.
+    if (QScrollArea* area = scrollArea())
+        area->verticalScrollBar()->setValue(0);
     showBottom_();
 }
 

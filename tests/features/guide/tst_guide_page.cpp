@@ -437,6 +437,18 @@ private Q_SLOTS:
                 return page && waitForSheet() ? std::move(root_) : nullptr;
             },
             400);
+        // The note form open: the note two lines tall until more is typed.
+        page_test::renderGallery(
+            QStringLiteral("guide_fault_note"),
+            [&]() -> std::unique_ptr<Navigator> {
+                root_.reset();
+                FaultSheet* s = openSheet(13);
+                if (!s || !s->noteButton())
+                    return nullptr;
+                click(s->noteButton());
+                return std::move(root_);
+            },
+            400);
         // The rest of the sheet: steps, parts, tips and the public page.
         page_test::renderGallery(
             QStringLiteral("guide_fault_end"),

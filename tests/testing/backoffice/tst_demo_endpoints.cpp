@@ -1,5 +1,6 @@
 // The demo shop's sign-up, site, photo and repair endpoints answer what their callers read, over real HTTP;
 // and the standalone back office answers ping the way `make run` and curl reach it.
+#include "core/state/text_tables.h"
 #include "tests/support/backoffice_fixture.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -603,7 +605,7 @@ private Q_SLOTS:
         const Answer a = get(QStringLiteral("repairs_detail"), QStringLiteral("id=2"), token, "tr");
         QCOMPARE(a.status, 200);
         const Json& repair = a.json["repair"];
-        QCOMPARE(text(repair, "status_label"), QStringLiteral("Tamirde"));
+        QCOMPARE(text(repair, "status_label"), QStringLiteral("İşlemde"));
         QVERIFY(repair.value("remaining", Json()) == Json(750));
         QVERIFY(repair.value("profit", Json()) == Json(359));
         QVERIFY(a.json.value("parts_cost", Json()) == Json(241));
@@ -616,6 +618,139 @@ private Q_SLOTS:
         const QString url = text(a.json["whatsapp"]["current"], "url");
         QVERIFY2(url.startsWith(QLatin1String("https://wa.me/905315446318?text=")), qPrintable(url));
         QVERIFY(text(a.json["whatsapp"]["current"], "text").contains(QLatin1String("Samsung Galaxy S21")));
+    }
+
+    // The status names the back office sends are the application's own words in each language.
+    void statusNamesAreTheApplicationsWords_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"ar", "de", "en", "fr", "tr"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    void statusNamesAreTheApplicationsWords()
+    {
+        QFETCH(QString, language);
+        const auto words = TextTables::bundled().value(language);
+        const Answer a =
+            get(QStringLiteral("repairs_list"), QStringLiteral("limit=100"), bo_.tokenFor(), language.toLatin1());
+        QCOMPARE(a.status, 200);
+        QSet<QString> seen;
+        for (const Json& row : a.json["data"]) {
+            const QString code = text(row, "status");
+            QCOMPARE(text(row, "status_label"), words.value(QStringLiteral("status.") + code));
+            seen << code;
+        }
+        QVERIFY2(seen.size() >= 5, qPrintable(QStringList(seen.begin(), seen.end()).join(u',')));
+    }
+
+    // The sign-up's store types are named in the caller's language: each label its own, with as
+    // many devices as in English.
+    void storeTypesSpeakTheCallersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("cars");
+        QTest::newRow("ar") << "ar"
+                            << "سيارات ودراجات نارية";
+        QTest::newRow("de") << "de"
+                            << "Autos & Motorräder";
+        QTest::newRow("fr") << "fr"
+                            << "Voitures et motos";
+        QTest::newRow("tr") << "tr"
+                            << "Otomobil ve motosiklet";
+    }
+    void storeTypesSpeakTheCallersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, cars);
+        const Json english = get(QStringLiteral("lookup_signup"), QString(), {}, "en").json["store_types"];
+        const Answer a = get(QStringLiteral("lookup_signup"), QString(), {}, language.toLatin1());
+        QCOMPARE(a.status, 200);
+        const Json& types = a.json["store_types"];
+        QCOMPARE(types.size(), english.size());
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            QCOMPARE(text(types[i], "key"), text(english[i], "key"));
+            QVERIFY2(text(types[i], "label") != text(english[i], "label"), qPrintable(text(types[i], "label")));
+            QCOMPARE(types[i]["devices"].size(), english[i]["devices"].size());
+            QVERIFY(!types[i].contains("label_in") && !types[i].contains("devices_in"));
+            if (text(types[i], "key") == QLatin1String("cars"))
+                QCOMPARE(text(types[i], "label"), cars);
+        }
+    }
+
+    // A technician's writes to a colleague's ticket are refused and change nothing, whichever
+    // the write; his own ticket takes the change.
+    void writesToAColleaguesTicketAreRefused_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("status") << "repairs_update_status"
+                                << R"({"repair_id":2,"status":"ready"})" << 403;
+        QTest::newRow("part returned") << "repairs_parts"
+                                       << R"({"repair_id":2,"action":"remove","rp_id":7})" << 403;
+        QTest::newRow("photo removed") << "repairs_photo"
+                                       << R"({"repair_id":2,"remove":1})" << 403;
+        QTest::newRow("approval asked") << "repairs_approval_request"
+                                        << R"({"repair_id":2,"mode":"none"})" << 403;
+        QTest::newRow("edited") << "repairs_edit"
+                                << R"({"id":2,"problem":"Battery"})" << 403;
+        QTest::newRow("his own ticket") << "repairs_update_status"
+                                        << R"({"repair_id":1,"status":"ready"})" << 200;
+    }
+    void writesToAColleaguesTicketAreRefused()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        Json seed = filterSeed();
+        seed["repairs"][1]["technician_id"] = 4;
+        bo_.shop().load(seed);
+        const Json before = bo_.shop().data()["repairs"];
+        const Answer a = post(endpoint, Json::parse(body.toStdString()), bo_.tokenFor(QStringLiteral("technician")));
+        QCOMPARE(a.status, status);
+        QCOMPARE(bo_.shop().data()["repairs"] == before, status != 200);
+    }
+
+    // What the back office writes now reads as now, as the seed's stored times do: a status
+    // change, a delivery and the warranty that runs from it.
+    void writtenTimesReadAsNow()
+    {
+        Json seed = filterSeed();
+        seed["repairs_dates_as_of"] = day(-400).toStdString();
+        bo_.shop().load(seed);
+        const QString token = bo_.tokenFor();
+        QCOMPARE(post(QStringLiteral("repairs_update_status"),
+                      {{"repair_id", 3}, {"status", "delivered"}, {"pay_full", 1}, {"pay_method", "cash"}}, token)
+                     .status,
+                 200);
+        const Answer a = get(QStringLiteral("repairs_detail"), QStringLiteral("id=3"), token);
+        QCOMPARE(a.status, 200);
+        QCOMPARE(text(a.json["status_log"].back(), "at").left(10), day(0));
+        QCOMPARE(text(a.json["repair"]["warranty"], "end").left(10), day(30));
+        QVERIFY(a.json["repair"]["warranty"].value("active", false));
+    }
+
+    // A new ticket's tracking number is none the shop's tickets have.
+    void aNewTicketsTrackIsItsOwn()
+    {
+        const QString token = bo_.tokenFor();
+        QSet<QString> tracks;
+        for (const Json& t : bo_.shop().data()["repairs"])
+            tracks << text(t, "track");
+        for (int i = 0; i < 2; ++i) {
+            const Answer a = post(QStringLiteral("repairs_add"),
+                                  {{"client", 1003},
+                                   {"device", 1},
+                                   {"brand", 11},
+                                   {"problem", "Cracked screen"},
+                                   {"status", "pending"},
+                                   {"due_at", stamp(QDateTime::currentDateTime().addDays(1)).left(16).toStdString()}},
+                                  token);
+            QVERIFY2(a.status == 200, qPrintable(text(a.json, "message")));
+            const QString track = text(a.json, "track");
+            QVERIFY2(!track.isEmpty() && !tracks.contains(track), qPrintable(track));
+            tracks << track;
+        }
     }
 
     // The curl check of `make run`: the standalone back office on a free port answers ping.

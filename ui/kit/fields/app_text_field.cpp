@@ -10,6 +10,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -17,6 +18,9 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -182,9 +186,16 @@ void AppTextField::rebuildEditor_()
         m->document()->setDocumentMargin(0);
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int lineH = QFontMetrics(editorFont()).lineSpacing();
-        m->setFixedHeight(lineH * maxLines_ + 24);
         m->setPlainText(controller_.get());
+        // As tall as its laid-out lines, between the least and the most.
+        const int lineH = QFontMetrics(editorFont()).lineSpacing();
+        auto fit = [this, m, lineH] {
+            const int least = minLines_ > 0 ? std::min(minLines_, maxLines_) : maxLines_;
+            const int lines = int(std::ceil(m->document()->documentLayout()->documentSize().height()));
+            m->setFixedHeight(lineH * std::clamp(lines, least, maxLines_) + 24);
+        };
+        fit();
+        connect(m->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, m, fit);
         multiFormatting_ = new PlainTextFormatting(m, {});
         connect(multiFormatting_, &PlainTextFormatting::edited, this, [this](const QString& t) {
             controller_.set(t);
@@ -441,6 +452,15 @@ void AppTextField::setMaxLines(int lines)
     if (lines == maxLines_)
         return;
     maxLines_ = lines;
+    rebuildEditor_();
+}
+
+void AppTextField::setMinLines(int lines)
+{
+    lines = qMax(0, lines);
+    if (lines == minLines_)
+        return;
+    minLines_ = lines;
     rebuildEditor_();
 }
 

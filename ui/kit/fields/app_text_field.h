@@ -58,6 +58,9 @@ public:
     void setErrorText(const std::optional<UiText>& text);
     void setLtr(bool ltr);
     void setMaxLines(int lines);
+    // A field of several lines opens this many lines tall and grows with its text up to
+    // `maxLines`, then scrolls; 0 (the default) keeps it `maxLines` tall.
+    void setMinLines(int lines);
     void setPrefixText(const QString& text);
     // The caller's own formatters, after the digit conversion (password fields: alone).
     void setInputFormatters(TextInputFormatters formatters);
@@ -73,6 +76,7 @@ public:
     bool isTextHidden() const { return hidden_; }
     void setTextHidden(bool hidden);
     int maxLines() const { return maxLines_; }
+    int minLines() const { return minLines_; }
     // The message shown under the field: the validator's after `validate`, else the error text.
     std::optional<QString> shownError() const;
     // The widget that takes the keyboard: a QLineEdit, or a QPlainTextEdit for several lines.
@@ -133,6 +137,7 @@ private:
     TextInputFormatters formatters_;
     KeyboardType keyboard_ = KeyboardType::text;
     int maxLines_ = 1;
+    int minLines_ = 0;
     bool obscure_ = false;
     bool hidden_ = false;
     bool ltr_ = false;

@@ -1,5 +1,6 @@
 #include "ui/kit/motion/enter.h"
 
+#include "ui/kit/motion/kit_tween.h"
 #include "ui/theme/motion.h"
 
 #include <QEasingCurve>
@@ -66,6 +67,19 @@ QWidget* Enter::enter(QWidget* view, int index)
     return new EnterHost(view, index);
 }
 
+void Enter::atRest(QWidget* root)
+{
+    if (!root)
+        return;
+    QList<EnterHost*> hosts = root->findChildren<EnterHost*>();
+    if (auto* self = qobject_cast<EnterHost*>(root))
+        hosts << self;
+    for (EnterHost* host : hosts)
+        host->settle();
+    for (KitTween* tween : root->findChildren<KitTween*>())
+        tween->jumpTo(tween->target());
+}
+
 EnterHost::EnterHost(QWidget* view, int index) : view_(view), delay_(Enter::delayMs(index))
 {
     auto* layout = new QVBoxLayout(this);
@@ -81,6 +95,15 @@ EnterHost::~EnterHost() = default;
 bool EnterHost::isPlaying() const
 {
     return anim_ && anim_->state() == QAbstractAnimation::Running;
+}
+
+void EnterHost::settle()
+{
+    played_ = true;
+    if (anim_)
+        anim_->stop();
+    setGraphicsEffect(nullptr);
+    effect_ = nullptr;
 }
 
 void EnterHost::showEvent(QShowEvent* event)

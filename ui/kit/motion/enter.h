@@ -30,6 +30,10 @@ public:
 
     // `view` wrapped in its entrance, or `view` itself when animations are off.
     static QWidget* enter(QWidget* view, int index = 0);
+
+    // Puts every entrance and look change inside `root` at its end at once: for content that
+    // takes the place of content already on screen, which must not enter again.
+    static void atRest(QWidget* root);
 };
 
 // The wrapper `Enter::enter` gives: holds the view and plays the entrance on its first show.
@@ -43,6 +47,8 @@ public:
     int delay() const { return delay_; }
     bool isPlaying() const;
     bool hasPlayed() const { return played_; }
+    // Shows the view at its place from now on, without (or ending) the entrance.
+    void settle();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -13,6 +13,8 @@ class QPainter;
 
 class StatusChip : public QWidget {
     Q_OBJECT
+    // The name shown, readable as every labelled widget's is.
+    Q_PROPERTY(QString text READ text)
 public:
     static constexpr int kChangeMs = 280;
 

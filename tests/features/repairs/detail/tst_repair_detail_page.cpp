@@ -33,12 +33,15 @@
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/glyph_button.h"
+#include "ui/kit/motion/enter.h"
+#include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/overlays/app_dialog.h"
 #include "ui/kit/overlays/confirm_dialog.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/qr_view.h"
 #include "ui/nav/app_nav.h"
 #include "ui/nav/navigator.h"
+#include "ui/theme/motion.h"
 #include "ui/theme/theme_service.h"
 
 #include <QApplication>
@@ -46,10 +49,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <algorithm>
 
 class TstRepairDetailPage : public QObject {
     Q_OBJECT
@@ -381,6 +386,62 @@ private Q_SLOTS:
         QCOMPARE(page->detailBody(), body);
         QVERIFY(!page->errorShown());
         QCOMPARE(page->titleLine()->text(), QStringLiteral("#KD-24073"));
+    }
+
+    // A reload after a write and a language switch put the new answer into the cards that stand:
+    // the same body and places, nothing enters again, and the new data shows.
+    void aReloadFillsTheCardsInPlace_data()
+    {
+        QTest::addColumn<bool>("booking");
+        QTest::newRow("a part booked") << true;
+        QTest::newRow("a language switch") << false;
+    }
+    void aReloadFillsTheCardsInPlace()
+    {
+        QFETCH(bool, booking);
+        Motion::setReduceMotionProvider([] { return false; });
+        const auto still = qScopeGuard([] {
+            Motion::setReduceMotionProvider([] { return true; });
+            Translation::instance().setLanguage(QStringLiteral("en"));
+        });
+        RepairDetailPage* page = open(5019);
+        QVERIFY(page);
+        RepairDetailBody* body = page->detailBody();
+        const auto hosts = [body] { return body->findChildren<EnterHost*>(); };
+        QVERIFY(!hosts().isEmpty());
+        QTRY_VERIFY(std::ranges::all_of(hosts(), [](EnterHost* h) { return h->hasPlayed() && !h->isPlaying(); }));
+        QWidget* hero = body->card(QStringLiteral("hero"));
+        QWidget* parts = body->card(QStringLiteral("repairPartsCard"));
+        QVERIFY(hero && parts);
+        const qsizetype before = details();
+        const qsizetype booked = page->detailBody()->findChild<RepairPartsCard*>()->parts().size();
+        if (booking) {
+            auto* card = body->findChild<RepairPartsCard*>();
+            const auto found = runTask(card->controller()->searchParts(QString()));
+            QVERIFY(found.value && !found.value->isEmpty());
+            const auto added = runTask(card->controller()->addPart(found.value->first(), 1));
+            QVERIFY(added.value && *added.value);
+            QTRY_COMPARE(body->findChild<RepairPartsCard*>()->parts().size(), booked + 1);
+        } else {
+            Translation::instance().setLanguage(QStringLiteral("de"));
+            QTRY_COMPARE_WITH_TIMEOUT(details(), before + 1, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(body->findChild<RepairHeroCard*>()->pillTexts().value(0).startsWith(
+                                         tx(QStringLiteral("repair.received")) + QStringLiteral(": ")),
+                                     20000);
+        }
+        QVERIFY(bo_.settleWithTick());
+        QVERIFY(details() > before);
+        QCOMPARE(page->detailBody(), body);
+        QCOMPARE(body->card(QStringLiteral("hero")), hero);
+        QCOMPARE(body->card(QStringLiteral("repairPartsCard")), parts);
+        // Nothing plays again: every entrance stands at its end, drawn without its effect, and
+        // the bars stand at their share.
+        for (EnterHost* h : hosts()) {
+            QVERIFY(!h->isPlaying());
+            QVERIFY(!h->graphicsEffect());
+        }
+        for (KitTween* t : body->findChildren<KitTween*>())
+            QCOMPARE(t->value(), t->target());
     }
 
     void theStatusActionHandsItsReplyOn_data()

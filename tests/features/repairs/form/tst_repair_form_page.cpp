@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -215,6 +216,34 @@ private Q_SLOTS:
         QVERIFY(page->stepper()->centreOf(0).x() > page->stepper()->centreOf(3).x());
         QTest::mouseClick(page->stepper(), Qt::LeftButton, {}, page->stepper()->centreOf(0));
         QTRY_VERIFY(qobject_cast<ClientStep*>(page->stepView()));
+    }
+
+    // The reader scrolled down the problem step; the money step opens at its top, its total first.
+    void eachStepOpensAtItsTop()
+    {
+        RepairFormPage* page = nullptr;
+        QVERIFY(openOn<ProblemStep>(2, &page));
+        root_->resize(900, 420);
+        QScrollBar* bar = page->scrollArea() ? page->scrollArea()->verticalScrollBar() : nullptr;
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        page->controller()->step.set(3);
+        QTRY_VERIFY(qobject_cast<MoneyStep*>(page->stepView()));
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+    }
+
+    // A step that stands is drawn directly, not through the fade it came in with: the effects of
+    // its own pieces (a tile's entrance, a pressed chip) cannot paint inside another's picture.
+    void aShownStepWearsNoEffect()
+    {
+        RepairFormPage* page = nullptr;
+        QVERIFY(openOn<ProblemStep>(2, &page));
+        QTRY_VERIFY(!page->stepView()->graphicsEffect());
+        page->controller()->step.set(1);
+        QTRY_VERIFY(qobject_cast<DeviceStep*>(page->stepView()));
+        QTRY_VERIFY(!page->stepView()->graphicsEffect());
     }
 
     void aLanguageSwitchKeepsWhatWasTyped()
