@@ -25,6 +25,8 @@ const QStringList& ReportsController::presets()
 void ReportsController::onInit()
 {
     tickSub_ = DataSync::listen(this, [this] { detached(load()); });
+    // The service words the titles and the period in the interface's language.
+    connect(&Translation::instance(), &Translation::languageChanged, this, [this] { detached(load()); });
     detached(load());
 }
 
