@@ -32,7 +32,16 @@ void ChipStrip::setChips(const QList<Chip>& chips, const QString& selected)
         keys << c.key;
         labels << c.label.text();
     }
-    if (keys != shownKeys_ || labels != shownLabels_) {
+    if (keys == shownKeys_ && labels != shownLabels_) {
+        // New words for the same chips (another language, the service's new titles): the row
+        // keeps its chips and its place.
+        for (int i = 0; i < chips_.size(); ++i) {
+            if (chips_[i])
+                chips_[i]->setLabel(chips.at(i).label);
+        }
+        row_->adjustSize();
+        shownLabels_ = labels;
+    } else if (keys != shownKeys_) {
         for (ChoiceChip* c : std::as_const(chips_)) {
             if (c)
                 c->hide();

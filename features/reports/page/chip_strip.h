@@ -29,8 +29,8 @@ public:
 
     ChipStrip(ChoiceChip::Colors colors, std::function<void(const QString&)> onTap, QWidget* parent = nullptr);
 
-    // Chips are made again only when the keys or labels change, so that a choice keeps the row's
-    // scroll position.
+    // Chips are made again only when the keys change, so that a choice or new labels keep the
+    // row's scroll position.
     void setChips(const QList<Chip>& chips, const QString& selected);
     QStringList keys() const;
     ChoiceChip* chip(const QString& key) const;

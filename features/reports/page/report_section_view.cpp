@@ -73,22 +73,28 @@ void ReportSectionView::showAnswer(const std::shared_ptr<const ReportAnswer>& an
     const ReportSection& s = a.section;
     int index = 0;
     const auto place = [&](QWidget* w) { return enter ? Enter::enter(w, index++) : w; };
+    // Shown at once: a layout pass that met the new content still hidden would make the page
+    // short for a moment, and its scroll area would lose its place.
+    const auto add = [this](QWidget* w) {
+        column_->addWidget(w);
+        w->show();
+    };
 
     if (a.otherCurrencies > 0) {
         otherCurrency_ = otherCurrencyNote_(a);
-        column_->addWidget(otherCurrency_);
+        add(otherCurrency_);
     }
     if (!s.kpis.isEmpty()) {
         kpis_ = new TileGrid(kpiShape());
         for (const ReportKpi& k : s.kpis)
             kpis_->addTile(place(new ReportKpiTile(k, a.currency)));
-        column_->addWidget(kpis_);
+        add(kpis_);
     }
     if (!s.charts.isEmpty()) {
         charts_ = new TileGrid(chartShape());
         for (const ReportChart& c : s.charts)
             charts_->addTile(place(new ReportChartCard(c, a.currency)));
-        column_->addWidget(charts_);
+        add(charts_);
     }
     QHash<QString, std::shared_ptr<ReportTableState>> kept;
     for (const ReportTable& t : s.tables) {
@@ -99,13 +105,13 @@ void ReportSectionView::showAnswer(const std::shared_ptr<const ReportAnswer>& an
         kept.insert(key, state);
         auto* card = new ReportTableCard(t, state);
         tables_.append(card);
-        column_->addWidget(place(card));
+        add(place(card));
     }
     // States of tables no longer shown go: another section or period starts afresh.
     states_ = kept;
     if (s.notes && !s.notes->isEmpty()) {
         notes_ = notesCard_(*s.notes);
-        column_->addWidget(notes_);
+        add(notes_);
     }
 }
 
