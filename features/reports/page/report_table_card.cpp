@@ -90,7 +90,7 @@ ReportTableCard::ReportTableCard(ReportTable table, std::shared_ptr<ReportTableS
         header->setFixedHeight(kHeadHeight);
         header->setSectionsClickable(true);
         header->setHighlightSections(false);
-        header->setStretchLastSection(false);
+        header->setStretchLastSection(true); // the heading row and the rows fill the card
         header->setSectionResizeMode(QHeaderView::ResizeToContents);
         header->setMinimumSectionSize(48);
         view_->setStyleSheet(QStringLiteral("QTableView::item { padding: 0 %1px; }").arg(kColumnSpacing / 2));

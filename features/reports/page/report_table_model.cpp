@@ -65,7 +65,8 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         if (row.red.value(c))
             return QColor(AppColors::danger);
-        return QColor(row.kind == Kind::Body ? AppColors::ink : AppColors::darkFixed);
+        // The total and closing rows' ink, not a fixed dark, so that they read on the dark tint too.
+        return QColor(AppColors::ink);
     case Qt::BackgroundRole:
         if (row.kind == Kind::Total)
             return QColor(AppColors::tint);
