@@ -8,7 +8,10 @@
 //   over the 10,000 rows against the same QListView holding them;
 // - the catalogue page with 10,000 models, 960 × 720: a search that opens every row, from the query
 //   to the first screen of rows painted, against a QListView given the same rows and painting the
-//   same row; then one-screen scroll steps over them against the same QListView.
+//   same row; then one-screen scroll steps over them against the same QListView;
+// - a report table card of 10,000 rows after "Show all", in a page's scroll area 960 × 720: the
+//   first screen, from the card made to its rows painted, against a bare QTableView given the same
+//   cells; then one-screen scroll steps against the same QTableView.
 #include "bench/bare_list.h"
 #include "bench/bench_rows.h"
 #include "core/api/api_client.h"
@@ -18,6 +21,10 @@
 #include "features/repairs/list/repair_tile.h"
 #include "features/repairs/list/repairs_controller.h"
 #include "features/repairs/list/repairs_page.h"
+#include "features/reports/model/report_data.h"
+#include "features/reports/model/report_table_state.h"
+#include "features/reports/page/report_table_card.h"
+#include "features/reports/page/report_table_model.h"
 #include "features/settings/catalog/catalog_node.h"
 #include "features/settings/catalog/catalog_page.h"
 #include "features/settings/catalog/catalog_tree_model.h"
@@ -28,6 +35,7 @@
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
+#include "ui/kit/buttons/text_button.h"
 #include "ui/kit/lists/paged_items_view.h"
 #include "ui/kit/lists/paged_list_model.h"
 #include "ui/kit/lists/paged_list_view.h"
@@ -40,8 +48,12 @@
 #include <QNetworkReply>
 #include <QPixmapCache>
 #include <QUrlQuery>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include <cstdio>
+#include <numeric>
 
 namespace {
 
@@ -51,6 +63,7 @@ constexpr int kScrollSteps = 12;
 constexpr int kCatalogueModels = 10000;
 constexpr int kBrandsPerDevice = 10;
 constexpr int kModelsPerBrand = 100;
+constexpr int kReportRows = 10000;
 
 bool waitFor(const std::function<bool()>& done, int ms = 10000)
 {
@@ -175,6 +188,23 @@ std::unique_ptr<Navigator> shellRoot()
 RepairsPage* repairsPage()
 {
     return AppNav::shell() ? qobject_cast<RepairsPage*>(AppNav::shell()->currentPage()) : nullptr;
+}
+
+// A sales table as the service sends one: a date, an invoice, a customer, a count, an amount and a share.
+ReportTable reportTable(int rows)
+{
+    Json body = Json::array();
+    for (int i = 0; i < rows; ++i)
+        body.push_back(
+            Json::array({"2026-12-" + std::to_string(1 + i % 28), "INV-" + std::to_string(10000 + i),
+                         "Customer " + std::to_string(i % 97), 1 + i % 4, 120.5 + (i * 37) % 900, 18.25 + i % 30}));
+    const Json cols = Json::array({{{"label", "Date"}, {"type", "text"}},
+                                   {{"label", "Invoice"}, {"type", "text"}},
+                                   {{"label", "Customer"}, {"type", "text"}},
+                                   {{"label", "Qty"}, {"type", "qty"}},
+                                   {{"label", "Amount"}, {"type", "money"}},
+                                   {{"label", "Margin"}, {"type", "pct"}}});
+    return ReportTable::from(Json{{"key", "t"}, {"title", "Invoices"}, {"cols", cols}, {"rows", body}});
 }
 
 } // namespace
@@ -383,6 +413,65 @@ int main(int argc, char** argv)
                bench::median(treeFirst), bench::median(treeBareFirst), {1.5, {}});
     bench::row("catalogue page, 10,000 models: one-screen scroll step vs the same", bench::median(treeScroll),
                bench::median(treeBareScroll), {1.1, {}});
+
+    // A report table card of 10,000 rows, all shown, against a QTableView holding the same cells.
+    const ReportTable table = reportTable(kReportRows);
+    ReportTableModel cells;
+    {
+        QList<int> everyRow(kReportRows);
+        std::iota(everyRow.begin(), everyRow.end(), 0);
+        cells.setRows(table, everyRow, std::nullopt, true);
+    }
+    QStandardItemModel bareCells(kReportRows, int(table.cols.size()));
+    for (int r = 0; r < kReportRows; ++r) {
+        for (int c = 0; c < table.cols.size(); ++c)
+            bareCells.setItem(r, c, new QStandardItem(cells.cellText(r, c)));
+    }
+    std::vector<double> cardFirst, cardBareFirst, cardScroll, cardBareScroll;
+    bool expanded = true;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.resize(kPageWidth, 720);
+        area.show();
+        ReportTableCard* card = nullptr;
+        const double ours = bench::msOf([&] {
+            card = new ReportTableCard(table, std::make_shared<ReportTableState>());
+            card->moreButton()->click();
+            area.setWidget(card);
+            QCoreApplication::processEvents();
+            area.viewport()->repaint();
+        });
+        expanded = expanded && card->model()->rowCount() == kReportRows;
+        QTableView bare;
+        bare.resize(kPageWidth, 720);
+        const double baseline = bench::msOf([&] {
+            bare.setModel(&bareCells);
+            bare.show();
+            QCoreApplication::processEvents();
+            bare.viewport()->repaint();
+        });
+        for (int step = 0; step < kScrollSteps; ++step) {
+            const double ourStep = bench::msOf([&] { bench::scrollStep(&area); });
+            const double bareStep = bench::msOf([&] { bench::scrollStep(&bare); });
+            if (run > 0) {
+                cardScroll.push_back(ourStep);
+                cardBareScroll.push_back(bareStep);
+            }
+        }
+        if (run > 0) {
+            cardFirst.push_back(ours);
+            cardBareFirst.push_back(baseline);
+        }
+    }
+    if (!expanded) {
+        std::fprintf(stderr, "the report table card did not show all its rows\n");
+        return 2;
+    }
+    bench::row("report table card, 10,000 rows after Show all: first screen vs a QTableView", bench::median(cardFirst),
+               bench::median(cardBareFirst), {1.5, {}});
+    bench::row("report table card, 10,000 rows: one-screen scroll step vs the same", bench::median(cardScroll),
+               bench::median(cardBareScroll), {1.1, {}});
     signedIn.tearDown();
     return 0;
 }

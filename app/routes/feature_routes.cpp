@@ -8,6 +8,7 @@
 #include "features/invoices/invoices_routes.h"
 #include "features/maintenance/maintenance_routes.h"
 #include "features/repairs/repairs_routes.h"
+#include "features/reports/reports_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/splash/splash_routes.h"
 #include "features/update/update_routes.h"
@@ -27,6 +28,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &ExpensesRoutes::sectionRoutes},
         {nullptr, &DashboardRoutes::sectionRoutes},
         {nullptr, &InvoicesRoutes::sectionRoutes},
+        {nullptr, &ReportsRoutes::sectionRoutes},
     };
     return rows;
 }
