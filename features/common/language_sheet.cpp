@@ -27,6 +27,14 @@ const QList<QPair<QString, QString>>& kLanguages()
     return list;
 }
 
+QString languageName(const QString& code)
+{
+    for (const auto& [c, name] : kLanguages())
+        if (c == code)
+            return name;
+    return {};
+}
+
 QString currentLanguage()
 {
     const QString code = Translation::instance().language();

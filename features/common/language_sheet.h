@@ -16,6 +16,8 @@
 
 // The languages offered, in order, each with its own name.
 const QList<QPair<QString, QString>>& kLanguages();
+// The language's own name from that table; empty for a code it does not hold.
+QString languageName(const QString& code);
 
 // The framework's current language, else the stored one.
 QString currentLanguage();

@@ -1,10 +1,14 @@
 #include "features/settings/settings_routes.h"
 
 #include "features/settings/catalog/catalog_page.h"
+#include "features/settings/hub/settings_hub_page.h"
+#include "features/settings/print/print_settings_page.h"
 #include "features/settings/repair_form/fields_settings_page.h"
 #include "features/settings/repair_form/lists_settings_page.h"
 #include "features/settings/repair_form/presets_settings_page.h"
 #include "features/settings/repair_form/templates_settings_page.h"
+#include "features/settings/sales/sales_settings_page.h"
+#include "features/settings/store/store_settings_page.h"
 #include "ui/nav/route_table.h"
 
 namespace {
@@ -19,7 +23,9 @@ SectionRoute section(const char* name)
 
 QList<SectionRoute> SettingsRoutes::sectionRoutes()
 {
-    return {section<FieldsSettingsPage>(kFields), section<ListsSettingsPage>(kLists),
-            section<TemplatesSettingsPage>(kTemplates), section<PresetsSettingsPage>(kPresets),
-            section<CatalogPage>(kCatalog)};
+    return {section<SettingsHubPage>(kSettings),    section<FieldsSettingsPage>(kFields),
+            section<ListsSettingsPage>(kLists),     section<TemplatesSettingsPage>(kTemplates),
+            section<PresetsSettingsPage>(kPresets), section<CatalogPage>(kCatalog),
+            section<StoreSettingsPage>(kStore),     section<SalesSettingsPage>(kSales),
+            section<PrintSettingsPage>(kPrint)};
 }

@@ -17,6 +17,14 @@ public:
     static constexpr const char* kTemplates = "/settings/templates";
     static constexpr const char* kPresets = "/settings/presets";
     static constexpr const char* kCatalog = "/settings/catalog";
+    static constexpr const char* kStore = "/settings/store";
+    static constexpr const char* kSales = "/settings/sales";
+    static constexpr const char* kPrint = "/settings/print";
+    static constexpr const char* kPermissions = "/settings/permissions";
+    static constexpr const char* kProfile = "/settings/profile";
+    static constexpr const char* kNotificationSettings = "/settings/notifications";
+    static constexpr const char* kReferral = "/referral";
+    static constexpr const char* kDeleteAccount = "/settings/delete-account";
 
     // The pages take no argument.
     static QList<SectionRoute> sectionRoutes();

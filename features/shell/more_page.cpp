@@ -1,7 +1,5 @@
 #include "features/shell/more_page.h"
 
-#include "ui/kit/buttons/activation.h"
-
 #include "core/data/scoped.h"
 #include "core/platform/launch.h"
 #include "core/session/session_service.h"
@@ -23,6 +21,7 @@
 #include "ui/kit/buttons/toggle_switch.h"
 #include "ui/kit/i18n/language_follow.h"
 #include "ui/kit/layout/app_card.h"
+#include "ui/kit/lists/settings_row.h"
 #include "ui/kit/motion/enter.h"
 #include "ui/kit/overlays/confirm_dialog.h"
 #include "ui/kit/paint/hairline.h"
@@ -38,72 +37,9 @@
 #include "ui/theme/tv_icon.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-
-// One preference or action: icon, title, and a chevron, a text or a control at the end.
-class MoreRow : public QWidget {
-public:
-    MoreRow(const QString& name, TvIcon icon, const UiText& title, bool danger, std::function<void()> onTap)
-        : onTap_(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("row.") + name);
-        setMinimumHeight(54);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::StrongFocus);
-        if (onTap_)
-            (new Activation(this))->setOnTap(onTap_);
-        row_ = new QHBoxLayout(this);
-        row_->setContentsMargins(16, 6, 16, 6);
-        row_->setSpacing(14);
-        const TvColor tone = danger ? AppColors::danger : AppColors::primary;
-        icon_ = new IconLabel(icon, 22, tone);
-        icon_->setFixedSize(26, 26);
-        row_->addWidget(icon_);
-        auto* titleLine =
-            new TextLine(title, AppTextStyles::font(TextRole::rowTitle), danger ? AppColors::danger : AppColors::ink);
-        row_->addWidget(titleLine, 1);
-    }
-
-    IconLabel* icon() const { return icon_; }
-
-    void setTrailing(QWidget* trailing) { row_->addWidget(trailing, 0, Qt::AlignVCenter); }
-    TextLine* setTrailingText(const UiText& text)
-    {
-        auto* line = new TextLine(text, AppTextStyles::font(TextRole::detail, QFont::Medium), AppColors::muted);
-        line->setObjectName(QStringLiteral("trailing"));
-        line->setMaximumWidth(180);
-        setTrailing(line);
-        return line;
-    }
-    static QWidget* chevron() { return new IconLabel(AppIcons::caretRight, 16, AppColors::faint); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!underMouse())
-            return;
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, 8));
-    }
-
-private:
-    std::function<void()> onTap_;
-    QHBoxLayout* row_;
-    IconLabel* icon_;
-};
-
-QString languageName(const QString& code)
-{
-    for (const auto& [c, name] : kLanguages())
-        if (c == code)
-            return name;
-    return {};
-}
 
 TvIcon motionIconFor(bool on)
 {
@@ -289,25 +225,26 @@ QWidget* MorePage::preferences_()
     auto* col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    const auto add = [&](MoreRow* row) {
+    const auto add = [&](SettingsRow* row) {
         if (col->count() > 0)
             col->addWidget(new Hairline(56));
         col->addWidget(row);
         return row;
     };
 
-    add(new MoreRow(QStringLiteral("notifications"), AppIcons::bell, TextKey("notif.title"), false, [] {
+    add(new SettingsRow(QStringLiteral("notifications"), AppIcons::bell, TextKey("notif.title"), false, [] {
         detached(AppNav::to(QString::fromLatin1(NotificationsRoutes::kNotifications)));
-    }))->setTrailing(MoreRow::chevron());
-    languageName_ = add(new MoreRow(QStringLiteral("language"), AppIcons::globe, TextKey("common.language"), false, [] {
-                        detached(showLanguageSheet());
-                    }))->setTrailingText(languageName(currentLanguage()));
+    }))->setChevron();
+    languageName_ =
+        add(new SettingsRow(QStringLiteral("language"), AppIcons::globe, TextKey("common.language"), false, [] {
+            detached(showLanguageSheet());
+        }))->setTrailingText(languageName(currentLanguage()));
     const QString mode = AppStorage::themeMode();
-    add(new MoreRow(QStringLiteral("appearance"), themeIcon(mode), TextKey("ui_theme.title"), false, [] {
+    add(new SettingsRow(QStringLiteral("appearance"), themeIcon(mode), TextKey("ui_theme.title"), false, [] {
         detached(showThemeSheet());
     }))->setTrailingText(TextKey(QStringLiteral("ui_theme.") + mode));
-    MoreRow* motion = add(new MoreRow(QStringLiteral("animations"), motionIconFor(Motion::enabled().get()),
-                                      TextKey("common.animations"), false, [] { Motion::toggle(); }));
+    SettingsRow* motion = add(new SettingsRow(QStringLiteral("animations"), motionIconFor(Motion::enabled().get()),
+                                              TextKey("common.animations"), false, [] { Motion::toggle(); }));
     auto* toggle = new ToggleSwitch(Motion::enabled().get());
     toggle->setObjectName(QStringLiteral("animationsSwitch"));
     connect(toggle, &ToggleSwitch::toggled, this, [](bool checked) {
@@ -319,19 +256,19 @@ QWidget* MorePage::preferences_()
     motionIcon_ = motion->icon();
     const std::optional<QString> wa = AppStorage::waMode();
     QPointer<MorePage> self(this);
-    add(new MoreRow(QStringLiteral("whatsapp"), AppIcons::whatsappLogo, TextKey("wa.setting"), false, [self] {
+    add(new SettingsRow(QStringLiteral("whatsapp"), AppIcons::whatsappLogo, TextKey("wa.setting"), false, [self] {
         detached([](QPointer<MorePage> page) -> QCoro::Task<> {
             co_await Launch::chooseWhatsApp();
             if (page)
                 page->requestRebuild_();
         }(self));
     }))->setTrailingText(wa ? TextKey(QStringLiteral("wa.") + *wa) : TextKey("wa.ask"));
-    add(new MoreRow(QStringLiteral("support"), AppIcons::whatsappLogo, TextKey("support.title"), false, [] {
+    add(new SettingsRow(QStringLiteral("support"), AppIcons::whatsappLogo, TextKey("support.title"), false, [] {
         detached(contactSupport());
-    }))->setTrailing(MoreRow::chevron());
-    add(new MoreRow(QStringLiteral("logout"), AppIcons::signOut, TextKey("auth.logout"), true, [] {
+    }))->setChevron();
+    add(new SettingsRow(QStringLiteral("logout"), AppIcons::signOut, TextKey("auth.logout"), true, [] {
         detached(confirmLogout());
-    }))->setTrailing(MoreRow::chevron());
+    }))->setChevron();
 
     auto* card = new AppCard(inner);
     card->setObjectName(QStringLiteral("preferences"));

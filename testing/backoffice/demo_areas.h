@@ -27,7 +27,8 @@
     AREA(Hr)                                                                                                           \
     AREA(Catalogue)                                                                                                    \
     AREA(Invoices)                                                                                                     \
-    AREA(Reports)
+    AREA(Reports)                                                                                                      \
+    AREA(Settings)
 
 class DemoShop;
 

@@ -1,6 +1,7 @@
 // repairs_print: everything one repair's ticket, receipt and label need, in the caller's language
 // (X-Lang "ar" gives Arabic labels and a right-to-left document, any other English).
 #include "testing/backoffice/demo_areas.h"
+#include "testing/backoffice/demo_print_settings.h"
 #include "testing/backoffice/demo_repairs.h"
 #include "testing/backoffice/demo_shop.h"
 
@@ -143,6 +144,12 @@ Json printedRepair(const Json& t, const Json& texts)
 
 } // namespace
 
+Json demoPrintSettings(const DemoShop& shop)
+{
+    const Json& stored = DemoShop::objectOf(shop.data(), "print_settings");
+    return stored.empty() ? parsed(kSettings) : stored;
+}
+
 void installRepairsPrint(DemoShop& shop)
 {
     shop.get(QStringLiteral("repairs_print"), {}, [&shop](const HttpRequest& r, const DemoSession& s) {
@@ -171,7 +178,7 @@ void installRepairsPrint(DemoShop& shop)
             waPhone(DemoShop::textOf(repair, "client_phone"), DemoShop::textOf(shopStore, "calling_code"));
 
         Json answer = Json::object();
-        answer["settings"] = parsed(kSettings);
+        answer["settings"] = demoPrintSettings(shop);
         answer["repair"] = repair;
         answer["store"] = {{"name", shopStore.value("name", std::string())},
                            {"phone", shopStore.value("phone", std::string())},

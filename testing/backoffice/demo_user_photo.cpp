@@ -68,11 +68,11 @@ std::optional<QByteArray> demoImageType(const QByteArray& data)
     return std::nullopt;
 }
 
-std::optional<std::string> demoUploadedPhoto(const HttpRequest& request, QString& refusal)
+std::optional<std::string> demoUploadedPhoto(const HttpRequest& request, QString& refusal, const QString& field)
 {
     const UploadedFile* photo = nullptr;
     for (const UploadedFile& f : request.files) {
-        if (f.field == QLatin1String("photo"))
+        if (f.field == field)
             photo = &f;
     }
     if (!photo || photo->data.isEmpty()) {

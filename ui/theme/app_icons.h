@@ -114,6 +114,7 @@ public:
     static constexpr TvIcon shoppingCart = TvIcon::regular(0xE41E);
     static constexpr TvIcon signIn = TvIcon::regular(0xE428).directed();
     static constexpr TvIcon signOut = TvIcon::regular(0xE42A).directed();
+    static constexpr TvIcon slidersHorizontal = TvIcon::regular(0xE434);
     static constexpr TvIcon sparkle = TvIcon::regular(0xE6A2);
     static constexpr TvIcon speakerHigh = TvIcon::regular(0xE44A);
     static constexpr TvIcon spinnerGap = TvIcon::regular(0xE66C);
