@@ -173,7 +173,12 @@ void installPush(DemoShop& shop)
             rows.append(&row);
         return DemoPagedList(30, 100)
             .sortBy(QStringLiteral("newest"),
-                    [](const Json& a, const Json& b) { return DemoShop::intOf(a, "id") > DemoShop::intOf(b, "id"); })
+                    [](const Json& a, const Json& b) {
+                        // Newest first; the later id first within one moment.
+                        const QString ca = DemoShop::textOf(a, "created");
+                        const QString cb = DemoShop::textOf(b, "created");
+                        return ca != cb ? ca > cb : DemoShop::intOf(a, "id") > DemoShop::intOf(b, "id");
+                    })
             .answer(r.query, rows, {{"unread", unreadCount(notificationsOf(shop, s.userId))}});
     });
 

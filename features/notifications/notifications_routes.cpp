@@ -1,0 +1,10 @@
+#include "features/notifications/notifications_routes.h"
+
+#include "features/notifications/list/notifications_page.h"
+#include "ui/nav/route_table.h"
+
+QList<SectionRoute> NotificationsRoutes::sectionRoutes()
+{
+    return {SectionRoute{QString::fromLatin1(kNotifications), [](const Json&) { return Json(nullptr); },
+                         [](const Json&) -> QWidget* { return new NotificationsPage; }}};
+}
