@@ -151,7 +151,7 @@ void NotificationTile::paintTile(QPainter& p, const QStyleOptionViewItem& option
         place(inner, QRectF(inner.right() - kEnd, inner.top() + kLead / 2.0 - kEnd / 2.0, kEnd, kEnd), dir);
     if (!n.read) {
         p.setPen(Qt::NoPen);
-        p.setBrush(success);
+        p.setBrush(withAlpha(success, dotOpacity_ ? dotOpacity_() : 1.0));
         p.drawEllipse(QRectF(endBox.center().x() - kDot / 2.0, endBox.center().y() - kDot / 2.0, kDot, kDot));
     } else if (n.opensSomething()) {
         AppIcons::caretRight.paint(p, endBox, kEnd, AppColors::faint.color(), dir);

@@ -19,6 +19,7 @@
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/motion.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -134,7 +136,16 @@ QWidget* NotificationsPage::buildEmptyViews_()
 
 void NotificationsPage::buildList_()
 {
-    list_ = new PagedListView(*controller_, new NotificationTile, buildEmptyViews_(), kSkeletonHeight);
+    auto* tile = new NotificationTile;
+    pulse_ = new QVariantAnimation(this);
+    pulse_->setStartValue(1.0);
+    pulse_->setKeyValueAt(0.5, 0.45);
+    pulse_->setEndValue(1.0);
+    pulse_->setDuration(2 * NotificationTile::kPulseMs);
+    pulse_->setLoopCount(-1);
+    tile->setDotOpacity(
+        [this] { return pulse_->state() == QAbstractAnimation::Running ? pulse_->currentValue().toReal() : 1.0; });
+    list_ = new PagedListView(*controller_, tile, buildEmptyViews_(), kSkeletonHeight);
     list_->setObjectName(QStringLiteral("notifList"));
     scaffold_->setBody(list_);
     list_->setHeader(buildTabs_());
@@ -143,6 +154,8 @@ void NotificationsPage::buildList_()
     connect(list_, &PagedListView::rowSwiped, this,
             [this](const Json& row, int, RowSwipe::Direction) { controller_->remove(row); });
     list_->itemsView()->installEventFilter(this);
+    connect(pulse_, &QVariantAnimation::valueChanged, list_, [this] { list_->itemsView()->viewport()->update(); });
+    followMotion_();
     // The headings and times are worded in the language shown.
     onLanguageChange(this, [this] { list_->model()->invalidatePrepared(); });
 }
@@ -152,6 +165,19 @@ void NotificationsPage::followController_()
     subs_.push_back(controller_->filter.listen([this](const QString&) { refreshTabs_(); }));
     if (PushService* push = PushService::I())
         subs_.push_back(push->unread.listen([this](const int&) { refreshTabs_(); }));
+}
+
+void NotificationsPage::followMotion_()
+{
+    const auto apply = [this] {
+        if (Motion::on())
+            pulse_->start();
+        else
+            pulse_->stop();
+        list_->itemsView()->viewport()->update();
+    };
+    subs_.push_back(Motion::enabled().listen([apply](const bool&) { apply(); }));
+    apply();
 }
 
 void NotificationsPage::refreshTabs_()

@@ -20,6 +20,7 @@ class PageScaffold;
 class PagedListView;
 class QMenu;
 class QStackedLayout;
+class QVariantAnimation;
 
 class NotificationsPage : public QWidget {
     Q_OBJECT
@@ -53,6 +54,7 @@ private:
     void buildList_();
     void followController_();
     void refreshTabs_();
+    void followMotion_();
 
     NotificationsController* controller_;
     PageScaffold* scaffold_;
@@ -62,5 +64,7 @@ private:
     PagedListView* list_ = nullptr;
     QWidget* emptyHost_ = nullptr;
     QStackedLayout* emptyStack_ = nullptr;
+    // The unread dots' fade, while motion is on.
+    QVariantAnimation* pulse_ = nullptr;
     std::vector<Subscription> subs_;
 };
