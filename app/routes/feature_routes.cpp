@@ -7,6 +7,7 @@
 #include "features/guide/guide_routes.h"
 #include "features/invoices/invoices_routes.h"
 #include "features/maintenance/maintenance_routes.h"
+#include "features/notifications/notifications_routes.h"
 #include "features/repairs/repairs_routes.h"
 #include "features/reports/reports_routes.h"
 #include "features/settings/settings_routes.h"
@@ -29,6 +30,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &DashboardRoutes::sectionRoutes},
         {nullptr, &InvoicesRoutes::sectionRoutes},
         {nullptr, &ReportsRoutes::sectionRoutes},
+        {nullptr, &NotificationsRoutes::sectionRoutes},
     };
     return rows;
 }

@@ -126,6 +126,11 @@ QCoro::Task<> PushService::routeAndCheck_(NotificationPayload payload)
         co_await self->check_();
 }
 
+void PushService::open(NotificationPayload payload)
+{
+    detached(announce_(std::move(payload)));
+}
+
 QCoro::Task<> PushService::announce_(NotificationPayload payload)
 {
     if (!opener_) {

@@ -42,6 +42,9 @@ public:
     // one is set, an opened payload is dropped.
     using Opener = std::function<QCoro::Task<>(NotificationPayload payload)>;
     void setOpener(Opener opener) { opener_ = std::move(opener); }
+    // Shows the screen an opened notification's payload names, through the opener; the inbox's
+    // tap comes here so that no feature reaches the router itself.
+    void open(NotificationPayload payload);
 
     Obs<int> unread{0};
     Obs<int> refreshTick{0};

@@ -144,6 +144,10 @@ public:
     static constexpr TvIcon wrench = TvIcon::regular(0xE5D4);
     static constexpr TvIcon x = TvIcon::regular(0xE4F6);
     static constexpr TvIcon xCircle = TvIcon::regular(0xE4F8);
+    static constexpr TvIcon bellSlash = TvIcon::regular(0xE0D4);
+    static constexpr TvIcon checks = TvIcon::regular(0xE53A);
+    static constexpr TvIcon gift = TvIcon::regular(0xE276);
+    static constexpr TvIcon hammer = TvIcon::regular(0xE80E);
 
     // The icon of a repair status code; an unknown or empty code gets the "pending" icon.
     static TvIcon status(const QString& code);

@@ -79,6 +79,8 @@ private Q_SLOTS:
     {
         store_ = std::make_unique<TempStore>();
         bo_.reset();
+        // These cases count only the notifications they add themselves.
+        bo_.shop().data()["notifications"] = Json::array();
         ApiClient::I().setApiBase(bo_.baseUrl().toString());
         ApiClient::I().setTimeouts({2000, 2000, 2000, 2000});
         log_ = std::make_shared<NotifierLog>();

@@ -32,6 +32,12 @@ NetworkImage::NetworkImage() : net_(new QNetworkAccessManager(this)), memory_(kM
     net_->setCache(disk);
 }
 
+bool NetworkImage::allowed(const QUrl& url)
+{
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("data");
+}
+
 QImage NetworkImage::cached(const QUrl& url) const
 {
     if (const QImage* image = memory_.object(url))
@@ -41,7 +47,7 @@ QImage NetworkImage::cached(const QUrl& url) const
 
 void NetworkImage::load(const QUrl& url, QObject* context, std::function<void(const QImage&)> done)
 {
-    if (!url.isValid() || url.isEmpty()) {
+    if (!url.isValid() || url.isEmpty() || !allowed(url)) {
         done(QImage());
         return;
     }
@@ -55,13 +61,26 @@ void NetworkImage::load(const QUrl& url, QObject* context, std::function<void(co
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(30000);
     QNetworkReply* reply = net_->get(request);
+    // A declared length past the cap is refused before its body comes; an undeclared one is
+    // stopped once it passes the cap.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxBytes)
+            reply->abort();
+    });
     QPointer<QObject> guard(context);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, guard, done = std::move(done)] {
         reply->deleteLater();
         QImage image;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
-            image.loadFromData(reply->readAll());
+        if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300))) {
+            const QByteArray body = reply->readAll();
+            if (body.size() <= kMaxBytes)
+                image.loadFromData(body);
+        }
         if (!image.isNull())
             memory_.insert(url, new QImage(image),
                            int(std::min<qint64>(qint64(image.width()) * image.height(), kMemoryPixels)));

@@ -1,5 +1,7 @@
 // Pictures from the network through one disk cache under the user's cache folder, so a
 // photo seen once shows again without a download. Decoded pictures are also kept in memory.
+// Only http, https and data: addresses are loaded, and a body is read only up to a cap, so that
+// an address from the service can neither read local files nor flood memory.
 #pragma once
 
 #include <QCache>
@@ -14,10 +16,16 @@ class QNetworkAccessManager;
 class NetworkImage : public QObject {
     Q_OBJECT
 public:
+    // The largest body read; a longer one gives a null image.
+    static constexpr qint64 kMaxBytes = 12ll * 1024 * 1024;
+
     static NetworkImage& instance();
 
+    // Whether `url` is of a scheme pictures are loaded from.
+    static bool allowed(const QUrl& url);
+
     // Calls `done` once, on the UI thread, with the picture or a null image when it could not
-    // be loaded; never after `context` is gone. A picture already in memory is handed over
+    // be loaded (a scheme not allowed, a body past the cap, a broken picture); never after `context` is gone. A picture already in memory is handed over
     // before this returns.
     void load(const QUrl& url, QObject* context, std::function<void(const QImage&)> done);
 
