@@ -7,7 +7,9 @@
 #include "features/guide/guide_routes.h"
 #include "features/invoices/invoices_routes.h"
 #include "features/maintenance/maintenance_routes.h"
+#include "features/parts/parts_routes.h"
 #include "features/repairs/repairs_routes.h"
+#include "features/scan/scan_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/splash/splash_routes.h"
 #include "features/update/update_routes.h"
@@ -27,6 +29,8 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &ExpensesRoutes::sectionRoutes},
         {nullptr, &DashboardRoutes::sectionRoutes},
         {nullptr, &InvoicesRoutes::sectionRoutes},
+        {nullptr, &PartsRoutes::sectionRoutes},
+        {&ScanRoutes::routes, nullptr},
     };
     return rows;
 }

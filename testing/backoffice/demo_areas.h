@@ -26,7 +26,8 @@
     AREA(Dashboard)                                                                                                    \
     AREA(Hr)                                                                                                           \
     AREA(Catalogue)                                                                                                    \
-    AREA(Invoices)
+    AREA(Invoices)                                                                                                     \
+    AREA(Scan)
 
 class DemoShop;
 
