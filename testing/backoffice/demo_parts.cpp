@@ -1,15 +1,18 @@
 // Parts and stock: the branch's stock list (the spare parts repairs book from), stock movements
 // with their log (kept in "part_log", newest last; a restock may be booked as a purchase, numbered
-// from "purchase_seq"), showing a part in the public store, deleting one (admins only), the suppliers, the store
+// from "purchase_seq"), showing a part in the public store, deleting one (admins only), adding and editing parts (a generated barcode when none is given, "barcode_taken" when another part has it) with their photos, the suppliers, the store
 // card's spec categories and store sections (per branch in "spec_categories" and
 // "store_sections"), and the shop's barcode label settings, which the stock list hands to the
 // label sheet under "label" and an admin's print or share remembers (per branch in
 // "label_settings").
 #include "testing/backoffice/demo_areas.h"
+#include "testing/backoffice/demo_images.h"
 #include "testing/backoffice/demo_repairs.h"
 #include "testing/backoffice/demo_shop.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace {
 
@@ -179,6 +182,97 @@ void installSuppliers(DemoShop& shop)
     });
 }
 
+// Whether another part of the branch than `exceptId` carries `barcode`.
+bool barcodeTaken(const DemoShop& shop, int sCode, const QString& barcode, int exceptId)
+{
+    for (const Json& p : DemoShop::listOf(shop.data(), "spare_parts")) {
+        if (DemoShop::intOf(p, "s_code") == sCode && DemoShop::intOf(p, "part_id") != exceptId
+            && DemoShop::textOf(p, "part_barcode") == barcode)
+            return true;
+    }
+    return false;
+}
+
+// The stored form of what the part form sends.
+void writePart(Json& part, const Json& body)
+{
+    for (const char* key : {"part_name", "part_category", "part_barcode", "part_sku", "part_kind", "part_image",
+                            "part_condition"})
+        part[key] = DemoShop::textOf(body, key).trimmed().toStdString();
+    part["unit_cost"] = DemoRepairs::amountOf(body, "unit_cost");
+    part["unit_price"] = DemoRepairs::amountOf(body, "unit_price");
+    part["low_stock_threshold"] = DemoShop::intOf(body, "low_stock_threshold");
+    part["part_show_public"] = DemoShop::intOf(body, "show_public") != 0 ? 1 : 0;
+    part["part_section_id"] = DemoShop::intOf(body, "section");
+    part["part_spec_category_id"] = DemoShop::intOf(body, "spec_category");
+}
+
+HttpResponse addPart(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    if (DemoShop::textOf(r.body, "part_name").trimmed().isEmpty())
+        return Envelope::fail(422, QStringLiteral("invalid_name"));
+    QString barcode = DemoShop::textOf(r.body, "part_barcode").trimmed();
+    if (!barcode.isEmpty() && barcodeTaken(shop, s.sCode, barcode, 0))
+        return Envelope::fail(409, QStringLiteral("barcode_taken"));
+    int id = 700;
+    for (const Json& p : DemoShop::listOf(shop.data(), "spare_parts"))
+        id = std::max(id, DemoShop::intOf(p, "part_id"));
+    ++id;
+    // A generated code: the shop's prefix and the part's number, 13 digits.
+    if (barcode.isEmpty())
+        barcode = QStringLiteral("869%1").arg(id, 10, 10, QLatin1Char('0'));
+    Json part{{"part_id", id}, {"s_code", s.sCode}};
+    writePart(part, r.body);
+    part["part_barcode"] = barcode.toStdString();
+    part["quantity"] = std::max(0, DemoShop::intOf(r.body, "quantity"));
+    Json answer{{"part_id", id}, {"part_barcode", barcode.toStdString()}};
+    const QString buyMode = DemoShop::textOf(r.body, "buy_mode");
+    if (!buyMode.isEmpty() && DemoShop::intOf(part, "quantity") > 0) {
+        if (!buyModes().contains(buyMode))
+            return Envelope::fail(422, QStringLiteral("invalid_buy"));
+        const int no = DemoShop::intOf(shop.data(), "purchase_seq") + 1;
+        shop.data()["purchase_seq"] = no;
+        answer["purchase_no"] = QStringLiteral("P-%1").arg(no).toStdString();
+    }
+    shop.data()["spare_parts"].push_back(part);
+    return Envelope::ok(answer);
+}
+
+HttpResponse editPart(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    const int at = partIndex(shop, s.sCode, DemoShop::intOf(r.body, "part_id"));
+    if (at < 0)
+        return Envelope::fail(404, QStringLiteral("not_found"));
+    Json& part = shop.data()["spare_parts"][at];
+    QString barcode = DemoShop::textOf(r.body, "part_barcode").trimmed();
+    if (barcode.isEmpty())
+        barcode = DemoShop::textOf(part, "part_barcode");
+    if (barcodeTaken(shop, s.sCode, barcode, DemoShop::intOf(part, "part_id")))
+        return Envelope::fail(409, QStringLiteral("barcode_taken"));
+    writePart(part, r.body);
+    part["part_barcode"] = barcode.toStdString();
+    return Envelope::ok({{"part_barcode", barcode.toStdString()}});
+}
+
+void installPartForm(DemoShop& shop)
+{
+    shop.post(QStringLiteral("parts_add"), kInventory,
+              [&shop](const HttpRequest& r, const DemoSession& s) { return addPart(shop, r, s); });
+    shop.post(QStringLiteral("parts_edit"), kInventory,
+              [&shop](const HttpRequest& r, const DemoSession& s) { return editPart(shop, r, s); });
+    shop.post(QStringLiteral("upload_image"), {}, [&shop](const HttpRequest& r, const DemoSession&) {
+        QString refusal;
+        if (!demoUploadedPhoto(r, refusal))
+            return Envelope::fail(422, refusal);
+        const QString folder = DemoShop::textOf(r.body, "subfolder").trimmed();
+        const int n = DemoShop::intOf(shop.data(), "upload_seq") + 1;
+        shop.data()["upload_seq"] = n;
+        const QString path = QStringLiteral("uploads/%1/%2.jpg").arg(folder.isEmpty() ? QStringLiteral("misc") : folder).arg(n);
+        return Envelope::ok({{"path", path.toStdString()},
+                             {"url", (QStringLiteral("https://demo.tolvaren.test/") + path).toStdString()}});
+    });
+}
+
 void installStoreCard(DemoShop& shop)
 {
     shop.get(QStringLiteral("lookup_spec_categories"), {}, [&shop](const HttpRequest&, const DemoSession& s) {
@@ -234,5 +328,6 @@ void installParts(DemoShop& shop)
     installStock(shop);
     installStoreCard(shop);
     installSuppliers(shop);
+    installPartForm(shop);
     installLabelSettings(shop);
 }

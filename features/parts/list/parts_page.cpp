@@ -9,6 +9,7 @@
 #include "features/parts/parts.h"
 #include "features/parts/parts_routes.h"
 #include "features/parts/stock/stock_sheet.h"
+#include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/feedback/empty_view.h"
@@ -51,7 +52,17 @@ PartsPage::PartsPage(QWidget* parent)
     scan_ = new CircleBtn(AppIcons::barcode, [this] { detached(controller_->scan()); });
     scan_->setObjectName(QStringLiteral("partsScan"));
     scan_->setTooltip(TextKey("parts.scan"));
-    setActions({scan_});
+    if (canEdit()) {
+        add_ = new AppButton(TextKey("parts.add"), [this] { addPart(); });
+        add_->setObjectName(QStringLiteral("partsAdd"));
+        add_->setSmall(true);
+        add_->setIcon(AppIcons::plusBold);
+        setActions({scan_, add_});
+    } else {
+        setActions({scan_});
+    }
+    // A code no part carries offers a new part with it, without the list's label settings.
+    controller_->newPartForm = [](QString code) { return showPartForm(code); };
     setOnRefresh([this]() -> QCoro::Task<void> { co_await controller_->load(); });
 
     auto* body = new QWidget;
@@ -60,6 +71,7 @@ PartsPage::PartsPage(QWidget* parent)
     column->setSpacing(0);
     setBody(body);
     auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("partsHeader"));
     auto* top = new QVBoxLayout(header);
     top->setContentsMargins(0, 0, 0, 10);
     top->setSpacing(12);
@@ -206,6 +218,24 @@ void PartsPage::onRow_(const Json& part, int target)
     }
 }
 
+void PartsPage::addPart()
+{
+    detached([](QPointer<PartsController> c, Json label) -> QCoro::Task<> {
+        const std::optional<Json> saved = co_await showPartForm(std::nullopt, std::nullopt, label);
+        if (saved && c)
+            co_await c->load();
+    }(QPointer<PartsController>(controller_), controller_->labelSettings()));
+}
+
+void PartsPage::editPart(const Json& part)
+{
+    detached([](QPointer<PartsController> c, Json part, Json label) -> QCoro::Task<> {
+        const std::optional<Json> saved = co_await showPartForm(std::nullopt, part, label);
+        if (saved && c)
+            co_await c->load();
+    }(QPointer<PartsController>(controller_), part, controller_->labelSettings()));
+}
+
 void PartsPage::openLog(const Json& part)
 {
     detached(AppNav::to(QString::fromLatin1(PartsRoutes::kLog), part));
@@ -224,6 +254,7 @@ QMenu* PartsPage::openMenu(const Json& part, const QPoint& at)
         action->setObjectName(QString::fromLatin1(name));
         QObject::connect(action, &QAction::triggered, menu, std::move(run));
     };
+    add("common.edit", "edit", [this, part] { editPart(part); });
     add("parts.print_label", "label", [part, label] { detached(showLabelSheet({part}, label)); });
     const bool shown = JsonRead::boolv(part, "part_show_public");
     add(shown ? "prod.hide_store" : "prod.show_store", "public",

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class AppButton;
 class ChoiceChip;
 class CircleBtn;
 class EmptyView;
@@ -39,6 +40,8 @@ public:
     SearchField* search() const { return search_; }
     ChoiceChip* lowChip() const { return lowChip_; }
     CircleBtn* scanButton() const { return scan_; }
+    // Null for those who may not edit the stock.
+    AppButton* addButton() const { return add_; }
     StatTile* valueTile() const { return value_; }
     QMenu* menu() const;
 
@@ -46,6 +49,9 @@ public:
     QMenu* openMenu(const Json& part, const QPoint& at);
     // The stock sheet of `part` in `mode` ("use" or "restock"); the list reloads after a movement.
     void openStock(const Json& part, const QString& mode);
+    // The part form for a new part, or for `part`; the list reloads after a save.
+    void addPart();
+    void editPart(const Json& part);
     // The stock history of `part`.
     void openLog(const Json& part);
 
@@ -68,6 +74,7 @@ private:
     SearchField* search_ = nullptr;
     ChoiceChip* lowChip_ = nullptr;
     CircleBtn* scan_ = nullptr;
+    AppButton* add_ = nullptr;
     QWidget* emptyHost_ = nullptr;
     QStackedLayout* emptyStack_ = nullptr;
     PagedListView* list_ = nullptr;

@@ -4,6 +4,7 @@
 // and what the open sheet holds, and the pictures for the gallery.
 #include "core/state/translation.h"
 #include "core/utils/json_read.h"
+#include "features/parts/form/part_form.h"
 #include "features/parts/list/part_tile.h"
 #include "features/parts/list/parts_controller.h"
 #include "features/parts/list/parts_page.h"
@@ -11,8 +12,10 @@
 #include "features/parts/log/part_log_row.h"
 #include "features/parts/parts_routes.h"
 #include "features/parts/stock/stock_sheet.h"
+#include "features/parts/widgets/buy_fields.h"
 #include "tests/support/app/shell_fixture.h"
 #include "tests/support/ui/page_test.h"
+#include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/fields/app_text_field.h"
@@ -132,8 +135,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("editable");
         QTest::addColumn<QStringList>("menu");
         QTest::addColumn<bool>("value");
-        QTest::newRow("admin") << "admin" << true << QStringList{"label", "public", "log", "delete"} << true;
-        QTest::newRow("cashier") << "cashier" << true << QStringList{"label", "public", "log"} << false;
+        QTest::newRow("admin") << "admin" << true << QStringList{"edit", "label", "public", "log", "delete"} << true;
+        QTest::newRow("cashier") << "cashier" << true << QStringList{"edit", "label", "public", "log"} << false;
         QTest::newRow("technician") << "technician" << false << QStringList{} << false;
     }
     void whoGetsTheButtonsAndTheMenu()
@@ -150,6 +153,7 @@ private Q_SLOTS:
         QVERIFY(model->rowCount() > 0);
         const PartTileLook look = model->index(0, 0).data(PagedListModel::PreparedRole).value<PartTileLook>();
         QCOMPARE(look.editable, editable);
+        QCOMPARE(page->addButton() != nullptr, editable);
         if (!editable)
             return;
         QMenu* shown = page->openMenu(page->controller()->parts.at(0), QPoint(100, 100));
@@ -241,6 +245,40 @@ private Q_SLOTS:
         QVERIFY(bo().settle());
     }
 
+    void anAddedPartJoinsTheList()
+    {
+        PartsPage* page = open();
+        QVERIFY(page);
+        const qsizetype before = page->controller()->parts.size();
+        QVERIFY(page->addButton());
+        click(page->addButton());
+        PartForm* form = nullptr;
+        QTRY_VERIFY((form = page->window()->findChild<PartForm*>()));
+        QVERIFY(!form->moreBlock()->isVisible());
+        QTest::keyClicks(form->nameField()->editor(), QStringLiteral("Lightning cable"));
+        QTest::keyClicks(form->priceField()->editor(), QStringLiteral("12,5"));
+        form->setMoreOpen(true);
+        // The purchase choice shows only once there is an opening stock.
+        QTRY_VERIFY(form->moreBlock()->isVisible());
+        QVERIFY(!form->buyFields()->isVisibleTo(form));
+        QTest::keyClicks(form->quantityField()->editor(), QStringLiteral("3"));
+        QVERIFY(form->buyFields()->isVisibleTo(form));
+        for (const char* language : {"ar", "en"}) {
+            Translation::instance().setLanguage(QLatin1String(language));
+            QApplication::setLayoutDirection(QByteArray(language) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+            QCOMPARE(qobject_cast<QLineEdit*>(form->nameField()->editor())->text(), QStringLiteral("Lightning cable"));
+            QCOMPARE(qobject_cast<QLineEdit*>(form->priceField()->editor())->text(), QStringLiteral("12,5"));
+            QVERIFY(form->moreBlock()->isVisible());
+        }
+        click(form->saveButton());
+        QTRY_VERIFY(!page->window()->findChild<PartForm*>());
+        QTRY_COMPARE(page->controller()->parts.size(), before + 1);
+        const Json added = bo().shop().data()["spare_parts"].back();
+        QCOMPARE(DemoShop::textOf(added, "part_name"), QStringLiteral("Lightning cable"));
+        QCOMPARE(DemoShop::intOf(added, "quantity"), 3);
+        QVERIFY(bo().settleWithTick());
+    }
+
     void pictures()
     {
         const auto list = []() -> std::unique_ptr<Navigator> {
@@ -261,6 +299,19 @@ private Q_SLOTS:
                 auto* page = qobject_cast<PartsPage*>(root->currentPage());
                 page->openStock(page->controller()->parts.at(1), QStringLiteral("use"));
                 if (!QTest::qWaitFor([&] { return root->findChild<StockSheet*>() != nullptr; }, 5000))
+                    return nullptr;
+                return root;
+            },
+            500);
+        page_test::renderGallery(
+            QStringLiteral("parts_form"),
+            [list]() -> std::unique_ptr<Navigator> {
+                auto root = list();
+                if (!root)
+                    return nullptr;
+                auto* page = qobject_cast<PartsPage*>(root->currentPage());
+                page->editPart(page->controller()->parts.at(2));
+                if (!QTest::qWaitFor([&] { return root->findChild<PartForm*>() != nullptr; }, 5000))
                     return nullptr;
                 return root;
             },
