@@ -12,12 +12,18 @@
 // - a report table card of 10,000 rows after "Show all", in a page's scroll area 960 × 720: the
 //   first screen, from the card made to its rows painted, against a bare QTableView given the same
 //   cells; then one-screen scroll steps against the same QTableView.
+// - the stock page with 10,000 parts, 960 × 720: the first screen, from opening "/parts" to its
+//   rows painted, against a QListView that asks the same whole list over HTTP and paints the same
+//   row; then one-screen scroll steps against the same QListView holding them.
 #include "bench/bare_list.h"
 #include "bench/bench_rows.h"
 #include "core/api/api_client.h"
 #include "core/data/scoped.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/json_read.h"
+#include "features/parts/list/part_tile.h"
+#include "features/parts/list/parts_controller.h"
+#include "features/parts/list/parts_page.h"
 #include "features/repairs/list/repair_tile.h"
 #include "features/repairs/list/repairs_controller.h"
 #include "features/repairs/list/repairs_page.h"
@@ -61,6 +67,7 @@ constexpr int kRepairs = 10000;
 constexpr int kPageWidth = 960; // below the table's width: the cards
 constexpr int kScrollSteps = 12;
 constexpr int kCatalogueModels = 10000;
+constexpr int kParts = 10000;
 constexpr int kBrandsPerDevice = 10;
 constexpr int kModelsPerBrand = 100;
 constexpr int kReportRows = 10000;
@@ -164,6 +171,33 @@ void fillCatalogue(DemoShop& shop, int models)
     form["models"] = list;
 }
 
+// The shop's stock replaced by `count` parts of the signed-in shop, every fifth one running low.
+void fillParts(DemoShop& shop, int count)
+{
+    Json parts = Json::array();
+    const Json shopCode = shop.data()["store"]["s_code"];
+    for (int i = 0; i < count; ++i) {
+        parts.push_back({{"part_id", 10000 + i},
+                         {"s_code", shopCode},
+                         {"part_name", "Part " + std::to_string(i)},
+                         {"part_category", i % 2 ? "Screens" : "Batteries"},
+                         {"part_barcode", std::to_string(8690000000000LL + i)},
+                         {"quantity", i % 5 == 0 ? 1 : 20},
+                         {"low_stock_threshold", 3},
+                         {"unit_cost", 10},
+                         {"unit_price", 25}});
+    }
+    shop.data()["spare_parts"] = parts;
+}
+QList<Json> partRows()
+{
+    const auto out = runTask(ApiClient::I().get(QStringLiteral("parts_list")));
+    return out.value ? JsonRead::listv(*out.value, "data") : QList<Json>{};
+}
+PartsPage* partsPage()
+{
+    return AppNav::shell() ? qobject_cast<PartsPage*>(AppNav::shell()->currentPage()) : nullptr;
+}
 CatalogPage* catalogPage()
 {
     return AppNav::shell() ? qobject_cast<CatalogPage*>(AppNav::shell()->currentPage()) : nullptr;
@@ -472,6 +506,78 @@ int main(int argc, char** argv)
                bench::median(cardBareFirst), {1.5, {}});
     bench::row("report table card, 10,000 rows: one-screen scroll step vs the same", bench::median(cardScroll),
                bench::median(cardBareScroll), {1.1, {}});
+    // The stock: the whole list in one answer, 10,000 rows.
+    fillParts(signedIn.bo().shop(), kParts);
+    const bench::Tiles partTiles{
+        [](const Json& row) { return QVariant::fromValue(PartTileLook::from(row, true, QStringLiteral("TRY"))); },
+        [](QPainter& p, const QRect& r, const QVariant& prepared) {
+            prepared.value<PartTileLook>().paint(p, r, Qt::LeftToRight, 0, false);
+        },
+        QSize(kPageWidth, PartTileDelegate::kHeight)};
+    std::vector<double> partsFirst, partsBareFirst;
+    bool listed = true;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        root = shellRoot();
+        root->resize(kPageWidth, 720);
+        settle();
+        const double ours = bench::msOf([&] {
+            Scoped::find<ShellController>()->go(QStringLiteral("/parts"));
+            listed = waitFor([] {
+                         PartsPage* parts = partsPage();
+                         return parts && !parts->controller()->loading.get() && parts->list()->model()->rowCount() > 0;
+                     })
+                     && listed;
+            if (PartsPage* parts = partsPage())
+                bench::paintFrame(parts->list()->itemsView()->viewport());
+        });
+        settle();
+        bench::BareList bare(partTiles, QSize(kPageWidth, 720));
+        const double baseline = bench::msOf([&] { bare.firstScreen(partRows()); });
+        listed = listed && bare.delegate.painted > 0;
+        root.reset();
+        Scoped::clear();
+        if (run > 0) {
+            partsFirst.push_back(ours);
+            partsBareFirst.push_back(baseline);
+        }
+    }
+    if (!listed) {
+        std::fprintf(stderr, "the stock page or its baseline did not show its rows\n");
+        return 2;
+    }
+    bench::row("stock page, 10,000 parts: first screen from the test back office vs a QListView",
+               bench::median(partsFirst), bench::median(partsBareFirst), {1.5, {}});
+
+    root = shellRoot();
+    root->resize(kPageWidth, 720);
+    Scoped::find<ShellController>()->go(QStringLiteral("/parts"));
+    waitFor([] { return partsPage() && partsPage()->list()->model()->rowCount() >= kParts; });
+    PartsPage* parts = partsPage();
+    if (!parts) {
+        std::fprintf(stderr, "the parts did not load\n");
+        return 2;
+    }
+    bench::BareList bareParts(partTiles, QSize(kPageWidth, 720));
+    bareParts.model.assign(partRows());
+    PagedItemsView* partItems = parts->list()->itemsView();
+    std::vector<double> partsScroll, partsBareScroll;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        partItems->verticalScrollBar()->setValue(0);
+        bareParts.view.verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        for (int step = 0; step < kScrollSteps; ++step) {
+            const double ours = bench::msOf([&] { bench::scrollStep(partItems); });
+            const double baseline = bench::msOf([&] { bench::scrollStep(&bareParts.view); });
+            if (run > 0) {
+                partsScroll.push_back(ours);
+                partsBareScroll.push_back(baseline);
+            }
+        }
+    }
+    bench::row("stock page, 10,000 parts: one-screen scroll step vs the same", bench::median(partsScroll),
+               bench::median(partsBareScroll), {1.1, {}});
+    root.reset();
+    Scoped::clear();
     signedIn.tearDown();
     return 0;
 }

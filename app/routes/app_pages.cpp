@@ -46,8 +46,7 @@ const QList<RouteDef>& AppPages::routes()
         QSet<QString> built;
         for (const RouteDef& d : l)
             built.insert(d.name);
-        for (RouteDef later : {soon("/trading/form", T::SlideUp), soon("/settings/delete-account", T::SharedAxisX),
-                               soon("/scan", T::Fade)}) {
+        for (RouteDef later : {soon("/trading/form", T::SlideUp), soon("/settings/delete-account", T::SharedAxisX)}) {
             if (!built.contains(later.name))
                 l << std::move(later);
         }

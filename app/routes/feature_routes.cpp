@@ -8,8 +8,10 @@
 #include "features/invoices/invoices_routes.h"
 #include "features/maintenance/maintenance_routes.h"
 #include "features/notifications/notifications_routes.h"
+#include "features/parts/parts_routes.h"
 #include "features/repairs/repairs_routes.h"
 #include "features/reports/reports_routes.h"
+#include "features/scan/scan_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/splash/splash_routes.h"
 #include "features/update/update_routes.h"
@@ -31,6 +33,8 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &InvoicesRoutes::sectionRoutes},
         {nullptr, &ReportsRoutes::sectionRoutes},
         {nullptr, &NotificationsRoutes::sectionRoutes},
+        {nullptr, &PartsRoutes::sectionRoutes},
+        {&ScanRoutes::routes, nullptr},
     };
     return rows;
 }

@@ -26,7 +26,6 @@ enum class Arg {
     Id,         // a number cut to an integer, default 0
     OptionalId, // a number cut to an integer, default none
     Tab,        // the argument when it is a text, else "all"
-    MapCopy,    // a copy when it is a map, else an empty map
     HrTab,      // {tab} of a map as text, default "today"
     HrEmployee, // {id, tab, month} of a map
 };
@@ -44,8 +43,6 @@ Json read(Arg arg, const std::string& route, const Json& a)
         return RouteArgs::id(a, nullptr, route + " id");
     case Arg::Tab:
         return a.is_string() ? a : Json("all");
-    case Arg::MapCopy:
-        return a.is_object() ? a : Json::object();
     case Arg::HrTab:
         return RouteArgs::textForm(RouteArgs::entry(a, "tab"), "today");
     case Arg::HrEmployee: {
@@ -87,7 +84,6 @@ const QList<SectionRoute>& rows()
             soon("/trading/detail", Arg::Id),
             soon("/products", Arg::Tab),
             soon("/parts", Arg::None),
-            soon("/parts/log", Arg::MapCopy),
             soon("/sales", Arg::None),
             soon("/sales/history", Arg::OptionalId),
             soon("/debts", Arg::None),

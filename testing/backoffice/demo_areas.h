@@ -28,7 +28,8 @@
     AREA(Catalogue)                                                                                                    \
     AREA(Invoices)                                                                                                     \
     AREA(Reports)                                                                                                      \
-    AREA(Settings)
+    AREA(Settings)                                                                                                     \
+    AREA(Scan)
 
 class DemoShop;
 

@@ -1,13 +1,17 @@
 // The small readers of texts from outside: the screen-lock pattern, the version comparison, the
 // route argument readers, the repair form's money texts and its stored draft, and the expenses
-// month's figures and rows with the bar made from them.
+// month's figures and rows with the bar made from them, the stock's part rows and the store card's
+// spec categories with the spec values read from them.
 #include "core/state/route_args.h"
 #include "core/utils/json_limits.h"
+#include "core/utils/json_read.h"
 #include "features/expenses/model/expense_month.h"
 #include "features/expenses/model/expense_row.h"
+#include "features/parts/model/part_record.h"
 #include "features/repairs/form/repair_form_controller.h"
 #include "features/repairs/model/pattern_text.h"
 #include "features/repairs/model/repair_draft.h"
+#include "features/store_card/model/specs_value.h"
 #include "features/update/update_check.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -72,6 +76,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::broken("a segment's weight outside 1..1000");
         if (i > 0 && !std::isnan(bar[i].amount) && (std::isnan(bar[i - 1].amount) || bar[i].amount > bar[i - 1].amount))
             fuzz::broken("a segment larger than the one before it");
+    }
+    // Any answer of parts_list reads as parts, and any list of spec categories with any stored
+    // specs gives values whose body holds the category and only trimmed, non-empty field texts.
+    const QList<Json> rows = JsonRead::listv(*json, "data");
+    (void)PartRecord::listFrom(rows);
+    for (const Json& category : rows) {
+        const std::optional<qint64> id = JsonRead::intv(category, "cat_id");
+        const Json body = SpecsValue::from(id, JsonRead::listv(*json, "specs"), rows).toBody();
+        if (!body.contains("spec_category") || !body["spec_category"].is_number_integer())
+            fuzz::broken("a spec body without its category");
+        for (const auto& [key, value] : body.items()) {
+            if (key == "spec_category")
+                continue;
+            const QString v = QString::fromStdString(value.get<std::string>());
+            if (key.rfind("field_", 0) != 0 || v.isEmpty() || v.trimmed() != v)
+                fuzz::broken("a spec value sent blank or untrimmed");
+        }
     }
     (void)RouteArgs::integer(*json);
     (void)RouteArgs::textForm(*json, nullptr);

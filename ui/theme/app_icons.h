@@ -149,6 +149,23 @@ public:
     static constexpr TvIcon gift = TvIcon::regular(0xE276);
     static constexpr TvIcon hammer = TvIcon::regular(0xE80E);
 
+    // The spec fields' icons of the store card, beside those above.
+    static constexpr TvIcon batteryCharging = TvIcon::regular(0xE0BA);
+    static constexpr TvIcon bluetooth = TvIcon::regular(0xE0DA);
+    static constexpr TvIcon deviceMobileCamera = TvIcon::regular(0xE1E2);
+    static constexpr TvIcon engine = TvIcon::regular(0xEA80);
+    static constexpr TvIcon gasPump = TvIcon::regular(0xE768);
+    static constexpr TvIcon memory = TvIcon::regular(0xE9C4);
+    static constexpr TvIcon microphone = TvIcon::regular(0xE326);
+    static constexpr TvIcon palette = TvIcon::regular(0xE6C8);
+    static constexpr TvIcon ruler = TvIcon::regular(0xE6B8);
+    static constexpr TvIcon scales = TvIcon::regular(0xE750);
+    static constexpr TvIcon star = TvIcon::regular(0xE46A);
+    static constexpr TvIcon television = TvIcon::regular(0xE754);
+    static constexpr TvIcon thermometer = TvIcon::regular(0xE5C6);
+    static constexpr TvIcon videoCamera = TvIcon::regular(0xE4DA);
+    static constexpr TvIcon watch = TvIcon::regular(0xE4E6);
+
     // The icon of a repair status code; an unknown or empty code gets the "pending" icon.
     static TvIcon status(const QString& code);
 };

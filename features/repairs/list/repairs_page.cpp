@@ -275,6 +275,7 @@ RepairsPage::RepairsPage(const Json& args, QWidget* parent)
 void RepairsPage::buildActions_()
 {
     scan_ = new CircleBtn(AppIcons::qrCode, [] { detached(AppNav::full(QString::fromLatin1(ScanRoutes::kScan))); });
+    scan_->setObjectName(QStringLiteral("repairsScan"));
     scan_->setTooltip(TextKey("scan.title"));
     filterHost_ = new QWidget;
     filterHost_->setFixedSize(CircleBtn::kHeaderSize + 6, CircleBtn::kHeaderSize + 6);

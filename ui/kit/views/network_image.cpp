@@ -23,7 +23,7 @@ NetworkImage& NetworkImage::instance()
     return *images;
 }
 
-NetworkImage::NetworkImage() : net_(new QNetworkAccessManager(this)), memory_(kMemoryPixels)
+NetworkImage::NetworkImage() : net_(new QNetworkAccessManager(this)), memory_(kMemoryPixels), scaled_(kMemoryPixels)
 {
     auto* disk = new QNetworkDiskCache(net_);
     disk->setCacheDirectory(
@@ -86,5 +86,38 @@ void NetworkImage::load(const QUrl& url, QObject* context, std::function<void(co
                            int(std::min<qint64>(qint64(image.width()) * image.height(), kMemoryPixels)));
         if (guard)
             done(image);
+    });
+}
+
+QImage NetworkImage::cached(const QUrl& url, int decodeWidth) const
+{
+    if (decodeWidth <= 0)
+        return cached(url);
+    if (const QImage* image = scaled_.object(qMakePair(url, decodeWidth)))
+        return *image;
+    return {};
+}
+
+void NetworkImage::load(const QUrl& url, int decodeWidth, QObject* context, std::function<void(const QImage&)> done)
+{
+    if (decodeWidth <= 0) {
+        load(url, context, std::move(done));
+        return;
+    }
+    const QPair<QUrl, int> key = qMakePair(url, decodeWidth);
+    if (const QImage* image = scaled_.object(key)) {
+        done(*image);
+        return;
+    }
+    load(url, context, [this, key, decodeWidth, done = std::move(done)](const QImage& full) {
+        if (full.isNull()) {
+            done(full);
+            return;
+        }
+        const QImage image =
+            full.width() > decodeWidth ? full.scaledToWidth(decodeWidth, Qt::SmoothTransformation) : full;
+        scaled_.insert(key, new QImage(image),
+                       int(std::min<qint64>(qint64(image.width()) * image.height(), kMemoryPixels)));
+        done(image);
     });
 }

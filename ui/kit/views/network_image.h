@@ -7,6 +7,7 @@
 #include <QCache>
 #include <QImage>
 #include <QObject>
+#include <QPair>
 #include <QUrl>
 
 #include <functional>
@@ -32,9 +33,15 @@ public:
     // The decoded picture of `url` when it is in memory.
     QImage cached(const QUrl& url) const;
 
+    // The same, scaled once to at most `decodeWidth` pixels wide (a narrower picture keeps its
+    // size) and kept by address and width, so that a list of small pictures keeps small ones.
+    void load(const QUrl& url, int decodeWidth, QObject* context, std::function<void(const QImage&)> done);
+    QImage cached(const QUrl& url, int decodeWidth) const;
+
 private:
     NetworkImage();
 
     QNetworkAccessManager* net_ = nullptr;
     QCache<QUrl, QImage> memory_;
+    QCache<QPair<QUrl, int>, QImage> scaled_;
 };

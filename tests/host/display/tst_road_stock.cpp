@@ -1,0 +1,84 @@
+// The stock room on the real window, in English, as the owner: Products from the sidebar, a part's
+// plus button, a cash purchase confirmed; then the repairs list's scan button, a ticket's tracking
+// code typed with Enter, and that repair opened.
+
+#include "tests/support/display/real_app.h"
+
+using namespace display;
+
+class TstRoadStock : public QObject {
+    Q_OBJECT
+
+    RealApp app_;
+
+    // "text" is among the shown texts, or a reason.
+    QString showsText(const QString& text)
+    {
+        for (const QString& shown : app_.texts()) {
+            if (shown.contains(text))
+                return {};
+        }
+        return QStringLiteral("\"%1\" is not shown").arg(text);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ROAD_START(app_, {.systemLanguage = "en"}); }
+
+    void restockLabelAndScan()
+    {
+        ROAD_CHECK(app_, waitFor([&] { return app_.shellOnScreen(false); }));
+        QRect entry, header, scratch;
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("/products")), &entry));
+        QVERIFY(app_.click(entry.center()));
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("partsHeader")), &header));
+        ROAD_CHECK(app_, waitFor([&] { return showsText(QStringLiteral("Low stock only")); }));
+        app_.shot(QStringLiteral("stock-list-en.png"));
+
+        // The first row's buttons stand at its end: the menu, then plus, then minus.
+        const int rowMiddle = header.bottom() + 1 + 46;
+        const QPoint plus(header.right() - 14 - 34 - 6 - 17, rowMiddle);
+        QRect cash, confirm;
+        QString why;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QVERIFY(app_.click(plus));
+            why = app_.settled(Find::name(QStringLiteral("stockSheet")), &scratch);
+            if (why.isEmpty())
+                break;
+        }
+        ROAD_CHECK(app_, why);
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("buy_cash")), &cash));
+        QVERIFY(app_.click(cash.center()));
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("stockConfirm")), &confirm));
+        app_.shot(QStringLiteral("stock-sheet-en.png"));
+        QVERIFY(app_.click(confirm.center()));
+        // The sheet closes only once the movement is saved.
+        ROAD_CHECK(app_, waitFor([&] {
+                       return app_.find(QStringLiteral("stockSheet")).visible
+                                  ? QStringLiteral("the sheet is still open")
+                                  : QString();
+                   }));
+
+        // A ticket's tracking code on the scan page opens that repair.
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("/repairs")), &entry));
+        QVERIFY(app_.click(entry.center()));
+        QRect scan;
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("repairsScan")), &scan));
+        QVERIFY(app_.click(scan.center()));
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("scanPage")), &scratch));
+        QVERIFY(app_.type(QStringLiteral("KD-24001")));
+        QVERIFY(app_.key(QStringLiteral("Return")));
+        ROAD_CHECK(app_, waitFor([&] { return showsText(QStringLiteral("KD-24001")); }));
+        ROAD_CHECK(app_, waitFor([&] {
+                       return app_.find(QStringLiteral("scanPage")).visible ? QStringLiteral("the scan page is open")
+                                                                            : QString();
+                   }));
+        app_.shot(QStringLiteral("stock-scan-repair-en.png"));
+
+        app_.closeWindow();
+        QVERIFY2(app_.waitForExit(), "tolvaren did not exit after its window was closed");
+        QCOMPARE(app_.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRoadStock)
+#include "tst_road_stock.moc"
