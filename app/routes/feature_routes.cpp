@@ -5,6 +5,7 @@
 #include "features/diagnostics/diagnostics_routes.h"
 #include "features/expenses/expenses_routes.h"
 #include "features/guide/guide_routes.h"
+#include "features/hr/hr_routes.h"
 #include "features/invoices/invoices_routes.h"
 #include "features/maintenance/maintenance_routes.h"
 #include "features/repairs/repairs_routes.h"
@@ -27,6 +28,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &ExpensesRoutes::sectionRoutes},
         {nullptr, &DashboardRoutes::sectionRoutes},
         {nullptr, &InvoicesRoutes::sectionRoutes},
+        {nullptr, &HrRoutes::sectionRoutes},
     };
     return rows;
 }
