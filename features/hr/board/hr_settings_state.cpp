@@ -92,17 +92,17 @@ void HrSettingsState::toggleAll()
         who.insert(idOf(e));
 }
 
-QString HrSettingsState::subtitle(const Json& employee)
+UiText HrSettingsState::subtitle(const Json& employee)
 {
-    QString line;
+    UiText line;
     if (employee.is_object() && employee.contains("role") && !employee["role"].is_null())
-        line = tx(QStringLiteral("hr.role_") + JsonRead::str(employee, "role"));
+        line = TextKey(QStringLiteral("hr.role_") + JsonRead::str(employee, "role"));
     else if (const QString job = JsonRead::str(employee, "job"); !job.isEmpty())
-        line = job;
+        line = UiText(job);
     else
-        line = tx(QStringLiteral("hr.no_login"));
+        line = TextKey("hr.no_login");
     if (JsonRead::str(employee, "pay_type") == QLatin1String("hourly"))
-        line += QStringLiteral(" · ") + tx(QStringLiteral("hr.pay_type_hourly"));
+        line = line + UiText(QStringLiteral(" · ")) + UiText(TextKey("hr.pay_type_hourly"));
     return line;
 }
 

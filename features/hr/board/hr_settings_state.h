@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/state/obs.h"
+#include "core/state/ui_text.h"
 #include "core/utils/json.h"
 
 #include <QList>
@@ -44,8 +45,8 @@ public:
     // Clears all when all are chosen, else chooses all.
     void toggleAll();
     // The employee's line under the name: the role, else the job, else "No login"; hourly pay
-    // added.
-    static QString subtitle(const Json& employee);
+    // added. Read again in the language of the moment.
+    static UiText subtitle(const Json& employee);
 
     // The save's body, in the service's order.
     Json body() const;

@@ -376,9 +376,9 @@ private Q_SLOTS:
         s.toggleAll();
         QCOMPARE(s.who.size(), 1);
         QVERIFY(!s.allChosen());
-        QCOMPARE(HrSettingsState::subtitle(Json{{"role", ""}}), QStringLiteral("hr.role_"));
-        QCOMPARE(HrSettingsState::subtitle(Json{{"pay_type", "hourly"}}), QStringLiteral("No login · Hourly"));
-        QCOMPARE(HrSettingsState::subtitle(Json{{"role", "technician"}}), QStringLiteral("Technician"));
+        QCOMPARE(HrSettingsState::subtitle(Json{{"role", ""}}).text(), QStringLiteral("hr.role_"));
+        QCOMPARE(HrSettingsState::subtitle(Json{{"pay_type", "hourly"}}).text(), QStringLiteral("No login · Hourly"));
+        QCOMPARE(HrSettingsState::subtitle(Json{{"role", "technician"}}).text(), QStringLiteral("Technician"));
     }
 
     void aSettingsSave()

@@ -44,6 +44,16 @@ QString plain(QString text)
     return text;
 }
 
+// Clicks `w` once its layout has given it a size: a tab built from an answer that has just come
+// is laid out by the next turns of the event loop.
+bool clickWhenLaidOut(QWidget* w)
+{
+    if (!w || !QTest::qWaitFor([w] { return w->isVisible() && !w->size().isEmpty(); }, 3000))
+        return false;
+    click(w);
+    return true;
+}
+
 } // namespace
 
 class TstHrPages : public QObject {
@@ -143,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(out);
         QCOMPARE(out->text(), QStringLiteral("Check out"));
         const int boards = bo_.log().of(QStringLiteral("hr")).size();
-        click(out);
+        QVERIFY(clickWhenLaidOut(out));
         QVERIFY(bo_.settle());
         QVERIFY(QTest::qWaitFor([] { return Toast::current() != nullptr; }, 3000));
         QVERIFY(Toast::current()->text().startsWith(QStringLiteral("Emre Tekin checked out at ")));
@@ -153,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(emre && !emre->findChild<TextButton*>(QStringLiteral("hrPunchFor")));
 
         // A row opens the worker file on its attendance; coming back reloads the board.
-        click(emre);
+        QVERIFY(clickWhenLaidOut(emre));
         QVERIFY(QTest::qWaitFor([this] { return root_->routeNames().size() == 2; }, 3000));
         QCOMPARE(root_->currentRoute()->name, QString::fromLatin1(HrRoutes::kEmployee));
         QCOMPARE(root_->currentRoute()->arguments, (Json{{"id", 2}, {"tab", "att"}}));
@@ -213,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(view.remainingLines().first()->color(), danger ? AppColors::danger : AppColors::success);
         // Without commissions or advances the line holds only what was earned.
         QCOMPARE(plain(view.findChild<TextLine*>(QStringLiteral("hrEarned"))->text()), QStringLiteral("Earned $1,000"));
-        click(view.rowCards().first());
+        QVERIFY(clickWhenLaidOut(view.rowCards().first()));
         QCOMPARE(openedId, qint64(7));
         QCOMPARE(openedMonth, month);
     }
@@ -229,18 +239,18 @@ private Q_SLOTS:
         QCOMPARE(form->zoneChips().last()->text(), QStringLiteral("Baku"));
         QCOMPARE(form->whoLine()->text(), QStringLiteral("Who checks in?  4/5"));
         QCOMPARE(form->selectButton()->text(), QStringLiteral("Select all"));
-        click(form->selectButton());
+        QVERIFY(clickWhenLaidOut(form->selectButton()));
         QCOMPARE(form->whoLine()->text(), QStringLiteral("Who checks in?  5/5"));
         QCOMPARE(form->selectButton()->text(), QStringLiteral("Clear all"));
         form->slider()->setValue(237);
         QCOMPARE(form->slider()->value(), 240);
         QCOMPARE(form->radiusLine()->text(), QStringLiteral("Allowed distance: 240 metres"));
-        click(form->attSwitch());
+        QVERIFY(clickWhenLaidOut(form->attSwitch()));
         QVERIFY(!form->locationCard()->isVisibleTo(page));
         QVERIFY(!form->whoBox()->isVisibleTo(page));
-        click(form->attSwitch());
+        QVERIFY(clickWhenLaidOut(form->attSwitch()));
 
-        click(form->saveButton());
+        QVERIFY(clickWhenLaidOut(form->saveButton()));
         QVERIFY(bo_.settle());
         QVERIFY(QTest::qWaitFor([page, form] { return in<HrSettingsForm>(page) != form; }, 3000));
         auto* after = in<HrSettingsForm>(page);
