@@ -3,6 +3,7 @@
 #include "features/hr/hr.h"
 #include "features/hr/widgets/hr_avatar.h"
 #include "features/hr/widgets/hr_status_color.h"
+#include "features/hr/widgets/hr_times.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/feedback/empty_view.h"
@@ -101,7 +102,7 @@ QWidget* HrTodayView::rowCard_(const HrBoardRow& row)
     auto* facts = new FlowLayout(8, 4);
     facts->addWidget(hrBadge(row.status, QString::fromLatin1(HrStatus::kDayPrefix)));
     if (const QString times = row.times(); !times.isEmpty()) {
-        auto* t = new TextLine(times, AppTextStyles::font(TextRole::detail), AppColors::muted);
+        auto* t = new TextLine(hrTimes(times), AppTextStyles::font(TextRole::detail), AppColors::muted);
         t->setObjectName(QStringLiteral("hrRowTimes"));
         t->setForceLtr(true);
         facts->addWidget(t);

@@ -3,6 +3,7 @@
 #include "core/format/fmt.h"
 #include "features/hr/hr.h"
 #include "features/hr/widgets/hr_divider.h"
+#include "features/hr/widgets/hr_times.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/paint/text_line.h"
@@ -142,7 +143,8 @@ HrDaysList::HrDaysList(const QList<Json>& days, std::function<void(const Json& d
         whenColumn->addWidget(date, 0, Qt::AlignLeading);
         row->addWidget(when);
         row->addWidget(hrBadge(day.status, QString::fromLatin1(HrStatus::kDayPrefix)), 0, Qt::AlignVCenter);
-        auto* detail = new TextLine(day.detail(), AppTextStyles::font(TextRole::detail), AppColors::muted);
+        auto* detail = new TextLine(day.in.isEmpty() ? day.detail() : hrTimes(day.detail()),
+                                    AppTextStyles::font(TextRole::detail), AppColors::muted);
         detail->setObjectName(QStringLiteral("hrDayDetail"));
         // Times run left to right; a note keeps its own direction.
         detail->setForceLtr(!day.in.isEmpty());

@@ -36,10 +36,10 @@ using page_test::click;
 
 namespace {
 
-// Drops the isolates around data inside a translated line.
+// Drops the isolates and embeddings around data inside a line.
 QString plain(QString text)
 {
-    for (const QChar mark : {QChar(0x2066), QChar(0x2068), QChar(0x2069)})
+    for (const QChar mark : {QChar(0x2066), QChar(0x2068), QChar(0x2069), QChar(0x202A), QChar(0x202C)})
         text.remove(mark);
     return text;
 }
@@ -138,11 +138,11 @@ private Q_SLOTS:
         QWidget* emre = rowOf(today, QStringLiteral("Emre Tekin"));
         QWidget* sara = rowOf(today, QStringLiteral("Sara Yalçın"));
         QVERIFY(emre && sara);
-        QCOMPARE(textOf(emre, "hrRowTimes"), QStringLiteral("09:02"));
+        QCOMPARE(plain(textOf(emre, "hrRowTimes")), QStringLiteral("09:02"));
         QVERIFY(emre->findChild<QWidget*>(QStringLiteral("hrRowDistance")));
         QVERIFY(!sara->findChild<QWidget*>(QStringLiteral("hrRowDistance")));
         QCOMPARE(plain(textOf(sara, "hrRowLate")), QStringLiteral("12 min late"));
-        QCOMPARE(textOf(sara, "hrRowTimes"), QStringLiteral("09:00 – 17:30"));
+        QCOMPARE(plain(textOf(sara, "hrRowTimes")), QStringLiteral("09:00 – 17:30"));
         QVERIFY(!sara->findChild<TextButton*>(QStringLiteral("hrPunchFor")));
         QCOMPARE(today->counts().at(0)->text(), QStringLiteral("1")); // at work now
         QCOMPARE(today->counts().at(3)->text(), QStringLiteral("1")); // late
