@@ -1,10 +1,10 @@
 #include "features/hr/widgets/hr_avatar.h"
 
+#include "ui/kit/views/user_avatar.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
 
 #include <QPainter>
-#include <QTextBoundaryFinder>
 
 HrAvatar::HrAvatar(const QString& name, std::optional<TvColor> dot, QWidget* parent)
     : QWidget(parent), letter_(letterOf(name)), dot_(dot)
@@ -14,12 +14,7 @@ HrAvatar::HrAvatar(const QString& name, std::optional<TvColor> dot, QWidget* par
 
 QString HrAvatar::letterOf(const QString& name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return QStringLiteral("?");
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
-    const qsizetype end = graphemes.toNextBoundary();
-    return trimmed.left(end > 0 ? end : 1).toUpper();
+    return avatarInitial(name);
 }
 
 void HrAvatar::paintEvent(QPaintEvent*)
