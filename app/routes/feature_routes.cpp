@@ -5,6 +5,7 @@
 #include "features/diagnostics/diagnostics_routes.h"
 #include "features/expenses/expenses_routes.h"
 #include "features/guide/guide_routes.h"
+#include "features/hr/hr_routes.h"
 #include "features/invoices/invoices_routes.h"
 #include "features/maintenance/maintenance_routes.h"
 #include "features/notifications/notifications_routes.h"
@@ -35,6 +36,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &NotificationsRoutes::sectionRoutes},
         {nullptr, &PartsRoutes::sectionRoutes},
         {&ScanRoutes::routes, nullptr},
+        {nullptr, &HrRoutes::sectionRoutes},
     };
     return rows;
 }

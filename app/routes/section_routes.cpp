@@ -4,6 +4,7 @@
 #include "app/views/build_error_view.h"
 #include "core/state/route_args.h"
 #include "features/common/common.h"
+#include "features/hr/hr_routes.h"
 #include "features/shell/shell_routes.h"
 #include "ui/nav/nav_lookup.h"
 #include "ui/nav/route_table.h"
@@ -26,8 +27,7 @@ enum class Arg {
     Id,         // a number cut to an integer, default 0
     OptionalId, // a number cut to an integer, default none
     Tab,        // the argument when it is a text, else "all"
-    HrTab,      // {tab} of a map as text, default "today"
-    HrEmployee, // {id, tab, month} of a map
+    HrEmployee, // the worker file's reader
 };
 
 Json read(Arg arg, const std::string& route, const Json& a)
@@ -43,15 +43,8 @@ Json read(Arg arg, const std::string& route, const Json& a)
         return RouteArgs::id(a, nullptr, route + " id");
     case Arg::Tab:
         return a.is_string() ? a : Json("all");
-    case Arg::HrTab:
-        return RouteArgs::textForm(RouteArgs::entry(a, "tab"), "today");
-    case Arg::HrEmployee: {
-        Json out = Json::object();
-        out["id"] = RouteArgs::id(RouteArgs::entry(a, "id"), 0, route + " id");
-        out["tab"] = RouteArgs::textForm(RouteArgs::entry(a, "tab"), "pay");
-        out["month"] = RouteArgs::textForm(RouteArgs::entry(a, "month"), nullptr);
-        return out;
-    }
+    case Arg::HrEmployee:
+        return HrRoutes::employeeArgument(a);
     }
     return nullptr;
 }
@@ -97,8 +90,6 @@ const QList<SectionRoute>& rows()
             soon("/reports", Arg::None),
             soon("/settings", Arg::None),
             soon("/employees", Arg::None),
-            soon("/employees/hr", Arg::HrTab),
-            soon("/employees/hr/me", Arg::None),
             soon("/employees/hr/employee", Arg::HrEmployee),
             soon("/referral", Arg::None),
             soon("/links", Arg::None),
