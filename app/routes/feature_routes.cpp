@@ -10,6 +10,7 @@
 #include "features/repairs/repairs_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/splash/splash_routes.h"
+#include "features/team/team_routes.h"
 #include "features/update/update_routes.h"
 #include "ui/nav/route_table.h"
 
@@ -27,6 +28,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &ExpensesRoutes::sectionRoutes},
         {nullptr, &DashboardRoutes::sectionRoutes},
         {nullptr, &InvoicesRoutes::sectionRoutes},
+        {nullptr, &TeamRoutes::sectionRoutes},
     };
     return rows;
 }

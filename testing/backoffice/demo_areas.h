@@ -26,6 +26,7 @@
     AREA(Dashboard)                                                                                                    \
     AREA(Hr)                                                                                                           \
     AREA(Catalogue)                                                                                                    \
+    AREA(Team)                                                                                                         \
     AREA(Invoices)
 
 class DemoShop;
