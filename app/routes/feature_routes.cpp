@@ -15,6 +15,7 @@
 #include "features/scan/scan_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/splash/splash_routes.h"
+#include "features/team/team_routes.h"
 #include "features/update/update_routes.h"
 #include "ui/nav/route_table.h"
 
@@ -37,6 +38,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &PartsRoutes::sectionRoutes},
         {&ScanRoutes::routes, nullptr},
         {nullptr, &HrRoutes::sectionRoutes},
+        {nullptr, &TeamRoutes::sectionRoutes},
     };
     return rows;
 }

@@ -29,7 +29,8 @@
     AREA(Invoices)                                                                                                     \
     AREA(Reports)                                                                                                      \
     AREA(Settings)                                                                                                     \
-    AREA(Scan)
+    AREA(Scan)                                                                                                         \
+    AREA(Team)
 
 class DemoShop;
 

@@ -446,6 +446,9 @@ HttpResponse repairForm(const DemoShop& shop, const DemoSession& s)
     for (const Json& u : listOf(data, "users")) {
         if (DemoShop::textOf(u, "role") != QLatin1String("technician"))
             continue;
+        // A blocked account cannot be given a repair (the save refuses it): it is not offered.
+        if (u.value("disabled", false) == true)
+            continue;
         if (DemoShop::intOf(u, "s_code", demoStore) != storeCode)
             continue;
         technicians.push_back(

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -259,6 +260,26 @@ Json DemoShop::user(int id) const
         }
     }
     return nullptr;
+}
+
+int DemoShop::storeOf(const Json& user) const
+{
+    if (user.is_object() && user.contains("s_code"))
+        return intOf(user, "s_code");
+    return intOf(objectOf(data_, "store"), "s_code");
+}
+
+int DemoShop::storeOf(const DemoSession& session) const
+{
+    return branch(session.sCode).is_null() ? session.sCode : intOf(objectOf(data_, "store"), "s_code");
+}
+
+int DemoShop::nextUserId() const
+{
+    int top = 0;
+    for (const Json& u : listOf(data_, "users"))
+        top = std::max(top, intOf(u, "id"));
+    return top + 1;
 }
 
 Json DemoShop::userByEmail(const QString& email) const

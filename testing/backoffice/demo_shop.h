@@ -70,6 +70,11 @@ public:
 
     // Lookups for handlers.
     Json user(int id) const; // null when absent
+    // The store a staff account belongs to: its own when it registered one, else the demo store.
+    int storeOf(const Json& user) const;
+    // The store a session works for: the demo store from any of its branches.
+    int storeOf(const DemoSession& session) const;
+    int nextUserId() const;
     Json userByEmail(const QString& email) const;
     Json branch(int sCode) const; // null when absent
     // The auth answer: profile keys for the session, with "token" first when given.

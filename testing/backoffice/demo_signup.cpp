@@ -114,14 +114,6 @@ Json registrationErrors(const Json& body, const Json& options)
     return errors;
 }
 
-int nextUserId(const Json& data)
-{
-    int top = 0;
-    for (const Json& u : listOf(data, "users"))
-        top = std::max(top, DemoShop::intOf(u, "id"));
-    return top + 1;
-}
-
 int nextStoreCode(const Json& data)
 {
     int top = DemoShop::intOf(data.value("store", Json::object()), "s_code");
@@ -145,7 +137,7 @@ HttpResponse registerStore(DemoShop& shop, const HttpRequest& r)
         return Envelope::fail(409, QStringLiteral("email_exists"), {{"errors", {{"u_email", "email_exists"}}}});
 
     const Json country = countryById(options["countries"], DemoShop::textOf(r.body, "s_country"));
-    const int userId = nextUserId(data);
+    const int userId = shop.nextUserId();
     const int sCode = nextStoreCode(data);
     const std::string phone = DemoShop::textOf(r.body, "u_phone").trimmed().toStdString();
     const std::string storeName = DemoShop::textOf(r.body, "s_name").trimmed().toStdString();

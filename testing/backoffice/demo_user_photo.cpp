@@ -6,24 +6,6 @@
 
 #include <optional>
 
-namespace {
-
-// The store an account belongs to: its own when it registered one here, else the demo store.
-int storeOf(const DemoShop& shop, const Json& user)
-{
-    if (user.contains("s_code"))
-        return DemoShop::intOf(user, "s_code");
-    return DemoShop::intOf(shop.data().value("store", Json::object()), "s_code");
-}
-
-int sessionStore(const DemoShop& shop, const DemoSession& s)
-{
-    return shop.branch(s.sCode).is_null() ? s.sCode
-                                          : DemoShop::intOf(shop.data().value("store", Json::object()), "s_code");
-}
-
-} // namespace
-
 void installUserPhoto(DemoShop& shop)
 {
     shop.post(QStringLiteral("users_photo"), {}, [&shop](const HttpRequest& r, const DemoSession& s) {
@@ -36,7 +18,7 @@ void installUserPhoto(DemoShop& shop)
                 if (shop.authAnswer(s)["permissions"].value("users", Json()) != true)
                     return Envelope::fail(403, QStringLiteral("forbidden"));
                 const Json staff = shop.user(target);
-                if (staff.is_null() || storeOf(shop, staff) != sessionStore(shop, s))
+                if (staff.is_null() || shop.storeOf(staff) != shop.storeOf(s))
                     return Envelope::fail(404, QStringLiteral("not_found"));
             }
         }

@@ -108,6 +108,7 @@ public:
     static constexpr TvIcon radioButton = TvIcon::regular(0xEB08);
     static constexpr TvIcon receipt = TvIcon::regular(0xE3EC);
     static constexpr TvIcon rocketLaunch = TvIcon::regular(0xE3FE);
+    static constexpr TvIcon sealCheck = TvIcon::regular(0xE606);
     static constexpr TvIcon shareNetwork = TvIcon::regular(0xE408);
     static constexpr TvIcon shieldWarning = TvIcon::regular(0xE412);
     static constexpr TvIcon shieldCheck = TvIcon::regular(0xE40C);
@@ -134,6 +135,7 @@ public:
     static constexpr TvIcon user = TvIcon::regular(0xE4C2);
     static constexpr TvIcon userGear = TvIcon::regular(0xE4CC);
     static constexpr TvIcon userPlus = TvIcon::regular(0xE4D0);
+    static constexpr TvIcon userSwitch = TvIcon::regular(0xE756);
     static constexpr TvIcon users = TvIcon::regular(0xE4D6);
     static constexpr TvIcon wallet = TvIcon::regular(0xE68A);
     static constexpr TvIcon warning = TvIcon::regular(0xE4E0);
