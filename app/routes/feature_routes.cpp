@@ -1,6 +1,7 @@
 #include "app/routes/feature_routes.h"
 
 #include "features/auth/auth_routes.h"
+#include "features/customers/customers_routes.h"
 #include "features/dashboard/dashboard_routes.h"
 #include "features/diagnostics/diagnostics_routes.h"
 #include "features/expenses/expenses_routes.h"
@@ -27,6 +28,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &ExpensesRoutes::sectionRoutes},
         {nullptr, &DashboardRoutes::sectionRoutes},
         {nullptr, &InvoicesRoutes::sectionRoutes},
+        {nullptr, &CustomersRoutes::sectionRoutes},
     };
     return rows;
 }
