@@ -1,6 +1,7 @@
 #include "app/routes/feature_routes.h"
 
 #include "features/auth/auth_routes.h"
+#include "features/customers/customers_routes.h"
 #include "features/dashboard/dashboard_routes.h"
 #include "features/diagnostics/diagnostics_routes.h"
 #include "features/expenses/expenses_routes.h"
@@ -39,6 +40,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {&ScanRoutes::routes, nullptr},
         {nullptr, &HrRoutes::sectionRoutes},
         {nullptr, &TeamRoutes::sectionRoutes},
+        {nullptr, &CustomersRoutes::sectionRoutes},
     };
     return rows;
 }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QStringList>
 
 #include <charconv>
 #include <cmath>
@@ -244,6 +245,24 @@ QString Fmt::money(std::optional<double> value, std::optional<QString> currency)
     // Arabic word the digits would otherwise turn Arabic numbers and the sign move behind them, so
     // one card would show "₺1,200" and the next "1,000₺".
     return Translation::instance().isRtl() ? ltrRun(text) : text;
+}
+
+QString Fmt::moneyMap(const Json& amounts)
+{
+    QStringList parts;
+    if (amounts.is_object()) {
+        for (auto it = amounts.begin(); it != amounts.end(); ++it)
+            parts << money(JsonRead::dbl(amounts, it.key()), QString::fromStdString(it.key()));
+    }
+    if (parts.isEmpty())
+        return money(0);
+    return parts.join(QStringLiteral(" + "));
+}
+
+QString Fmt::signedMoney(double amount, const QString& currency)
+{
+    const QString sign = amount >= 0 ? QStringLiteral("+ ") : QString(QChar(0x2212)) + QLatin1Char(' ');
+    return sign + money(std::abs(amount), currency);
 }
 
 QString Fmt::latin(const QString& text)

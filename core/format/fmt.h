@@ -40,6 +40,13 @@ public:
     // The amount with its currency: a known symbol directly before it, another code after
     // it. Without a code given, the store's currency.
     static QString money(std::optional<double> value, std::optional<QString> currency = std::nullopt);
+    // Amounts by currency code, each through `money` in the map's own order joined by " + ";
+    // zero in the store's currency when the map is empty. A value is read as JsonRead::dbl reads
+    // it, so a text or null in a balance never aborts the screen showing it.
+    static QString moneyMap(const Json& amounts);
+    // A movement's amount: "+ " for zero or more, else "− " (the minus sign), then the absolute
+    // amount through `money`.
+    static QString signedMoney(double amount, const QString& currency);
 
     static QString latin(const QString& text);
 

@@ -199,15 +199,15 @@ private Q_SLOTS:
     void sectionsTakeTheirLabelAndFade()
     {
         NavLookup::set([](const QString& route) -> std::optional<NavEntry> {
-            if (route == QLatin1String("/customers"))
-                return NavEntry{route, QStringLiteral("nav.customers"), TvIcon::regular(0xE4D6)};
+            if (route == QLatin1String("/purchases"))
+                return NavEntry{route, QStringLiteral("nav.purchases"), TvIcon::regular(0xE4D6)};
             return std::nullopt;
         });
-        PageRoute section = SectionRoutes::onSheetRoute({QStringLiteral("/customers"), nullptr});
+        PageRoute section = SectionRoutes::onSheetRoute({QStringLiteral("/purchases"), nullptr});
         QCOMPARE(section.transition, RouteTransition::FadeThrough);
         auto* page = qobject_cast<ComingSoonPage*>(section.page);
         QVERIFY(page);
-        QCOMPARE(ComingSoonPage::titleFor(QStringLiteral("/customers")), QStringLiteral("Customers"));
+        QCOMPARE(ComingSoonPage::titleFor(QStringLiteral("/purchases")), QStringLiteral("Purchases"));
         QCOMPARE(page->stateView()->spec().icon, TvIcon::regular(0xE4D6));
         QCOMPARE(page->stateView()->spec().title.text(), QStringLiteral("Coming in the next update"));
         QCOMPARE(page->stateView()->spec().text.value_or(UiText()).text(),

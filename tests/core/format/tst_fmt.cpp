@@ -19,6 +19,10 @@ private Q_SLOTS:
     void money_data();
     void money();
     void moneyUsesStoreCurrency();
+    void moneyMap_data();
+    void moneyMap();
+    void signedMoney_data();
+    void signedMoney();
 
     void parse_data();
     void parse();
@@ -276,6 +280,48 @@ void FmtTest::greeting()
     QFETCH(QTime, at);
     QFETCH(QString, expected);
     QCOMPARE(Fmt::greeting(at), expected);
+}
+
+void FmtTest::moneyMap_data()
+{
+    QTest::addColumn<QString>("amounts");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two currencies in their own order") << R"({"USD": 20.5, "TRY": 300})"
+                                                       << "$20.50 + ₺300";
+    QTest::newRow("empty in the store currency") << "{}"
+                                                 << "$0";
+    QTest::newRow("not a map") << "null"
+                               << "$0";
+    QTest::newRow("a code without a symbol") << R"({"IQD": 1500})"
+                                             << "1,500 IQD";
+    QTest::newRow("a number as text") << R"({"USD": "7.5"})"
+                                      << "$7.50";
+    QTest::newRow("null, a word and a list") << R"({"USD": null, "EUR": "x", "TRY": [1]})"
+                                             << "$0 + €0 + ₺0";
+}
+
+void FmtTest::moneyMap()
+{
+    QFETCH(QString, amounts);
+    QFETCH(QString, expected);
+    Fmt::setCurrencyProvider([] { return QStringLiteral("USD"); });
+    QCOMPARE(Fmt::moneyMap(Json::parse(amounts.toStdString())), expected);
+}
+
+void FmtTest::signedMoney_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a payment") << -50.0 << QString(QChar(0x2212)) + QStringLiteral(" $50");
+    QTest::newRow("a sale") << 30.0 << "+ $30";
+    QTest::newRow("zero") << 0.0 << "+ $0";
+}
+
+void FmtTest::signedMoney()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, expected);
+    QCOMPARE(Fmt::signedMoney(amount, QStringLiteral("USD")), expected);
 }
 
 QTEST_GUILESS_MAIN(FmtTest)
