@@ -36,7 +36,7 @@ private Q_SLOTS:
     void addADeviceWithoutAnIcon()
     {
         ROAD_CHECK(app_, waitFor([&] { return app_.shellOnScreen(false); }));
-        QRect entry, tile, add, none, dialog;
+        QRect entry, tile, tree, add, none, dialog;
         // The entry sits below the fold of the sidebar: the wheel brings it up.
         ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("/dashboard")), &entry));
         QVERIFY(app_.wheel(entry.center(), 15));
@@ -44,7 +44,7 @@ private Q_SLOTS:
         QVERIFY(app_.click(entry.center()));
         ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("/settings/catalog")), &tile));
         QVERIFY(app_.click(tile.center()));
-        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("catalogTree"))));
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("catalogTree")), &tree));
         app_.shot(QStringLiteral("catalogue-en.png"));
 
         // Not there before the road.
