@@ -6,6 +6,7 @@
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/toggle_switch.h"
 #include "ui/kit/layout/app_card.h"
+#include "ui/kit/layout/save_bar.h"
 #include "ui/kit/motion/enter.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/app_icons.h"
@@ -21,23 +22,8 @@ namespace {
 constexpr int kSkeletons = 8;
 constexpr int kSkeletonHeight = 56;
 constexpr int kIconSize = 22;
-constexpr int kBarPadding = 16;
 
 const QString kStatusPrefix = QStringLiteral("st_");
-
-// The bar under the page: the card colour with a hairline along its top.
-class SaveBar : public QWidget {
-public:
-    explicit SaveBar(QWidget* parent = nullptr) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppColors::card.color());
-        p.fillRect(QRect(0, 0, width(), 1), AppColors::border.color());
-    }
-};
 
 } // namespace
 
@@ -179,20 +165,10 @@ QWidget* FieldsSettingsPage::row_(const FieldSettings& settings, const QString& 
 
 QWidget* FieldsSettingsPage::saveBar_()
 {
-    auto* bar = new SaveBar;
+    auto* bar = new SaveBar(kMaxWidth);
     bar->setObjectName(QStringLiteral("fieldsSaveBar"));
-    auto* outer = new QHBoxLayout(bar);
-    outer->setContentsMargins(kBarPadding, kBarPadding, kBarPadding, kBarPadding);
-    save_ = new AppButton(TextKey("common.save"));
+    save_ = bar->button();
     save_->setObjectName(QStringLiteral("saveFields"));
-    save_->setIcon(AppIcons::checkBold);
-    save_->setExpand(true);
-    auto* inner = new QWidget;
-    inner->setMaximumWidth(kMaxWidth);
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(save_);
-    outer->addWidget(inner, 1);
     return bar;
 }
 

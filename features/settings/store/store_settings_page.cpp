@@ -6,7 +6,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/settings/repair_form/answer_stack.h"
-#include "features/settings/widgets/save_bar.h"
+#include "ui/kit/layout/save_bar.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/pressable.h"
 #include "ui/kit/buttons/text_button.h"

@@ -10,6 +10,7 @@
 #include "ui/kit/feedback/skeleton_list.h"
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/layout/clear_layout.h"
+#include "ui/kit/layout/save_bar.h"
 #include "ui/kit/motion/enter.h"
 #include "ui/kit/paint/hairline.h"
 #include "ui/kit/paint/text_line.h"
@@ -24,8 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kBarPadding = 16;
 
 // The icon of a permission key; a key the screen does not know shows the lock.
 TvIcon permIcon(const QString& key)
@@ -60,20 +59,6 @@ QString toggleKey(const QString& role, const QString& key)
 {
     return role + QLatin1Char('/') + key;
 }
-
-// The bar under the page: the card colour with a hairline along its top.
-class SaveBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppColors::card.color());
-        p.fillRect(QRect(0, 0, width(), 1), AppColors::border.color());
-    }
-};
 
 } // namespace
 
@@ -261,20 +246,10 @@ QWidget* PermissionsPage::buildScope_()
 
 QWidget* PermissionsPage::buildSaveBar_()
 {
-    auto* bar = new SaveBar;
+    auto* bar = new SaveBar(kMaxWidth);
     bar->setObjectName(QStringLiteral("permissionsSaveBar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(kBarPadding, kBarPadding, kBarPadding, kBarPadding);
-    save_ = new AppButton(TextKey("common.save"));
+    save_ = bar->button();
     save_->setObjectName(QStringLiteral("savePermissions"));
-    save_->setIcon(AppIcons::checkBold);
-    save_->setExpand(true);
-    auto* inner = new QWidget;
-    inner->setMaximumWidth(kMaxWidth);
-    auto* innerRow = new QHBoxLayout(inner);
-    innerRow->setContentsMargins(0, 0, 0, 0);
-    innerRow->addWidget(save_);
-    row->addWidget(inner, 1);
     return bar;
 }
 

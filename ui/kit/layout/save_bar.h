@@ -1,4 +1,4 @@
-// The bar under a settings form: the card colour with a hairline along its top, holding the full
+// The bar under a form page: the card colour with a hairline along its top, holding the full
 // width Save button ("Save", the bold check mark) no wider than the page's body.
 #pragma once
 

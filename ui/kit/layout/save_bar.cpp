@@ -1,4 +1,4 @@
-#include "features/settings/widgets/save_bar.h"
+#include "ui/kit/layout/save_bar.h"
 
 #include "core/state/ui_text.h"
 #include "ui/kit/buttons/app_button.h"
