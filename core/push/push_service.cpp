@@ -50,9 +50,10 @@ void PushService::onInit()
     const std::optional<Json> stored = AppStorage::container().get(QLatin1String(kEnabledKey));
     enabled.set(!(stored && stored->is_boolean() && !stored->get<bool>()));
 
-    if (qGuiApp) {
+    // A program without a GUI (the logic floor's tests) has no application state to follow.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         lifecycle_ =
-            connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &PushService::didChangeAppLifecycleState);
+            connect(gui, &QGuiApplication::applicationStateChanged, this, &PushService::didChangeAppLifecycleState);
     }
     // The session service signs out (or ends a refused session) by clearing the profile and the token.
     if (SessionService* session = SessionService::I()) {

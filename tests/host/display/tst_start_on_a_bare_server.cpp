@@ -38,6 +38,11 @@ private Q_SLOTS:
         // Nothing answers here: the first frame (the splash) comes before any request.
         env.insert(QStringLiteral("TOLVAREN_API_BASE"), QStringLiteral("http://127.0.0.1:9"));
         env.insert(QStringLiteral("TOLVAREN_QUIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+        // In a sanitized build: the X keyboard library's strndup of the server's names (not
+        // NUL-terminated) is no fault of ours.
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("strict_string_checks=0"));
 
         // On the old start about one start in three failed; ten in a row all but never pass it.
         for (int i = 0; i < 10; ++i) {

@@ -440,7 +440,8 @@ private Q_SLOTS:
         ReportsController* c = controller();
         QVERIFY(c);
         bo_.server().clearOverrides();
-        const QByteArray workbook("PK\x03\x04 the service's workbook", 30);
+        static const char kWorkbook[] = "PK\x03\x04 the service's workbook";
+        const QByteArray workbook(kWorkbook, sizeof kWorkbook - 1);
         bo_.server().answer(kExport, 200, workbook, ReportsController::kXlsxType);
 
         QVERIFY(runTask(c->excel(QStringLiteral("sales"))).finished);
