@@ -3,11 +3,14 @@
 #include "host/posix/desktop_settings.h"
 #include "host/posix/title_bar_theme.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 class PosixWindow::TopLevel : public QWidget {
 public:
@@ -37,6 +40,35 @@ private:
     PosixWindow* owner_;
 };
 
+// Another X client may destroy the window outright (xdotool windowclose, a crashed window
+// manager): no close event comes, and the process would run on without a window. The end is
+// then the same as after a close.
+class PosixWindow::GoneWatch : public QAbstractNativeEventFilter {
+public:
+    explicit GoneWatch(PosixWindow* owner) : owner_(owner) { qApp->installNativeEventFilter(this); }
+    ~GoneWatch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || !owner_->window_)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        if (destroyed->window != owner_->window_->internalWinId())
+            return false;
+        QTimer::singleShot(0, qApp, [owner = owner_, window = QPointer<QWidget>(owner_->window_)] {
+            if (window)
+                owner->OnClosed();
+        });
+        return false;
+    }
+
+private:
+    PosixWindow* owner_;
+};
+
 PosixWindow::PosixWindow() = default;
 
 PosixWindow::~PosixWindow()
@@ -55,6 +87,8 @@ bool PosixWindow::OpenWindow(const QString& title, LogicalPoint origin, LogicalS
     // The native window exists from here on, still unmapped, so that the title bar
     // can be themed before it is first shown.
     window->winId();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        goneWatch_ = std::make_unique<GoneWatch>(this);
 
     desktop_ = new DesktopSettings(window);
     QObject::connect(desktop_, &DesktopSettings::changed, window, [this] { ApplyTitleBarTheme(); });
@@ -64,6 +98,7 @@ bool PosixWindow::OpenWindow(const QString& title, LogicalPoint origin, LogicalS
 
 void PosixWindow::CloseWindow()
 {
+    goneWatch_.reset();
     BeforeDestroy();
     if (QWidget* window = window_) {
         window_ = nullptr;

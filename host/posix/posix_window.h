@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class DesktopSettings;
 
 // One top-level window over Qt, with the operations the Windows host's window base
@@ -40,6 +42,7 @@ protected:
 
 private:
     class TopLevel;
+    class GoneWatch;
     void OnClosed();
     void ApplyTitleBarTheme();
 
@@ -47,4 +50,5 @@ private:
     QPointer<QWidget> window_;
     QPointer<QWidget> childContent_;
     QPointer<DesktopSettings> desktop_;
+    std::unique_ptr<GoneWatch> goneWatch_;
 };

@@ -88,8 +88,9 @@ private Q_SLOTS:
         QCOMPARE(PdfTools::pageSizes(pdf).size(), 1);
         QVERIFY(PdfTools::text(pdf).contains(QStringLiteral("INV-KD-24005")));
 
-        app_.closeWindow();
-        QVERIFY2(app_.waitForExit(), "tolvaren did not exit after its window was closed");
+        // Another X client destroys the window outright: the run still ends as after a close.
+        app_.destroyWindow();
+        QVERIFY2(app_.waitForExit(), "tolvaren kept running after its window was destroyed");
         QCOMPARE(app_.exitCode(), 0);
     }
 };

@@ -394,6 +394,12 @@ void RealApp::closeWindow()
     x_.close(window_);
 }
 
+void RealApp::destroyWindow()
+{
+    probe_.disconnectFromServer();
+    x_.destroy(window_);
+}
+
 bool RealApp::waitForExit(int timeoutMs)
 {
     return app_.waitForFinished(timeoutMs);

@@ -134,6 +134,8 @@ public:
     // --- the end
     // Closes the main window as a window manager does.
     void closeWindow();
+    // Destroys the main window from another X client, with no close asked first.
+    void destroyWindow();
     bool waitForExit(int timeoutMs = kStepMs);
     QProcess::ExitStatus exitStatus() const { return app_.exitStatus(); }
     int exitCode() const { return app_.exitCode(); }

@@ -110,6 +110,14 @@ void XServer::close(quint32 window) const
     xcb_flush(c_);
 }
 
+void XServer::destroy(quint32 window) const
+{
+    if (!c_ || !window)
+        return;
+    xcb_destroy_window(c_, window);
+    xcb_flush(c_);
+}
+
 unsigned XServer::atom(const char* name) const
 {
     const Reply<xcb_intern_atom_reply_t> reply(

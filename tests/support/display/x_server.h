@@ -35,6 +35,8 @@ public:
     QImage grab(quint32 window) const;
     // WM_DELETE_WINDOW, as a window manager sends it when the user closes the window.
     void close(quint32 window) const;
+    // Destroys the window from this connection, as `xdotool windowclose` does.
+    void destroy(quint32 window) const;
 
 private:
     unsigned atom(const char* name) const;
