@@ -165,6 +165,7 @@ void AppStart::followDesktop(DesktopPreferences* desktop)
     Motion::setReduceMotionProvider([desktop] { return desktop->reduceAnimations; });
     RootView::setPlatformTextScale([desktop] { return desktop->textScale; });
     desktop->changed = [] {
+        Motion::systemChanged();
         const int rebuilds = ThemeService::I().rebuildCount().get();
         ThemeService::I().didChangePlatformBrightness();
         // Every text of the open pages was laid out in the old size: the interface is built

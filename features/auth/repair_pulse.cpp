@@ -87,7 +87,7 @@ RepairPulse::RepairPulse(qreal size, QWidget* parent) : QWidget(parent), size_(s
     ticker_.setTimerType(Qt::PreciseTimer);
     ticker_.setInterval(kFrameMs);
     connect(&ticker_, &QTimer::timeout, this, &RepairPulse::tick_);
-    motionSub_ = Motion::enabled().listen([this](bool) { syncMotion_(); });
+    motionSub_ = Motion::allowed().listen([this](bool) { syncMotion_(); });
 }
 
 RepairPulse::~RepairPulse()

@@ -16,6 +16,12 @@ std::function<bool()>& reduceMotion()
     return provider;
 }
 
+Obs<bool>& allowedValue()
+{
+    static Obs<bool>* value = new Obs<bool>(true);
+    return *value;
+}
+
 bool& started()
 {
     static bool s = false;
@@ -28,6 +34,7 @@ void Motion::init()
 {
     switchValue();
     started() = true;
+    systemChanged();
 }
 
 bool Motion::isStarted()
@@ -51,9 +58,23 @@ void Motion::toggle()
     Obs<bool>& value = switchValue();
     value.set(!value.get());
     AppStorage::setMotion(value.get());
+    systemChanged();
+}
+
+const Obs<bool>& Motion::allowed()
+{
+    Obs<bool>& value = allowedValue();
+    value.set(on());
+    return value;
+}
+
+void Motion::systemChanged()
+{
+    allowedValue().set(on());
 }
 
 void Motion::setReduceMotionProvider(std::function<bool()> provider)
 {
     reduceMotion() = std::move(provider);
+    systemChanged();
 }

@@ -19,6 +19,11 @@ public:
     // Whether decorative animations may run: the switch is on and the system does not ask
     // for reduced animations.
     static bool on();
+    // `on()` as a value to listen to: it changes when the switch flips and when the system's
+    // reading changes while the application runs, so that running loops stop or start at once.
+    static const Obs<bool>& allowed();
+    // The system's reading changed (the host tells the application).
+    static void systemChanged();
     // Flips the switch; the new value is stored when it returns.
     static void toggle();
 

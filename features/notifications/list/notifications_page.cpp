@@ -176,7 +176,7 @@ void NotificationsPage::followMotion_()
             pulse_->stop();
         list_->itemsView()->viewport()->update();
     };
-    subs_.push_back(Motion::enabled().listen([apply](const bool&) { apply(); }));
+    subs_.push_back(Motion::allowed().listen([apply](const bool&) { apply(); }));
     apply();
 }
 

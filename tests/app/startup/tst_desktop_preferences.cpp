@@ -6,7 +6,10 @@
 #include "app/root_view.h"
 #include "core/platform/desktop_preferences.h"
 #include "core/storage/app_storage.h"
+#include "features/auth/repair_pulse.h"
 #include "tests/support/temp_store.h"
+#include "ui/kit/feedback/progress_line.h"
+#include "ui/kit/feedback/shimmer.h"
 #include "ui/nav/animations.h"
 #include "ui/nav/navigator.h"
 #include "ui/theme/app_fonts.h"
@@ -16,6 +19,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -181,6 +185,32 @@ private Q_SLOTS:
         QCOMPARE(Animations::enabled(), on);
         if (!Motion::enabled().get())
             Motion::toggle();
+    }
+
+    // The loops already running (the sign-in drawing, a skeleton's sheen, a progress line) stop
+    // the moment the desktop asks for fewer animations, and run again when it no longer does.
+    void runningLoopsFollowTheDesktopAtOnce()
+    {
+        desktopSays(false, false);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* pulse = new RepairPulse(120);
+        auto* shimmer = new Shimmer(new QLabel(QStringLiteral("row")));
+        auto* line = new ProgressLine;
+        layout->addWidget(pulse);
+        layout->addWidget(shimmer);
+        layout->addWidget(line);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(pulse->isRunning() && shimmer->isRunning() && line->isRunning());
+
+        desktopSays(false, true);
+        QVERIFY(!pulse->isRunning());
+        QVERIFY(!shimmer->isRunning());
+        QVERIFY(!line->isRunning());
+
+        desktopSays(false, false);
+        QVERIFY(pulse->isRunning() && shimmer->isRunning() && line->isRunning());
     }
 };
 

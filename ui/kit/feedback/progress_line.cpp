@@ -10,7 +10,7 @@ ProgressLine::ProgressLine(QWidget* parent) : QWidget(parent), clock_(this)
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    motionSub_ = Motion::enabled().listen([this](bool) { syncMotion_(); });
+    motionSub_ = Motion::allowed().listen([this](bool) { syncMotion_(); });
     syncMotion_();
 }
 
@@ -34,8 +34,6 @@ QRectF ProgressLine::segment(qreal t, qreal width, qreal height, Qt::LayoutDirec
 void ProgressLine::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The desktop's setting tells no one when it changes: it is read again each time the line
-    // is shown.
     syncMotion_();
 }
 

@@ -19,10 +19,12 @@ Shimmer::Shimmer(QWidget* child, QWidget* parent) : QWidget(parent), child_(chil
     anim_.setLoopCount(-1);
     connect(&anim_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { effect_->setPhase(v.toReal()); });
+    motionSub_ = Motion::allowed().listen([this](bool) { syncMotion_(); });
 }
 
 Shimmer::~Shimmer()
 {
+    motionSub_.cancel();
     anim_.stop();
 }
 
@@ -40,11 +42,18 @@ std::pair<qreal, qreal> Shimmer::band(qreal t, qreal width)
 void Shimmer::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    syncMotion_();
+}
+
+void Shimmer::syncMotion_()
+{
     // With decorative motion off the sheen stays away: its end state is the bare shapes.
-    const bool run = Motion::on();
+    const bool run = Motion::on() && isVisible();
     effect_->setActive(run);
     if (run && anim_.state() != QAbstractAnimation::Running)
         anim_.start();
+    else if (!run)
+        anim_.stop();
 }
 
 void Shimmer::hideEvent(QHideEvent* event)

@@ -2,6 +2,8 @@
 // language, drawn only over the pixels the shapes paint.
 #pragma once
 
+#include "core/state/obs_notifier.h"
+
 #include <QGraphicsEffect>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -33,9 +35,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void syncMotion_();
+
     QWidget* child_;
     ShimmerEffect* effect_;
     QVariantAnimation anim_;
+    Subscription motionSub_;
 };
 
 class ShimmerEffect : public QGraphicsEffect {
