@@ -60,6 +60,31 @@ RepairTileLook RepairTileLook::from(const Json& json, bool serviceLabel)
     return l;
 }
 
+RepairTileLook::StatusLine RepairTileLook::statusLine(qreal left, qreal right, qreal top) const
+{
+    // On a narrow card the pieces would draw over each other and past the edge: the date goes
+    // first, then the overdue mark, and the chip is cut to the line.
+    StatusLine line;
+    const QSize chip = StatusChip::sizeFor(statusText, true);
+    const qreal h = chip.height();
+    line.chip = QRectF(left, top, std::min<qreal>(chip.width(), right - left), h);
+    qreal after = line.chip.right() + 6;
+    if (row.overdue) {
+        const qreal ow =
+            QFontMetricsF(AppTextStyles::font(TextRole::tag, QFont::Bold)).horizontalAdvance(overdueText) + 16;
+        if (after + ow <= right) {
+            line.overdue = QRectF(after, top, ow, h);
+            after = line.overdue.right() + 6;
+        }
+    }
+    const qreal dueW = QFontMetricsF(AppTextStyles::font(TextRole::note)).horizontalAdvance(due) + 2;
+    if (!due.isEmpty() && right - dueW - 18 >= after) {
+        line.due = QRectF(right - dueW, top, dueW, h);
+        line.dueIcon = QRectF(line.due.left() - 18, top, 14, h);
+    }
+    return line;
+}
+
 void RepairTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection dir, bool hovered, bool pressed) const
 {
     p.save();
@@ -97,24 +122,21 @@ void RepairTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection d
     y += 26;
 
     // Line 3: the status chip, the overdue mark, and the due date at the end.
-    const QSize chip = StatusChip::sizeFor(statusText, true);
-    StatusChip::paint(p, place(area, QRectF(x, y, chip.width(), chip.height()), dir), row.status, statusText, true,
-                      dir);
-    qreal after = x + chip.width() + 6;
-    if (row.overdue) {
+    const StatusLine line = statusLine(x, area.right(), y);
+    StatusChip::paint(p, place(area, line.chip, dir), row.status, statusText, true, dir);
+    if (!line.overdue.isNull()) {
         const QColor od = AppColors::status(QStringLiteral("overdue")).color();
-        const qreal ow = QFontMetricsF(tagFont).horizontalAdvance(overdueText) + 16;
-        const QRectF pill = place(area, QRectF(after, y, ow, chip.height()), dir);
+        const QRectF pill = place(area, line.overdue, dir);
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(od, 0.10));
         p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
         text(p, pill, overdueText, tagFont, od, Qt::AlignHCenter, dir, dir);
     }
-    const qreal dueW = QFontMetricsF(small).horizontalAdvance(due) + 2;
-    const QRectF dueBox(area.right() - dueW, y, dueW, chip.height());
-    text(p, place(area, dueBox, dir), due, small, AppColors::muted.color(), Qt::AlignLeading, dir, dir);
-    AppIcons::calendarBlank.paint(p, place(area, QRectF(dueBox.left() - 18, y, 14, chip.height()), dir), 13,
-                                  AppColors::muted.color(), dir);
+    if (!line.due.isNull()) {
+        text(p, place(area, line.due, dir), due, small, AppColors::muted.color(), Qt::AlignLeading, dir, dir);
+        AppIcons::calendarBlank.paint(p, place(area, line.dueIcon, dir), 13, AppColors::muted.color(), dir);
+    }
+    const QSize chip = StatusChip::sizeFor(statusText, true);
     y += chip.height() + 6;
 
     if (!remaining.isEmpty())

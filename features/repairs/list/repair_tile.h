@@ -10,6 +10,7 @@
 #include "ui/kit/lists/paged_item_delegate.h"
 
 #include <QMetaType>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -33,6 +34,16 @@ struct RepairTileLook {
     // `serviceLabel` false: the status's own name in place of the service's wording (worded
     // for another language).
     static RepairTileLook from(const Json& row, bool serviceLabel = true);
+    // Where the third line's pieces go, from `left` to `right` at the start-to-end order of a
+    // left-to-right card: the status chip (cut to the line), the overdue mark and the due date
+    // with its icon, each null when it does not fit beside the ones before it.
+    struct StatusLine {
+        QRectF chip;
+        QRectF overdue;
+        QRectF dueIcon;
+        QRectF due;
+    };
+    StatusLine statusLine(qreal left, qreal right, qreal top) const;
     // `pressed` and `hovered` as the card shows them; `rect` is the card.
     void paint(QPainter& painter, const QRect& rect, Qt::LayoutDirection direction, bool hovered, bool pressed) const;
 };

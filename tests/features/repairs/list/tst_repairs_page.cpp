@@ -581,6 +581,52 @@ private Q_SLOTS:
         QVERIFY(!page->currentEmpty()->findChild<AppButton*>());
     }
 
+    // On a narrow card the status line's pieces never draw over each other or past the line:
+    // the due date goes first, then the overdue mark, and the chip is cut to fit.
+    void theStatusLineFitsItsCard_data()
+    {
+        QTest::addColumn<int>("room"); // 3: all three, 2: no date, 1: the chip alone, 0: less than the chip
+        QTest::addColumn<bool>("overdueShown");
+        QTest::addColumn<bool>("dueShown");
+        QTest::newRow("wide") << 3 << true << true;
+        QTest::newRow("no room for the date") << 2 << true << false;
+        QTest::newRow("no room for the mark") << 1 << false << false;
+        QTest::newRow("narrower than the chip") << 0 << false << false;
+    }
+
+    void theStatusLineFitsItsCard()
+    {
+        QFETCH(int, room);
+        QFETCH(bool, overdueShown);
+        QFETCH(bool, dueShown);
+        RepairTileLook look;
+        look.row.status = QStringLiteral("waiting_approval");
+        look.row.overdue = true;
+        look.statusText = QStringLiteral("Waiting for the customer");
+        look.overdueText = QStringLiteral("Overdue");
+        look.due = QStringLiteral("12 Jan 2027");
+        const qreal left = 10;
+        // The pieces' own widths, from a line with room for everything.
+        const RepairTileLook::StatusLine free = look.statusLine(left, left + 2000, 0);
+        const qreal chip = free.chip.width();
+        const qreal widths[] = {chip / 2, chip + 10, free.overdue.right() - left + 10,
+                                free.overdue.right() - left + 30 + free.due.width()};
+        const qreal width = widths[room];
+        const RepairTileLook::StatusLine line = look.statusLine(left, left + width, 0);
+        QCOMPARE(!line.overdue.isNull(), overdueShown);
+        QCOMPARE(!line.due.isNull(), dueShown);
+        const QList<QRectF> shown = {line.chip, line.overdue, line.dueIcon, line.due};
+        for (int i = 0; i < shown.size(); ++i) {
+            if (shown[i].isNull())
+                continue;
+            QVERIFY2(shown[i].left() >= left && shown[i].right() <= left + width + 0.01,
+                     qPrintable(QString::number(i)));
+            for (int j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(shown[j].isNull() || !shown[i].intersects(shown[j]),
+                         qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+        }
+    }
+
     void pictures()
     {
         for (int width : {1280, 800}) {
