@@ -650,7 +650,10 @@ QWidget* supportCard()
                                 [](const QRectF&) { return QBrush(QColor(AppColors::tint)); }));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new TextLine(TextKey("support.title"), AppTextStyles::font(TextRole::smallTitle), AppColors::ink));
+    // Two lines rather than a word cut in the middle ("Support rund um …").
+    auto* title = new TextLine(TextKey("support.title"), AppTextStyles::font(TextRole::smallTitle), AppColors::ink);
+    title->setMaxLines(2);
+    texts->addWidget(title);
     auto* text = new TextLine(TextKey("support.text"), AppTextStyles::font(TextRole::footnote), AppColors::muted);
     text->setObjectName(QStringLiteral("supportText"));
     text->setMaxLines(2);

@@ -294,9 +294,20 @@ QSize AppButton::minimumSizeHint() const
     return QSize(2 * padding_() + icon + int(fm.horizontalAdvance(QStringLiteral("…"))) + 1, boxSize_().height());
 }
 
+bool AppButton::showsIcon() const
+{
+    if (icon_.isNull())
+        return false;
+    if (label_.isEmpty())
+        return true;
+    // The label says what the button does; the icon only decorates it.
+    const qreal room = width() - 2 * padding_() - iconPixelSize() - kIconGap;
+    return QFontMetricsF(labelFont_()).horizontalAdvance(label_) <= room;
+}
+
 QString AppButton::shownLabel() const
 {
-    const int icon = icon_.isNull() ? 0 : iconPixelSize() + (label_.isEmpty() ? 0 : kIconGap);
+    const int icon = showsIcon() ? iconPixelSize() + (label_.isEmpty() ? 0 : kIconGap) : 0;
     const int room = std::max(0, width() - 2 * padding_() - icon);
     return QFontMetricsF(labelFont_()).elidedText(label_, Qt::ElideRight, room);
 }
@@ -384,7 +395,7 @@ void AppButton::paintEvent(QPaintEvent*)
     const QFont font = labelFont_();
     const QFontMetricsF fm(font);
     const qreal textW = fm.horizontalAdvance(text);
-    const bool hasIcon = !icon_.isNull();
+    const bool hasIcon = showsIcon();
     const qreal iconW = hasIcon ? iconPixelSize() : 0;
     const qreal gap = hasIcon && !text.isEmpty() ? kIconGap : 0;
     const qreal rowW = textW + iconW + gap;

@@ -86,6 +86,8 @@ public:
     qreal shadowStrength() const;
     // The label as drawn at the current width (cut with an ellipsis when it does not fit).
     QString shownLabel() const;
+    // Whether the icon is drawn: it gives its room to the label when the two do not fit whole.
+    bool showsIcon() const;
     int labelPixelSize10() const; // tenths of a pixel
     int iconPixelSize() const { return small_ ? 17 : 19; }
 

@@ -7,6 +7,7 @@
 #include "ui/kit/motion/animated_count.h"
 #include "ui/kit/motion/enter.h"
 #include "ui/kit/paint/text_line.h"
+#include "ui/theme/app_icons.h"
 #include "ui/theme/app_shadows.h"
 #include "ui/theme/icon_label.h"
 
@@ -153,6 +154,28 @@ private Q_SLOTS:
         QVERIFY(shown.endsWith(QChar(0x2026)));
         QVERIFY(!shown.contains(QLatin1Char('\n')));
         QVERIFY(b->sizeHint().width() > 140);
+    }
+
+    // Too narrow for the icon and the whole label: the icon gives way first, so that a label such
+    // as "Kontakt aufnehmen" reads whole instead of "Kontakt aufneh…".
+    void theIconGivesWayBeforeTheLabelIsCut()
+    {
+        QWidget host;
+        auto* b = new AppButton(
+            QStringLiteral("Kontakt aufnehmen"), [] {}, &host);
+        b->setSmall(true);
+        b->setIcon(AppIcons::whatsappLogo);
+        host.show();
+        const int whole = b->sizeHint().width();
+        b->setGeometry(0, 0, whole, 40);
+        QVERIFY(b->showsIcon());
+        QCOMPARE(b->shownLabel(), QStringLiteral("Kontakt aufnehmen"));
+        b->setGeometry(0, 0, whole - b->iconPixelSize(), 40);
+        QVERIFY(!b->showsIcon());
+        QCOMPARE(b->shownLabel(), QStringLiteral("Kontakt aufnehmen"));
+        b->setGeometry(0, 0, whole / 3, 40);
+        QVERIFY(!b->showsIcon());
+        QVERIFY(b->shownLabel().endsWith(QChar(0x2026)));
     }
 
     void kinds_data()
