@@ -191,6 +191,20 @@ void AuthLayout::resizeEvent(QResizeEvent* event)
     const bool wide = isWideFor(event->size().width());
     if (wide != wide_)
         build_(wide);
+    fitHeight_(event->size().height());
+}
+
+void AuthLayout::fitHeight_(int height)
+{
+    if (!wideContent_ || !wideHolder_ || !wideCard_)
+        return;
+    const bool shortWindow = height < kShortHeight;
+    const int outer = shortWindow ? 12 : 24;
+    const int holder = shortWindow ? 6 : 10;
+    const int card = shortWindow ? 26 : 40;
+    wideContent_->layout()->setContentsMargins(24, outer, 24, outer);
+    wideHolder_->layout()->setContentsMargins(10, holder, 10, holder);
+    static_cast<CardBox*>(wideCard_.data())->column()->setContentsMargins(44, card, 44, card);
 }
 
 void AuthLayout::build_(bool wide)
@@ -204,6 +218,7 @@ void AuthLayout::build_(bool wide)
     QWidget* body = wide ? wide_form_() : phone_();
     body_ = body;
     column_->addWidget(body, 1);
+    fitHeight_(height());
 }
 
 QWidget* AuthLayout::phone_()
@@ -253,6 +268,9 @@ QWidget* AuthLayout::wide_form_()
     holderCol->setContentsMargins(10, 10, 10, 10);
     auto* card = new CardBox(24, QMargins(44, 40, 44, 40));
     card->setMinimumHeight(580);
+    wideContent_ = content;
+    wideHolder_ = cardHolder;
+    wideCard_ = card;
     auto* limit = new QWidget;
     auto* limitCol = new QVBoxLayout(limit);
     limitCol->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,8 @@ class AuthLayout : public QWidget {
 public:
     static constexpr int kWideFrom = 900;
     static constexpr int kPanelMax = 1080;
+    // Below this height the wide frame draws its margins closer.
+    static constexpr int kShortHeight = 780;
 
     // Takes `child` over.
     AuthLayout(QWidget* child, bool showBack, int maxWidth, QWidget* parent = nullptr);
@@ -39,6 +41,9 @@ private:
     void build_(bool wide);
     QWidget* phone_();
     QWidget* wide_form_();
+    // The wide frame's margins, closer on a short window so that the default 1280 × 720 one
+    // shows the whole card without a scroll bar.
+    void fitHeight_(int height);
 
     QPointer<QWidget> child_;
     bool showBack_;
@@ -50,4 +55,7 @@ private:
     LanguagePill* pill_ = nullptr;
     QPointer<QWidget> body_;
     QPointer<QWidget> brand_;
+    QPointer<QWidget> wideContent_;
+    QPointer<QWidget> wideHolder_;
+    QPointer<QWidget> wideCard_;
 };

@@ -15,8 +15,11 @@
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/views/app_logo.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 class TstSignIn : public QObject {
@@ -188,6 +191,36 @@ private Q_SLOTS:
         QVERIFY(!page->frame()->brandPanel());
         // The form moved with its text.
         QVERIFY(page->emailField()->isVisibleTo(page));
+    }
+
+    // The default window shows the whole sign-in card, in both directions, with no scroll bar.
+    void theDefaultWindowShowsTheWholeCard_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("Arabic") << QStringLiteral("ar");
+    }
+
+    void theDefaultWindowShowsTheWholeCard()
+    {
+        QFETCH(QString, language);
+        Translation::instance().setLanguage(language);
+        QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        auto nav = auth_test::makeRoot(QStringLiteral("/login"), QSize(1280, 720));
+        auto* page = auth_test::pageOf<LoginPage>(nav.get());
+        QVERIFY(page);
+        QTest::qWait(50);
+        const auto scrolls = page->frame()->findChildren<QScrollArea*>();
+        QVERIFY(!scrolls.isEmpty());
+        for (QScrollArea* scroll : scrolls)
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        // A taller window keeps the roomier margins and still fits.
+        nav->resize(1280, 900);
+        QTest::qWait(20);
+        for (QScrollArea* scroll : scrolls)
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        Translation::instance().setLanguage(QStringLiteral("en"));
+        QApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
     void gallery()
