@@ -24,6 +24,7 @@
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/layout/clear_layout.h"
 #include "ui/kit/motion/kit_tween.h"
+#include "ui/kit/paint/popup_corners.h"
 #include "ui/kit/paint/shadow_caster.h"
 #include "ui/kit/paint/shadow_painter.h"
 #include "ui/kit/paint/text_line.h"
@@ -530,6 +531,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         // The application's menu rule would add its own border and square window.
         setStyleSheet(QStringLiteral("QMenu{background:transparent;border:none;padding:6px;}"));
+        PopupCorners::keepRound(this, 16);
     }
 
     QAction* addRow(const QString& name, TvIcon icon, const UiText& text, bool bold, TvColor color)
