@@ -22,6 +22,7 @@ namespace {
 constexpr QRgb kTicket = 0xFFF7FBF7;
 constexpr QRgb kInk = 0xFF12221C;
 constexpr QRgb kLine = 0xFFD5DFD8;
+constexpr int kHaloRoom = 13;
 
 QColor withAlpha(QColor c, qreal share)
 {
@@ -97,7 +98,9 @@ RepairPulse::~RepairPulse()
 
 QSize RepairPulse::sizeHint() const
 {
-    return QSize(qCeil(size_ * 1.25), qCeil(size_));
+    // The dots' halos swing past the drawing's sides by up to their radius: room for them, so
+    // that no halo is cut off straight at the widget's edge.
+    return QSize(qCeil(size_ * 1.25) + 2 * kHaloRoom, qCeil(size_));
 }
 
 bool RepairPulse::isRunning() const

@@ -157,6 +157,34 @@ private Q_SLOTS:
         QVERIFY2(differs <= 2, qPrintable(QStringLiteral("differs by %1").arg(differs)));
     }
 
+    // A dot at the far side of its orbit keeps its whole halo inside the widget: nothing is
+    // painted in the first or last column, so no glow ends in a straight cut.
+    void theHalosStayInsideTheWidget_data()
+    {
+        QTest::addColumn<qreal>("t");
+        QTest::newRow("a dot at the end side") << 0.0;
+        QTest::newRow("a dot at the start side") << 0.5;
+        QTest::newRow("between") << 0.25;
+    }
+
+    void theHalosStayInsideTheWidget()
+    {
+        QFETCH(qreal, t);
+        const QSize size = RepairPulse(210).sizeHint();
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QSizeF area(210 * 1.25, 210);
+            p.translate((size.width() - area.width()) / 2, (size.height() - area.height()) / 2);
+            RepairPulse::paintPulse(p, area, t);
+        }
+        for (const int x : {0, size.width() - 1})
+            for (int y = 0; y < size.height(); ++y)
+                QVERIFY2(qAlpha(image.pixel(x, y)) == 0, qPrintable(QStringLiteral("painted at %1,%2").arg(x).arg(y)));
+    }
+
     void movesOnlyWhileSeen_data()
     {
         QTest::addColumn<bool>("minimise");
