@@ -27,7 +27,9 @@
 namespace {
 
 // A rounded box in the card colour around the screen's content.
+// Its own class (not a plain QWidget) so that a glow inside it is painted on it, not under it.
 class CardBox : public QWidget {
+    Q_OBJECT
 public:
     CardBox(qreal radius, QMargins padding) : radius_(radius)
     {
@@ -297,3 +299,5 @@ QWidget* AuthLayout::wide_form_()
     });
     return scrollOf(content);
 }
+
+#include "auth_layout.moc"

@@ -8,6 +8,7 @@
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/motion/stagger_effect.h"
 #include "ui/kit/paint/data_text.h"
+#include "ui/kit/paint/shadow_caster.h"
 #include "ui/kit/paint/shadow_painter.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/paint/wrapping_text.h"
@@ -56,6 +57,26 @@ qreal spread(qreal width, qreal item, int index)
 StepsIndicator::StepsIndicator(int step, QWidget* parent) : QWidget(parent), step_(step), fill_(step / 2.0)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* glow = new ShadowCaster(
+        this, [] { return AppShadows::glow(AppColors::primary); }, 19);
+    glow->setBox([this] { return currentCircle(); });
+    glow_ = glow;
+}
+
+QRectF StepsIndicator::currentCircle() const
+{
+    const qreal w = width();
+    const qreal from = spread(w, 38, step_);
+    const qreal cx = layoutDirection() == Qt::RightToLeft ? w - from : from;
+    return QRectF(cx - 19, 0, 38, 38);
+}
+
+void StepsIndicator::changeEvent(QEvent* event)
+{
+    // The current circle changes sides with the direction.
+    if (event->type() == QEvent::LayoutDirectionChange && glow_)
+        glow_->update();
+    QWidget::changeEvent(event);
 }
 
 void StepsIndicator::setStep(int step)
@@ -63,6 +84,8 @@ void StepsIndicator::setStep(int step)
     if (step == step_)
         return;
     step_ = step;
+    if (glow_)
+        glow_->update();
     if (anim_)
         anim_->stop();
     if (!Motion::on()) {
@@ -116,7 +139,6 @@ void StepsIndicator::paintEvent(QPaintEvent*)
         const qreal cx = x(spread(w, 38, i));
         const QRectF circle(cx - d / 2, cy - d / 2, d, d);
         if (current) {
-            ShadowPainter::paint(p, circle, d / 2, AppShadows::glow(AppColors::primary));
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(AppColors::primary));
             p.drawEllipse(circle);

@@ -23,12 +23,17 @@ public:
     int step() const { return step_; }
     QSize sizeHint() const override { return QSize(320, 38 + 8 + 18); }
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Where the current step's circle is drawn.
+    QRectF currentCircle() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int step_;
+    // The current circle's glow reaches past the row, which the row could not paint itself.
+    QPointer<QWidget> glow_;
     qreal fill_; // the track's filled share, moving toward step / 2
     QPointer<QVariantAnimation> anim_;
 };

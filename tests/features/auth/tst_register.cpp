@@ -20,8 +20,11 @@
 #include "ui/kit/paint/text_line.h"
 #include "ui/theme/motion.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 class TstRegister : public QObject {
     Q_OBJECT
@@ -91,6 +94,38 @@ private Q_SLOTS:
         QTest::newRow("arabic") << "ar"
                                 << ""
                                 << "";
+    }
+
+    // The current step's glow spreads past the stepper's own edges into the card around it, in
+    // either direction, instead of ending in a straight cut at the widget's edge.
+    void theStepGlowSpreadsPastTheStepper_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+
+    void theStepGlowSpreadsPastTheStepper()
+    {
+        QFETCH(bool, rtl);
+        QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        auto nav = auth_test::makeRoot(QStringLiteral("/register"), QSize(1280, 800));
+        auto* steps = nav->findChild<StepsIndicator*>();
+        QVERIFY(steps);
+        QTRY_VERIFY(steps->isVisible());
+        QTest::qWait(600); // the card's entrance
+        const QImage shown = nav->grab().toImage();
+        const QRect at(steps->mapTo(nav.get(), QPoint(0, 0)), steps->size());
+        const QRectF circle = steps->currentCircle().translated(at.topLeft());
+        QVERIFY(rtl ? circle.right() > at.center().x() : circle.left() < at.center().x());
+        // Just outside the stepper, beside the circle's lower half, where the glow falls, against
+        // the card's own colour farther out.
+        const int x = rtl ? at.right() + 6 : at.left() - 6;
+        const int y = int(circle.center().y() + 10);
+        const QColor glow = shown.pixelColor(x, y);
+        const QColor card = shown.pixelColor(x, at.bottom() + 30);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        QVERIFY2(glow != card, qPrintable(glow.name() + QLatin1Char(' ') + card.name()));
     }
 
     void defaultCountryFollowsTheLanguage()
