@@ -355,6 +355,14 @@ void TypeGrid::resizeEvent(QResizeEvent* event)
     place_(width(), true);
 }
 
+void TypeGrid::changeEvent(QEvent* event)
+{
+    // The cards are placed by hand: a new direction moves them at once, not at the next resize.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        place_(width(), true);
+    QWidget::changeEvent(event);
+}
+
 int TypeGrid::place_(int width, bool apply) const
 {
     const int n = columnsFor(width);

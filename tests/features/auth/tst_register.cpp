@@ -128,6 +128,24 @@ private Q_SLOTS:
         QVERIFY2(glow != card, qPrintable(glow.name() + QLatin1Char(' ') + card.name()));
     }
 
+    // The store types change sides the moment the direction does, with no resize to wait for.
+    void theTypeGridMirrorsAtOnce()
+    {
+        TypeGrid grid;
+        grid.setLayoutDirection(Qt::LeftToRight);
+        QList<TypeCard*> cards;
+        for (const char* key : {"phones", "computers", "electronics"})
+            cards << new TypeCard(Json{{"key", key}, {"name", key}}, false, [] {});
+        grid.setCards(cards);
+        grid.resize(600, grid.heightForWidth(600));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(cards.first()->x(), 0);
+        grid.setLayoutDirection(Qt::RightToLeft);
+        QCOMPARE(cards.first()->geometry().right(), grid.width() - 1);
+        QVERIFY(cards.last()->x() < cards.first()->x());
+    }
+
     void defaultCountryFollowsTheLanguage()
     {
         QFETCH(QString, language);
