@@ -190,6 +190,29 @@ private Q_SLOTS:
         QVERIFY(!tiles.last()->deltaLine());
     }
 
+    void aLongValueIsDrawnSmallerNotCut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("wide") << 420 << false;
+        QTest::newRow("narrow") << 130 << true;
+    }
+    void aLongValueIsDrawnSmallerNotCut()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, smaller);
+        ReportKpi kpi = ReportKpi::from(Json{{"label", "Revenue"}, {"value", 123456789.5}, {"type", "money"}});
+        ReportKpiTile tile(kpi, QStringLiteral("TRY"));
+        const QFont full = tile.valueLine()->textFont();
+        tile.resize(width, tile.sizeHint().height());
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        TextLine* value = tile.valueLine();
+        QCOMPARE(value->text(), QStringLiteral("₺123,456,789.50"));
+        QVERIFY(!value->isElided(value->width()));
+        QCOMPARE(value->textFont().pixelSize() < full.pixelSize(), smaller);
+    }
+
     void searchFromNineRows_data()
     {
         QTest::addColumn<int>("rows");
@@ -273,8 +296,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("rows");
-        QTest::newRow("overview") << "overview" << 2;
-        QTest::newRow("stock") << "stock" << 3;
+        QTest::newRow("overview") << "overview" << 5;
+        QTest::newRow("stock") << "stock" << 7;
     }
     void theExportSheetsRows()
     {
