@@ -213,6 +213,32 @@ private Q_SLOTS:
         QCOMPARE(value->textFont().pixelSize() < full.pixelSize(), smaller);
     }
 
+    // Columns are as wide as the widest text shown, the total row's included, so no cell is cut.
+    void columnsFitTheirTexts()
+    {
+        Json rows = Json::array();
+        for (int i = 0; i < 30; ++i)
+            rows.push_back(Json::array({i == 3 ? "A customer with a rather long name, Ltd." : "row", i}));
+        const ReportTable t = ReportTable::from(
+            Json{{"key", "t"},
+                 {"cols", Json::array({{{"label", "Name"}, {"type", "text"}}, {{"label", "Sum"}, {"type", "money"}}})},
+                 {"rows", rows},
+                 {"total", Json::array({"Total", 123456789.5})}});
+        ReportTableCard card(t, std::make_shared<ReportTableState>());
+        card.resize(1200, card.sizeHint().height());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        ReportTableModel* m = card.model();
+        const int total = m->rowCount() - 1;
+        QCOMPARE(m->kindOf(total), ReportTableModel::Kind::Total);
+        const QList<std::pair<int, int>> widest{{3, 0}, {total, 1}};
+        for (const auto& [row, column] : widest) {
+            const QFont font = m->isNumeric(column) ? m->numberFontOf(row) : m->fontOf(row);
+            const double text = QFontMetricsF(font).horizontalAdvance(m->cellText(row, column));
+            QVERIFY2(card.view()->columnWidth(column) >= text + 20, qPrintable(m->cellText(row, column)));
+        }
+    }
+
     void searchFromNineRows_data()
     {
         QTest::addColumn<int>("rows");
