@@ -378,6 +378,21 @@ private Q_SLOTS:
             QStringLiteral("reports_stock"), [&] { return build("stock", false); }, 400);
         page_test::renderGallery(
             QStringLiteral("reports_skeleton"), [&] { return build("overview", true); }, 150);
+        // The stock section's sheet, with its count sheet rows.
+        page_test::renderGallery(
+            QStringLiteral("reports_export_sheet"),
+            [&]() -> std::unique_ptr<Navigator> {
+                std::unique_ptr<Navigator> nav = build("stock", false);
+                auto* page = nav ? qobject_cast<ReportsPage*>(nav->currentPage()) : nullptr;
+                if (!page)
+                    return nullptr;
+                openReportExportSheet(page->controller());
+                if (!QTest::qWaitFor([&] { return nav->window()->findChildren<ReportExportTile*>().size() == 7; },
+                                     3000))
+                    return nullptr;
+                return nav;
+            },
+            500);
         bo_.server().clearOverrides();
     }
 
