@@ -254,6 +254,25 @@ private Q_SLOTS:
         QVERIFY(c->exporting.get().isEmpty());
     }
 
+    void oneExportAtATime()
+    {
+        ReportsController* c = controller();
+        QVERIFY(c);
+        bo_.server().delay(kReports, 400, 1);
+        QCoro::Task<> running = c->pdf(QStringLiteral("sales"));
+        QTRY_COMPARE_WITH_TIMEOUT(bo_.log().count(kReports), 1, 3000);
+        QCOMPARE(c->exporting.get(), QStringLiteral("pdf"));
+        QVERIFY(runTask(c->pdf(QStringLiteral("stock"))).finished);
+        QVERIFY(runTask(c->excel(QStringLiteral("stock"))).finished);
+        QVERIFY(runTask(std::move(running)).finished);
+        QVERIFY(bo_.settle());
+        QCOMPARE(askedSections(), QStringList{"sales"});
+        QCOMPARE(bo_.log().count(QStringLiteral("reports_export")), 0);
+        QCOMPARE(QDir(downloads()).entryList(QDir::Files),
+                 QStringList{c->fileName(QStringLiteral("sales"), QStringLiteral("pdf"))});
+        QVERIFY(c->exporting.get().isEmpty());
+    }
+
     void aSectionChangeStillLoadingPrintsTheSectionAsked()
     {
         ReportsController* c = controller();
