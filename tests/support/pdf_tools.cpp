@@ -27,6 +27,16 @@ QString PdfTools::file(const QByteArray& pdf)
     return path;
 }
 
+bool PdfTools::keepSample(const QByteArray& pdf, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TOLVAREN_PRINT_SAMPLES");
+    if (dir.isEmpty())
+        return true;
+    QDir().mkpath(dir);
+    QFile f(QDir(dir).filePath(name));
+    return f.open(QIODevice::WriteOnly) && f.write(pdf) == pdf.size();
+}
+
 QByteArray PdfTools::run(const QString& program, const QStringList& arguments, int* exitCode)
 {
     QProcess p;

@@ -43,4 +43,7 @@ public:
 
     // A file holding `pdf`, removed with the process's temporary folder.
     static QString file(const QByteArray& pdf);
+    // Keeps `pdf` as `name` in the folder TOLVAREN_PRINT_SAMPLES names, for people to look at;
+    // false when it is named but the file cannot be written.
+    static bool keepSample(const QByteArray& pdf, const QString& name);
 };

@@ -47,11 +47,18 @@ QWidget* reportExportSheet(ReportsController* controller)
     QPointer<ReportsController> c(controller);
     const QString section = controller->section.get();
     const QString title = controller->sec().title;
-    const auto run = [c](QString which) {
+    const auto excel = [c](QString which) {
         return [c, which] {
             AppNav::close();
             if (c)
                 detached(c->excel(which));
+        };
+    };
+    const auto pdf = [c](QString which, bool print) {
+        return [c, which, print] {
+            AppNav::close();
+            if (c)
+                detached(c->pdf(which, print));
         };
     };
     auto* content = new QWidget;
@@ -62,16 +69,25 @@ QWidget* reportExportSheet(ReportsController* controller)
     column->addWidget(new TextLine(TextKey("rp.export"), AppTextStyles::font(TextRole::heading), AppColors::ink));
     column->addSpacing(8);
     const TextKey::Params s{{QStringLiteral("s"), title}};
-    column->addWidget(new ReportExportTile(AppIcons::downloadSimple, AppColors::success, TextKey("rp.excel_this", s),
-                                           UiText(), run(section)));
+    const auto add = [column](TvIcon icon, TvColor color, const UiText& name, const UiText& sub,
+                              std::function<void()> tap) {
+        column->addWidget(new ReportExportTile(icon, color, name, sub, std::move(tap)));
+    };
+    add(AppIcons::downloadSimple, AppColors::success, TextKey("rp.excel_this", s), UiText(), excel(section));
+    add(AppIcons::receipt, AppColors::danger, TextKey("rp.pdf_this", s), UiText(), pdf(section, false));
+    add(AppIcons::printer, AppColors::primary, TextKey("rp.print_this", s), UiText(), pdf(section, true));
     if (section == QLatin1String("stock")) {
         column->addWidget(new Hairline);
-        column->addWidget(new ReportExportTile(AppIcons::downloadSimple, AppColors::warning, TextKey("rp.count_excel"),
-                                               UiText(), run(QStringLiteral("stocktake"))));
+        add(AppIcons::checks, AppColors::warning, TextKey("rp.count_pdf"), TextKey("rp.count_sub"),
+            pdf(QStringLiteral("stocktake"), false));
+        add(AppIcons::downloadSimple, AppColors::warning, TextKey("rp.count_excel"), UiText(),
+            excel(QStringLiteral("stocktake")));
     }
     column->addWidget(new Hairline);
-    column->addWidget(new ReportExportTile(AppIcons::downloadSimple, AppColors::success, TextKey("rp.excel_all"),
-                                           TextKey("rp.all_sub"), run(QStringLiteral("all"))));
+    add(AppIcons::downloadSimple, AppColors::success, TextKey("rp.excel_all"), TextKey("rp.all_sub"),
+        excel(QStringLiteral("all")));
+    add(AppIcons::receipt, AppColors::danger, TextKey("rp.pdf_all"), TextKey("rp.all_sub"),
+        pdf(QStringLiteral("all"), false));
     return content;
 }
 

@@ -1,6 +1,6 @@
-// The export sheet of the reports page: the shown section's workbook, the stock count sheet's
-// when the stock section is shown, and all sections' workbook. A tap closes the sheet, then runs
-// the export on the controller, which tells how it went.
+// The export sheet of the reports page: the shown section's workbook, PDF and print, the stock
+// count sheet's PDF and workbook when the stock section is shown, and all sections' workbook and
+// PDF. A tap closes the sheet, then runs the export on the controller, which tells how it went.
 #pragma once
 
 #include "core/state/ui_text.h"

@@ -8,10 +8,14 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -38,10 +42,12 @@ ReportKpiTile::ReportKpiTile(const ReportKpi& kpi, const QString& currency, QWid
     column->setSpacing(6);
     column->addWidget(
         new TextLine(kpi.label, AppTextStyles::font(TextRole::caption, QFont::DemiBold), AppColors::muted));
-    value_ = new TextLine(RpFmt::value(kpi.value, kpi.type, currency),
-                          AppTextStyles::font(TextRole::titleLarge, QFont::ExtraBold, TextFamily::latin),
-                          toneColor(kpi.tone));
+    valueFont_ = AppTextStyles::font(TextRole::titleLarge, QFont::ExtraBold, TextFamily::latin);
+    value_ = new TextLine(RpFmt::value(kpi.value, kpi.type, currency), valueFont_, toneColor(kpi.tone));
     value_->setForceLtr(true);
+    // A smaller value keeps the line's height, so tiles in a row stay alike.
+    value_->setMinimumHeight(value_->sizeHint().height());
+    value_->installEventFilter(this);
     column->addWidget(value_);
 
     auto* third = new QHBoxLayout;
@@ -76,4 +82,28 @@ ReportKpiTile::ReportKpiTile(const ReportKpi& kpi, const QString& currency, QWid
                 QToolTip::showText(self->mapToGlobal(QPoint(0, self->height())), hint, self, {}, kHintMs);
         });
     }
+}
+
+bool ReportKpiTile::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == value_ && event->type() == QEvent::Resize)
+        fitValue_();
+    return Pressable::eventFilter(watched, event);
+}
+
+void ReportKpiTile::fitValue_()
+{
+    const int room = value_->width();
+    const QString text = value_->text();
+    const auto widthIn = [&text](const QFont& f) { return QFontMetricsF(f).horizontalAdvance(text) + 1; };
+    QFont font = valueFont_;
+    if (room > 0 && widthIn(font) > room) {
+        // Glyph widths do not scale exactly with the size: from the proportional size, step down
+        // until it fits.
+        font.setPixelSize(std::max(6, int(std::floor(font.pixelSize() * room / widthIn(font)))));
+        while (font.pixelSize() > 6 && widthIn(font) > room)
+            font.setPixelSize(font.pixelSize() - 1);
+    }
+    if (font != value_->textFont())
+        value_->setFont(font);
 }

@@ -10,16 +10,58 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_text_styles.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kColumnSpacing = 22;
 constexpr int kEndMargin = 16;
+constexpr int kMinColumn = 48;
+// The body rows the columns are measured over, from the top, as a view sizing its columns to
+// their contents samples rows: twice the first cut, so a table expands at the cost of the rows
+// it draws, however long it is (a wider cell further down is cut with an ellipsis).
+constexpr int kMeasuredRows = 2 * ReportTableState::kCut;
+
+// Paints a cell from the model's own texts, colours and fonts: a table of thousands of rows
+// expands without the style measuring or laying out any cell it does not draw.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* model = static_cast<const ReportTableModel*>(index.model());
+        const int row = index.row();
+        const int column = index.column();
+        if (const QVariant fill = model->data(index, Qt::BackgroundRole); fill.isValid())
+            painter->fillRect(option.rect, fill.value<QColor>());
+        const QString text = model->cellText(row, column);
+        if (text.isEmpty())
+            return;
+        const bool numeric = model->isNumeric(column);
+        const QFont& font = numeric ? model->numberFontOf(row) : model->fontOf(row);
+        const QRect box = option.rect.adjusted(kColumnSpacing / 2, 0, -kColumnSpacing / 2, 0);
+        const Qt::Alignment align = QStyle::visualAlignment(
+            option.direction, Qt::AlignVCenter | (numeric ? Qt::AlignTrailing : Qt::AlignLeading));
+        painter->save();
+        painter->setFont(font);
+        painter->setPen(model->data(index, Qt::ForegroundRole).value<QColor>());
+        painter->setLayoutDirection(option.direction);
+        painter->drawText(box, int(align), QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -91,9 +133,10 @@ ReportTableCard::ReportTableCard(ReportTable table, std::shared_ptr<ReportTableS
         header->setSectionsClickable(true);
         header->setHighlightSections(false);
         header->setStretchLastSection(true); // the heading row and the rows fill the card
-        header->setSectionResizeMode(QHeaderView::ResizeToContents);
-        header->setMinimumSectionSize(48);
-        view_->setStyleSheet(QStringLiteral("QTableView::item { padding: 0 %1px; }").arg(kColumnSpacing / 2));
+        // Sized by the card from the texts it shows (fitColumns_), never by the view asking every cell.
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setMinimumSectionSize(kMinColumn);
+        view_->setItemDelegate(new CellDelegate(view_));
         connect(header, &QHeaderView::sectionClicked, this, [this](int c) {
             state_.tapHeading(table_, c);
             refresh_();
@@ -129,7 +172,36 @@ void ReportTableCard::refresh_()
         more_->setText(state_.expanded
                            ? UiText(TextKey("rp.show_less"))
                            : UiText(TextKey("rp.show_all", {{QStringLiteral("n"), QString::number(passing.size())}})));
+    fitColumns_();
     // As tall as its rows: the page scrolls, the table only sideways.
     const int bar = view_->horizontalScrollBar()->sizeHint().height();
     view_->setFixedHeight(kHeadHeight + model_->rowCount() * kRowHeight + bar);
+}
+
+void ReportTableCard::fitColumns_()
+{
+    const int columns = model_->columnCount();
+    const int rows = model_->rowCount();
+    const QFontMetricsF heading(model_->headingFont());
+    QList<double> widths(columns, 0.0);
+    for (int c = 0; c < columns; ++c)
+        widths[c] = heading.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    const auto measure = [&](int r) {
+        const QFontMetricsF plain(model_->fontOf(r));
+        const QFontMetricsF number(model_->numberFontOf(r));
+        for (int c = 0; c < columns; ++c) {
+            const QString text = model_->cellText(r, c);
+            if (!text.isEmpty())
+                widths[c] = std::max(widths[c], (model_->isNumeric(c) ? number : plain).horizontalAdvance(text));
+        }
+    };
+    int r = 0;
+    for (; r < rows && r < kMeasuredRows && model_->kindOf(r) == ReportTableModel::Kind::Body; ++r)
+        measure(r);
+    // The total and closing rows come last and are always measured.
+    for (int last = rows - 1; last >= r && model_->kindOf(last) != ReportTableModel::Kind::Body; --last)
+        measure(last);
+    QHeaderView* header = view_->horizontalHeader();
+    for (int c = 0; c < columns; ++c)
+        header->resizeSection(c, std::max(kMinColumn, int(std::ceil(widths[c])) + kColumnSpacing));
 }

@@ -37,6 +37,7 @@ public:
 
 private:
     void refresh_();
+    void fitColumns_();
 
     ReportTable table_;
     std::shared_ptr<ReportTableState> stateHolder_;

@@ -9,6 +9,9 @@
 #include "core/utils/date_range.h"
 #include "features/reports/model/report_data.h"
 
+#include <QDateTime>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,7 +23,8 @@ public:
     static constexpr const char* kEndpoint = "reports_v2";
     static constexpr const char* kXlsxType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
-    explicit ReportsController(QObject* parent = nullptr);
+    // `clock` gives the time printed on a PDF; the wall clock when none is given.
+    explicit ReportsController(QObject* parent = nullptr, std::function<QDateTime()> clock = {});
     ~ReportsController() override;
 
     // A new record for every answer, so that its identity tells one answer from the next.
@@ -55,6 +59,11 @@ public:
     // Saves the service's workbook of a section key, "stocktake" or "all" into Downloads; does
     // nothing while another export runs.
     QCoro::Task<> excel(QString which);
+    // Builds the PDF of a section key, "stocktake" or "all" (every section of the answer, then the
+    // count sheet), fetching the sections one after another; saves it into Downloads, or with
+    // `print` hands it to the print dialog. The first failure ends it with nothing saved; does
+    // nothing while another export runs.
+    QCoro::Task<> pdf(QString which, bool print = false);
     // "tolvaren-<which>-<from>_<to>.<extension>" with the held answer's dates.
     QString fileName(const QString& which, const QString& extension) const;
 
@@ -63,6 +72,7 @@ protected:
     void onClose() override;
 
 private:
+    std::function<QDateTime()> clock_;
     Subscription tickSub_;
     int generation_ = 0;
 };

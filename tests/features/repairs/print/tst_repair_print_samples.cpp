@@ -41,17 +41,6 @@ private:
         return *out.value;
     }
 
-    static void keep(const QByteArray& pdf, const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("TOLVAREN_PRINT_SAMPLES");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QFile f(QDir(dir).filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(pdf);
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -89,7 +78,7 @@ private Q_SLOTS:
         const int id = ids[index];
         const Json answer = fetch(id, lang);
         const QByteArray pdf = build(answer, profile);
-        keep(pdf, QStringLiteral("%1_%2.pdf").arg(lang, profile));
+        QVERIFY(PdfTools::keepSample(pdf, QStringLiteral("%1_%2.pdf").arg(lang, profile)));
 
         const QStringList symbols = PdfTools::symbols(pdf);
         QCOMPARE(symbols, QStringList({QStringLiteral("CODE-128:") + JsonRead::str(answer, "barcode"),

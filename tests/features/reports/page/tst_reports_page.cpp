@@ -190,6 +190,55 @@ private Q_SLOTS:
         QVERIFY(!tiles.last()->deltaLine());
     }
 
+    void aLongValueIsDrawnSmallerNotCut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("wide") << 420 << false;
+        QTest::newRow("narrow") << 130 << true;
+    }
+    void aLongValueIsDrawnSmallerNotCut()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, smaller);
+        ReportKpi kpi = ReportKpi::from(Json{{"label", "Revenue"}, {"value", 123456789.5}, {"type", "money"}});
+        ReportKpiTile tile(kpi, QStringLiteral("TRY"));
+        const QFont full = tile.valueLine()->textFont();
+        tile.resize(width, tile.sizeHint().height());
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        TextLine* value = tile.valueLine();
+        QCOMPARE(value->text(), QStringLiteral("₺123,456,789.50"));
+        QVERIFY(!value->isElided(value->width()));
+        QCOMPARE(value->textFont().pixelSize() < full.pixelSize(), smaller);
+    }
+
+    // Columns are as wide as the widest text shown, the total row's included, so no cell is cut.
+    void columnsFitTheirTexts()
+    {
+        Json rows = Json::array();
+        for (int i = 0; i < 30; ++i)
+            rows.push_back(Json::array({i == 3 ? "A customer with a rather long name, Ltd." : "row", i}));
+        const ReportTable t = ReportTable::from(
+            Json{{"key", "t"},
+                 {"cols", Json::array({{{"label", "Name"}, {"type", "text"}}, {{"label", "Sum"}, {"type", "money"}}})},
+                 {"rows", rows},
+                 {"total", Json::array({"Total", 123456789.5})}});
+        ReportTableCard card(t, std::make_shared<ReportTableState>());
+        card.resize(1200, card.sizeHint().height());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        ReportTableModel* m = card.model();
+        const int total = m->rowCount() - 1;
+        QCOMPARE(m->kindOf(total), ReportTableModel::Kind::Total);
+        const QList<std::pair<int, int>> widest{{3, 0}, {total, 1}};
+        for (const auto& [row, column] : widest) {
+            const QFont font = m->isNumeric(column) ? m->numberFontOf(row) : m->fontOf(row);
+            const double text = QFontMetricsF(font).horizontalAdvance(m->cellText(row, column));
+            QVERIFY2(card.view()->columnWidth(column) >= text + 20, qPrintable(m->cellText(row, column)));
+        }
+    }
+
     void searchFromNineRows_data()
     {
         QTest::addColumn<int>("rows");
@@ -273,8 +322,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("rows");
-        QTest::newRow("overview") << "overview" << 2;
-        QTest::newRow("stock") << "stock" << 3;
+        QTest::newRow("overview") << "overview" << 5;
+        QTest::newRow("stock") << "stock" << 7;
     }
     void theExportSheetsRows()
     {
@@ -329,6 +378,21 @@ private Q_SLOTS:
             QStringLiteral("reports_stock"), [&] { return build("stock", false); }, 400);
         page_test::renderGallery(
             QStringLiteral("reports_skeleton"), [&] { return build("overview", true); }, 150);
+        // The stock section's sheet, with its count sheet rows.
+        page_test::renderGallery(
+            QStringLiteral("reports_export_sheet"),
+            [&]() -> std::unique_ptr<Navigator> {
+                std::unique_ptr<Navigator> nav = build("stock", false);
+                auto* page = nav ? qobject_cast<ReportsPage*>(nav->currentPage()) : nullptr;
+                if (!page)
+                    return nullptr;
+                openReportExportSheet(page->controller());
+                if (!QTest::qWaitFor([&] { return nav->window()->findChildren<ReportExportTile*>().size() == 7; },
+                                     3000))
+                    return nullptr;
+                return nav;
+            },
+            500);
         bo_.server().clearOverrides();
     }
 
