@@ -23,8 +23,10 @@ PresetsSheet::PresetsSheet(QList<LinkPreset> presets, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kSide, 4, kSide, 16);
     column->setSpacing(6);
-    column->addWidget(
-        new TextLine(TextKey("links.presets"), AppTextStyles::font(TextRole::heading, QFont::Bold), AppColors::ink));
+    auto* title =
+        new TextLine(TextKey("links.presets"), AppTextStyles::font(TextRole::heading, QFont::Bold), AppColors::ink);
+    title->setObjectName(QStringLiteral("presetsTitle"));
+    column->addWidget(title);
     auto* lead = new TextLine(TextKey("links.presets_d"), AppTextStyles::font(TextRole::note), AppColors::muted);
     lead->setMaxLines(3);
     column->addWidget(lead);
@@ -44,9 +46,10 @@ PresetsSheet::PresetsSheet(QList<LinkPreset> presets, QWidget* parent)
         texts->setSpacing(2);
         texts->addWidget(
             new TextLine(p.title, AppTextStyles::font(TextRole::tileTitle, QFont::DemiBold), AppColors::ink));
-        texts->addWidget(
-            new TextLine(UiText(ltrRun(p.host) + QStringLiteral(" · ")) + TextKey(LinkCats::labelKey(p.cat)),
-                         AppTextStyles::font(TextRole::note), AppColors::muted));
+        auto* where = new TextLine(UiText(ltrRun(p.host) + QStringLiteral(" · ")) + TextKey(LinkCats::labelKey(p.cat)),
+                                   AppTextStyles::font(TextRole::note), AppColors::muted);
+        where->setObjectName(QStringLiteral("presetWhere"));
+        texts->addWidget(where);
         layout->addLayout(texts, 1);
         (new Activation(line))->setOnTap([this, row] { toggle(row); });
         column->addWidget(line);

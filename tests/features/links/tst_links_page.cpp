@@ -311,6 +311,18 @@ private Q_SLOTS:
         }
         QVERIFY(sheet->box(1)->isChecked() && sheet->box(1)->isEnabled());
         QVERIFY(sheet->addButton()->isInteractive());
+        // The sheet follows a language switch in place, keeping its ticks.
+        Translation::instance().setLanguage(QStringLiteral("ar"));
+        auto* title = sheet->findChild<TextLine*>(QStringLiteral("presetsTitle"));
+        QVERIFY(title);
+        QTRY_COMPARE(title->text(), tx(QStringLiteral("links.presets")));
+        QVERIFY(title->text() != QLatin1String("Suggested links"));
+        QVERIFY(sheet->findChildren<TextLine*>(QStringLiteral("presetWhere"))
+                    .value(1)
+                    ->text()
+                    .endsWith(tx(QStringLiteral("links.cat_firmware"))));
+        QVERIFY(sheet->box(1)->isChecked() && !sheet->box(0)->isEnabled());
+        Translation::instance().setLanguage(QStringLiteral("en"));
         // A held one stays ticked; unticking every other leaves nothing to add.
         sheet->toggle(0);
         QVERIFY(sheet->box(0)->isChecked());
