@@ -6,6 +6,9 @@
 //   a QListView of the same viewport that asks the same first page through QNetworkAccessManager
 //   (sent as the back office answered it) and paints the same tile; then one-screen scroll steps
 //   over the 10,000 rows against the same QListView holding them;
+// - the notification inbox with 10,000 notifications, 960 × 720: the first screen from opening
+//   "/notifications" to its rows painted, against a QListView that asks the same first page over
+//   HTTP and paints the same tile; then one-screen scroll steps against the same QListView;
 // - the catalogue page with 10,000 models, 960 × 720: a search that opens every row, from the query
 //   to the first screen of rows painted, against a QListView given the same rows and painting the
 //   same row; then one-screen scroll steps over them against the same QListView;
@@ -21,6 +24,9 @@
 #include "core/data/scoped.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/json_read.h"
+#include "features/notifications/list/notification_tile.h"
+#include "features/notifications/list/notifications_controller.h"
+#include "features/notifications/list/notifications_page.h"
 #include "features/parts/list/part_tile.h"
 #include "features/parts/list/parts_controller.h"
 #include "features/parts/list/parts_page.h"
@@ -48,6 +54,7 @@
 #include "ui/nav/app_nav.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -68,6 +75,7 @@ constexpr int kPageWidth = 960; // below the table's width: the cards
 constexpr int kScrollSteps = 12;
 constexpr int kCatalogueModels = 10000;
 constexpr int kParts = 10000;
+constexpr int kNotifications = 10000;
 constexpr int kBrandsPerDevice = 10;
 constexpr int kModelsPerBrand = 100;
 constexpr int kReportRows = 10000;
@@ -222,6 +230,28 @@ std::unique_ptr<Navigator> shellRoot()
 RepairsPage* repairsPage()
 {
     return AppNav::shell() ? qobject_cast<RepairsPage*>(AppNav::shell()->currentPage()) : nullptr;
+}
+
+NotificationsPage* inboxPage()
+{
+    return AppNav::shell() ? qobject_cast<NotificationsPage*>(AppNav::shell()->currentPage()) : nullptr;
+}
+
+// The demo shop's notifications copied until there are `count`, each its own id, a minute apart.
+void fillNotifications(DemoShop& shop, int count)
+{
+    Json& notifications = shop.data()["notifications"];
+    const Json seed = notifications;
+    if (!seed.is_array() || seed.empty())
+        return;
+    notifications = Json::array();
+    const QDateTime newest = QDateTime::currentDateTime();
+    for (int i = 0; i < count; ++i) {
+        Json n = seed[size_t(i) % seed.size()];
+        n["id"] = 100000 + i;
+        n["created"] = newest.addSecs(-60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+        notifications.push_back(std::move(n));
+    }
 }
 
 // A sales table as the service sends one: a date, an invoice, a customer, a count, an amount and a share.
@@ -386,6 +416,102 @@ int main(int argc, char** argv)
     }
     bench::row("repairs page, 10,000 repairs: one-screen scroll step vs the same", bench::median(pageScroll),
                bench::median(bareScroll), {1.1, 8.0});
+    root.reset();
+    Scoped::clear();
+
+    // The notification inbox: its first page over HTTP, then scrolling through 10,000 rows.
+    fillNotifications(signedIn.bo().shop(), kNotifications);
+    const NotificationTile inboxTile;
+    const bench::Tiles inboxTiles{[](const Json& row) { return QVariant::fromValue(NotificationLook::from(row)); },
+                                  [&inboxTile](QPainter& p, const QRect& r, const QVariant& prepared) {
+                                      QStyleOptionViewItem option;
+                                      option.rect = r;
+                                      option.direction = Qt::LeftToRight;
+                                      inboxTile.paintTile(p, option, prepared, 0);
+                                  },
+                                  QSize(kPageWidth, inboxTile.tileHeight() + 10)};
+    const QUrl inboxUrl =
+        signedIn.bo().url(QStringLiteral("notifications_list"),
+                          QUrlQuery{{QStringLiteral("page"), QStringLiteral("1")},
+                                    {QStringLiteral("limit"), QString::number(NotificationsController::kLimit)},
+                                    {QStringLiteral("filter"), QStringLiteral("all")}});
+    std::vector<double> inboxFirst, inboxBareFirst;
+    bool inboxShown = true;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        root = shellRoot();
+        root->resize(kPageWidth, 720);
+        settle();
+        const double ours = bench::msOf([&] {
+            Scoped::find<ShellController>()->go(QStringLiteral("/notifications"));
+            inboxShown =
+                waitFor([] {
+                    NotificationsPage* inbox = inboxPage();
+                    return inbox && !inbox->controller().loading.get() && inbox->list()->model()->rowCount() > 0;
+                })
+                && inboxShown;
+            if (NotificationsPage* inbox = inboxPage())
+                bench::paintFrame(inbox->list()->itemsView()->viewport());
+        });
+        NotificationsPage* inbox = inboxPage();
+        const QSize viewport = inbox ? inbox->list()->itemsView()->viewport()->size() : QSize(kPageWidth, 720);
+        settle();
+        bench::BareList bare(inboxTiles, viewport);
+        const double baseline = bench::msOf([&] { bare.firstScreen(bareRows(net, inboxUrl)); });
+        inboxShown = inboxShown && bare.delegate.painted > 0;
+        root.reset();
+        Scoped::clear();
+        if (run > 0) {
+            inboxFirst.push_back(ours);
+            inboxBareFirst.push_back(baseline);
+        }
+    }
+    if (!inboxShown) {
+        std::fprintf(stderr, "the notification inbox or its baseline did not show its rows\n");
+        return 2;
+    }
+    bench::row("notification inbox, 10,000 notifications: first screen over HTTP vs a QListView",
+               bench::median(inboxFirst), bench::median(inboxBareFirst), {1.5, {}});
+
+    // Every notification on the page, as after scrolling to the end.
+    QList<Json> inboxRows;
+    for (int page = 1; inboxRows.size() < kNotifications; ++page) {
+        const auto answer = runTask(ApiClient::I().get(QStringLiteral("notifications_list"),
+                                                       Json{{"page", page}, {"limit", 100}, {"filter", "all"}}));
+        const QList<Json> rows = answer.value ? JsonRead::listv(*answer.value, "data") : QList<Json>{};
+        if (rows.isEmpty())
+            break;
+        inboxRows.append(rows);
+    }
+    root = shellRoot();
+    root->resize(kPageWidth, 720);
+    Scoped::find<ShellController>()->go(QStringLiteral("/notifications"));
+    waitFor([] { return inboxPage() && !inboxPage()->controller().loading.get(); });
+    NotificationsPage* inbox = inboxPage();
+    if (!inbox || inboxRows.size() < kNotifications) {
+        std::fprintf(stderr, "the notifications did not load\n");
+        return 2;
+    }
+    settle();
+    inbox->controller().items.assign(inboxRows);
+    bench::BareList bareInbox(inboxTiles, QSize(kPageWidth, 720));
+    bareInbox.model.assign(inboxRows);
+    PagedItemsView* inboxItems = inbox->list()->itemsView();
+    std::vector<double> inboxScroll, inboxBareScroll;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        inboxItems->verticalScrollBar()->setValue(0);
+        bareInbox.view.verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        for (int step = 0; step < kScrollSteps; ++step) {
+            const double ours = bench::msOf([&] { bench::scrollStep(inboxItems); });
+            const double baseline = bench::msOf([&] { bench::scrollStep(&bareInbox.view); });
+            if (run > 0) {
+                inboxScroll.push_back(ours);
+                inboxBareScroll.push_back(baseline);
+            }
+        }
+    }
+    bench::row("notification inbox, 10,000 notifications: one-screen scroll step vs the same",
+               bench::median(inboxScroll), bench::median(inboxBareScroll), {1.1, {}});
     root.reset();
     Scoped::clear();
 

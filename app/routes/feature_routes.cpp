@@ -8,6 +8,7 @@
 #include "features/guide/guide_routes.h"
 #include "features/hr/hr_routes.h"
 #include "features/invoices/invoices_routes.h"
+#include "features/links/links_routes.h"
 #include "features/maintenance/maintenance_routes.h"
 #include "features/notifications/notifications_routes.h"
 #include "features/parts/parts_routes.h"
@@ -36,6 +37,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &InvoicesRoutes::sectionRoutes},
         {nullptr, &ReportsRoutes::sectionRoutes},
         {nullptr, &NotificationsRoutes::sectionRoutes},
+        {nullptr, &LinksRoutes::sectionRoutes},
         {nullptr, &PartsRoutes::sectionRoutes},
         {&ScanRoutes::routes, nullptr},
         {nullptr, &HrRoutes::sectionRoutes},

@@ -8,6 +8,7 @@
     AREA(Auth)                                                                                                         \
     AREA(Customers)                                                                                                    \
     AREA(Push)                                                                                                         \
+    AREA(Links)                                                                                                        \
     AREA(Health)                                                                                                       \
     AREA(RepairsPrint)                                                                                                 \
     AREA(Signup)                                                                                                       \

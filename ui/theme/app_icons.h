@@ -168,6 +168,15 @@ public:
     static constexpr TvIcon videoCamera = TvIcon::regular(0xE4DA);
     static constexpr TvIcon watch = TvIcon::regular(0xE4E6);
 
+    // The saved links' categories and services, beside those above.
+    static constexpr TvIcon circuitry = TvIcon::regular(0xE9C2);
+    static constexpr TvIcon dotsThreeCircle = TvIcon::regular(0xE200);
+    static constexpr TvIcon facebookLogo = TvIcon::regular(0xE226);
+    static constexpr TvIcon instagramLogo = TvIcon::regular(0xE2D0);
+    static constexpr TvIcon starHalf = TvIcon::regular(0xE70A);
+    static constexpr TvIcon usersThree = TvIcon::regular(0xE68E);
+    static constexpr TvIcon youtubeLogo = TvIcon::regular(0xE4FC);
+
     // The icon of a repair status code; an unknown or empty code gets the "pending" icon.
     static TvIcon status(const QString& code);
 };
