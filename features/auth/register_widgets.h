@@ -63,6 +63,8 @@ public:
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
     QString key() const { return key_; }
+    // The type's own picture once it has come; null until then, or without one.
+    const QImage& picture() const { return image_; }
     void click();
 
     bool hasHeightForWidth() const override { return true; }

@@ -4,6 +4,8 @@
 #include "testing/backoffice/demo_shop.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -47,15 +49,32 @@ Json storeTypeIn(Json type, const std::string& language)
     return type;
 }
 
+// Where the back office serves a store type's picture, when it has one.
+QString storeTypeIconPath(const std::string& key)
+{
+    return QStringLiteral("/uploads/store-types/") + QString::fromStdString(key) + QStringLiteral(".png");
+}
+
+QString storeTypeIconResource(const std::string& key)
+{
+    return QStringLiteral(":/backoffice/store_types/") + QString::fromStdString(key) + QStringLiteral(".png");
+}
+
 // The sign-up options: store types and currencies under "signup", countries at the top (settings use them too).
-Json signupOptions(const Json& data, const std::string& language = "en")
+// `origin` ("http://host:port") makes each type's picture address whole.
+Json signupOptions(const Json& data, const std::string& language = "en", const QString& origin = {})
 {
     const Json signup = data.contains("signup") && data["signup"].is_object() ? data["signup"] : Json::object();
     Json currencies =
         signup.contains("currencies") && signup["currencies"].is_object() ? signup["currencies"] : Json::object();
     Json types = Json::array();
-    for (const Json& type : listOf(signup, "store_types"))
-        types.push_back(storeTypeIn(type, language));
+    for (const Json& type : listOf(signup, "store_types")) {
+        Json shown = storeTypeIn(type, language);
+        const std::string key = shown.value("key", std::string());
+        if (!origin.isEmpty() && QFile::exists(storeTypeIconResource(key)))
+            shown["icon_url"] = (origin + storeTypeIconPath(key)).toStdString();
+        types.push_back(std::move(shown));
+    }
     return {{"store_types", types}, {"countries", listOf(data, "countries")}, {"currencies", currencies}};
 }
 
@@ -210,8 +229,19 @@ void installSignup(DemoShop& shop)
 {
     shop.publicGet(QStringLiteral("lookup_signup"), [&shop](const HttpRequest& r) {
         const QString language = QString::fromLatin1(r.header("X-Lang").value_or("en")).left(2).toLower();
-        return Envelope::ok(signupOptions(shop.data(), language.toStdString()));
+        const QString origin = QStringLiteral("http://") + QString::fromLatin1(r.header("Host").value_or("127.0.0.1"));
+        return Envelope::ok(signupOptions(shop.data(), language.toStdString(), origin));
     });
+    // The store types' pictures, one per file the back office carries.
+    const QStringList pictures = QDir(QStringLiteral(":/backoffice/store_types")).entryList(QDir::Files);
+    for (const QString& name : pictures) {
+        const QString resource = QStringLiteral(":/backoffice/store_types/") + name;
+        shop.publicPath(QStringLiteral("/uploads/store-types/") + name, [resource](const HttpRequest&) {
+            QFile file(resource);
+            file.open(QIODevice::ReadOnly);
+            return HttpResponse::text(200, file.readAll(), "image/png");
+        });
+    }
     shop.publicGet(QStringLiteral("lookup_countries"), [&shop](const HttpRequest&) {
         return Envelope::ok({{"data", listOf(shop.data(), "countries")}});
     });

@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 class TstRegister : public QObject {
     Q_OBJECT
 
@@ -250,6 +252,13 @@ private Q_SLOTS:
         QCOMPARE(c->errors.get().value(QStringLiteral("s_country")), QStringLiteral("Choose your country"));
         QCOMPARE(c->errors.get().value(QStringLiteral("s_currency")), QStringLiteral("Choose a currency"));
         QVERIFY(storeStep->typeError()->isVisibleTo(storeStep));
+        // Every store type shows its own picture from the service, each a different one.
+        const QList<TypeCard*> cards = storeStep->typeGrid()->cards();
+        QCOMPARE(cards.size(), 5);
+        QVERIFY(auth_test::waitUntil([&cards] {
+            return std::all_of(cards.cbegin(), cards.cend(), [](TypeCard* card) { return !card->picture().isNull(); });
+        }));
+        QVERIFY(cards.at(0)->picture() != cards.at(4)->picture());
         // The back request steps back before it leaves the page.
         QVERIFY(nav->handleBack());
         QCOMPARE(c->step.get(), 0);
