@@ -366,6 +366,16 @@ private Q_SLOTS:
                 },
                 300);
         }
+        // A narrow window: the tabs scroll sideways, the statement's rows keep their amounts.
+        page_test::renderGallery(
+            QStringLiteral("hr_worker_statement_narrow"),
+            [this] {
+                root_.reset();
+                auto nav = file(Json{{"id", 2}}, QSize(380, 900));
+                bo_.settle();
+                return nav;
+            },
+            300);
         page_test::renderGallery(
             QStringLiteral("hr_worker_new"),
             [this] {
@@ -379,6 +389,7 @@ private Q_SLOTS:
         } sheets[] = {
             {"hr_pay_sheet", [](HrEmployeePage* p) { p->openPay(); }},
             {"hr_advance_sheet", [](HrEmployeePage* p) { p->openAdvance(); }},
+            {"hr_pay_sheet_short", [](HrEmployeePage* p) { p->openPay(); }},
             {"hr_day_editor",
              [](HrEmployeePage* p) {
                  p->editDay(Json{{"date", "2025-03-04"}, {"status", "present"}, {"in", "09:00"}, {"out", "18:00"}});
@@ -389,7 +400,9 @@ private Q_SLOTS:
                 QString::fromLatin1(s.name),
                 [this, &s] {
                     root_.reset();
-                    auto nav = file(Json{{"id", 2}}, QSize(1000, 800));
+                    // A short window for the sheet that scrolls above its button.
+                    const bool shortWindow = QByteArray(s.name).endsWith("_short");
+                    auto nav = file(Json{{"id", 2}}, shortWindow ? QSize(1000, 560) : QSize(1000, 800));
                     bo_.settle();
                     if (auto* page = qobject_cast<HrEmployeePage*>(nav->currentPage()))
                         s.open(page);
