@@ -180,7 +180,9 @@ void HrEmployeePage::show_()
     const HrEmployeeController& c = *controller_.get();
     const QString tab = c.tab.get();
     const bool profile = tab == QLatin1String(HrEmployeeController::kProfile);
-    if (content_ && shownTab_ == tab && (shownRevision_ == c.revision.get() || (profile && c.hasData())))
+    // A profile form keeps what was typed across the reload after its save.
+    const bool keptForm = profile && c.hasData() && qobject_cast<HrProfileForm*>(content_.data());
+    if (content_ && shownTab_ == tab && (shownRevision_ == c.revision.get() || keptForm))
         return;
     frame_();
     QWidget* next = tabContent_();

@@ -318,6 +318,49 @@ private Q_SLOTS:
         QCOMPARE(TimeField::written(QTime(7, 5)), QStringLiteral("07:05"));
     }
 
+    void aWorkersProfile()
+    {
+        // Kerem: a login, hourly pay of 150, tracked; the store's attendance off.
+        bo_.shop().data()["hr"]["settings"]["att_on"] = false;
+        const auto restore = qScopeGuard([] { HrState::setAttendanceOn(true); });
+        HrEmployeePage* page = open(Json{{"id", 4}, {"tab", "profile"}});
+        QVERIFY(page);
+        QVERIFY(!HrState::attendanceOn());
+        auto* form = qobject_cast<HrProfileForm*>(page->content());
+        QVERIFY(form);
+        QVERIFY(!page->monthBar()->isVisibleTo(page));
+        QVERIFY(!form->field("name")->isEnabled());
+        QVERIFY(form->nameHint() && form->nameHint()->isVisibleTo(page));
+        QVERIFY(!form->commissionNote());
+        QVERIFY(form->field("target")->isEnabled());
+        QCOMPARE(shown(form->field("pay_amount")), QStringLiteral("150"));
+        QVERIFY(form->hourlyWarning()->isVisibleTo(page));
+        QVERIFY(clickWhenLaidOut(form->trackingSwitch()));
+        QVERIFY(clickWhenLaidOut(form->trackingSwitch()));
+        QVERIFY(form->trackingSwitch()->isChecked());
+        // Tracked, but the store records no hours: the warning stays.
+        QVERIFY(form->hourlyWarning()->isVisibleTo(page));
+
+        // The note's link opens the board's settings.
+        QVERIFY(form->storeOffNote() && form->storeOffNote()->isVisibleTo(page));
+        QVERIFY(clickWhenLaidOut(form->storeOffNote()->findChild<QWidget*>(QStringLiteral("hrTurnAttendanceOn"))));
+        QVERIFY(QTest::qWaitFor([this] { return root_->routeNames().size() == 2; }, 3000));
+        QCOMPARE(root_->currentRoute()->name, QString::fromLatin1(HrRoutes::kBoard));
+        QCOMPARE(root_->currentRoute()->arguments, (Json{{"tab", "settings"}}));
+        root_->pop();
+        QVERIFY(bo_.settle());
+
+        // With the store's attendance on, only the worker's tracking matters.
+        HrState::setAttendanceOn(true);
+        page->controller()->setTab(QStringLiteral("pay"));
+        page->controller()->setTab(QStringLiteral("profile"));
+        form = qobject_cast<HrProfileForm*>(page->content());
+        QVERIFY(form && !form->storeOffNote());
+        QVERIFY(!form->hourlyWarning()->isVisibleTo(page));
+        QVERIFY(clickWhenLaidOut(form->trackingSwitch()));
+        QVERIFY(form->hourlyWarning()->isVisibleTo(page));
+    }
+
     void aLanguageSwitchKeepsWhatIsShown()
     {
         HrEmployeePage* page =
