@@ -4,7 +4,6 @@
 #include "app/views/build_error_view.h"
 #include "core/state/route_args.h"
 #include "features/common/common.h"
-#include "features/hr/hr_routes.h"
 #include "features/shell/shell_routes.h"
 #include "ui/nav/nav_lookup.h"
 #include "ui/nav/route_table.h"
@@ -27,7 +26,6 @@ enum class Arg {
     Id,         // a number cut to an integer, default 0
     OptionalId, // a number cut to an integer, default none
     Tab,        // the argument when it is a text, else "all"
-    HrEmployee, // the worker file's reader
 };
 
 Json read(Arg arg, const std::string& route, const Json& a)
@@ -43,8 +41,6 @@ Json read(Arg arg, const std::string& route, const Json& a)
         return RouteArgs::id(a, nullptr, route + " id");
     case Arg::Tab:
         return a.is_string() ? a : Json("all");
-    case Arg::HrEmployee:
-        return HrRoutes::employeeArgument(a);
     }
     return nullptr;
 }
@@ -90,7 +86,6 @@ const QList<SectionRoute>& rows()
             soon("/reports", Arg::None),
             soon("/settings", Arg::None),
             soon("/employees", Arg::None),
-            soon("/employees/hr/employee", Arg::HrEmployee),
             soon("/referral", Arg::None),
             soon("/links", Arg::None),
             soon("/settings/store", Arg::None),

@@ -3,6 +3,7 @@
 #include "core/state/route_args.h"
 #include "core/utils/json_read.h"
 #include "features/hr/board/hr_page.h"
+#include "features/hr/employee/hr_employee_page.h"
 #include "features/hr/mine/my_attendance_page.h"
 #include "ui/nav/route_table.h"
 
@@ -25,5 +26,7 @@ QList<SectionRoute> HrRoutes::sectionRoutes()
     return {SectionRoute{QString::fromLatin1(kBoard), &HrRoutes::boardArgument,
                          [](const Json& tab) -> QWidget* { return new HrPage(JsonRead::text(tab)); }},
             SectionRoute{QString::fromLatin1(kMine), [](const Json&) { return Json(nullptr); },
-                         [](const Json&) -> QWidget* { return new MyAttendancePage; }}};
+                         [](const Json&) -> QWidget* { return new MyAttendancePage; }},
+            SectionRoute{QString::fromLatin1(kEmployee), &HrRoutes::employeeArgument,
+                         [](const Json& args) -> QWidget* { return new HrEmployeePage(args); }}};
 }

@@ -8,8 +8,10 @@
 // For the manager (an admin; anyone else is refused with "manager_only"): GET "board" (today's
 // rows of the workers who check in, and those who do not), "payroll" (each worker's month: pay,
 // commissions, payments, open advances), "settings" (the store's attendance settings and the
-// staff); for everyone GET "my" (the user's own month: days, totals and, when staff may see it,
-// the pay statement); POST "punch_for" (a check-in or check-out on a worker's behalf) and "settings".
+// staff), "employee" (one worker's record and month); for everyone GET "my" (the user's own month:
+// days, totals and, when staff may see it, the pay statement); POST "punch_for" (a check-in or
+// check-out on a worker's behalf), "settings", "pay" (never above what is still owed), "advance",
+// "undo_pay", "set_day" (a day set by hand) and "save_employee" (a new worker gets an "id").
 //
 // The seed's "hr" holds one attendance record per user ("in" and "out" as "HH:MM", empty until
 // punched; "day" marks leave or a day off), the settings, the staff's HR records ("user_id" null
@@ -460,11 +462,59 @@ MonthPay payOf(DemoShop& shop, const Json& employee, const QString& month)
     return pay;
 }
 
+// The date an entry shows: its own, else the first day of its month.
+QString dateOf(const Json& entry)
+{
+    const QString own = DemoShop::textOf(entry, "date");
+    return own.isEmpty() ? monthOf(entry) + QStringLiteral("-01") : own;
+}
+
 Json statementOf(DemoShop& shop, const Json& employee, const QString& month)
 {
     const MonthPay pay = payOf(shop, employee, month);
     const QString currency = DemoShop::textOf(DemoShop::objectOf(shop.data(), "store"), "currency");
+    const int id = DemoShop::intOf(employee, "id");
+    Json payments = Json::array();
+    for (const Json& p : DemoShop::listOf(hrOf(shop), "payments")) {
+        if (DemoShop::intOf(p, "emp_id") == id && monthOf(p) == month)
+            payments.push_back({{"id", p.value("id", Json(nullptr))},
+                                {"cash", numberOf(p, "cash")},
+                                {"advances", numberOf(p, "deduct")},
+                                {"date", dateOf(p).toStdString()},
+                                {"by", DemoShop::textOf(p, "by").toStdString()},
+                                {"note", DemoShop::textOf(p, "note").toStdString()}});
+    }
+    Json advances = Json::array();
+    for (const Json& a : DemoShop::listOf(hrOf(shop), "advances")) {
+        if (DemoShop::intOf(a, "emp_id") == id && numberOf(a, "open") > 0)
+            advances.push_back({{"date", dateOf(a).toStdString()},
+                                {"note", DemoShop::textOf(a, "note").toStdString()},
+                                {"amount", numberOf(a, "open")}});
+    }
+    Json repairs = Json::array();
+    Json sales = Json::array();
+    for (const Json& c : DemoShop::listOf(hrOf(shop), "commissions")) {
+        if (DemoShop::intOf(c, "emp_id") != id || monthOf(c) != month)
+            continue;
+        if (DemoShop::textOf(c, "kind") == QLatin1String("repair"))
+            repairs.push_back({{"track", DemoShop::textOf(c, "track").toStdString()},
+                               {"device", DemoShop::textOf(c, "device").toStdString()},
+                               {"date", dateOf(c).toStdString()},
+                               {"profit", numberOf(c, "profit")},
+                               {"commission", numberOf(c, "amount")}});
+        else
+            sales.push_back({{"no", DemoShop::intOf(c, "no")},
+                             {"date", dateOf(c).toStdString()},
+                             {"profit", numberOf(c, "profit")},
+                             {"commission", numberOf(c, "amount")}});
+    }
+    const double deduct = std::min(pay.advancesOpen, pay.remaining());
     return {
+        {"month", month.toStdString()},
+        {"status", pay.status().toStdString()},
+        {"suggest", {{"deduct", deduct}, {"cash", pay.remaining() - deduct}}},
+        {"payments", payments},
+        {"advances", advances},
         {"currency", currency.toStdString()},
         {"gross", pay.gross()},
         {"remaining", pay.remaining()},
@@ -477,8 +527,8 @@ Json statementOf(DemoShop& shop, const Json& employee, const QString& month)
           {"sale_commission", pay.saleCommission},
           {"target_bonus", 0}}},
         {"paid", {{"cash", pay.cash}, {"advances", pay.deduct}}},
-        {"repairs", {{"count", pay.repairs}}},
-        {"sales", {{"count", pay.sales}}},
+        {"repairs", {{"count", pay.repairs}, {"rows", repairs}}},
+        {"sales", {{"count", pay.sales}, {"rows", sales}}},
         {"attendance",
          {{"totals", {{"worked", pay.worked}, {"hours", pay.hours}, {"absent", pay.absent}, {"late_min", pay.lateMin}}},
           {"days", pay.days}}}};
@@ -581,6 +631,216 @@ HttpResponse saveSettings(DemoShop& shop, const HttpRequest& r)
     return Envelope::ok(settingsAnswer(shop));
 }
 
+// The worker's file for a month: the whole record (with the account's role where he has one),
+// the month's statement with its lists, and whether the store uses attendance.
+HttpResponse employeeFile(DemoShop& shop, const HttpRequest& r)
+{
+    const Json* found = staffOf(shop, DemoShop::intOf(r.query, "id"));
+    if (!found)
+        return refuse(shop, r, 404, "employee_missing");
+    Json employee = *found;
+    const int userId = DemoShop::intOf(employee, "user_id");
+    if (userId > 0)
+        employee["role"] = DemoShop::textOf(shop.user(userId), "role").toStdString();
+    const bool on = flagOf(settingsIn(shop), "att_on");
+    return Envelope::ok(
+        {{"employee", employee}, {"statement", statementOf(shop, *found, askedMonth(r))}, {"att_on", on}});
+}
+
+int nextIdIn(const Json& list)
+{
+    int id = 0;
+    for (const Json& e : list)
+        id = std::max(id, DemoShop::intOf(e, "id"));
+    return id + 1;
+}
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A salary payment: cash now plus open advances taken off, never above what is still owed nor
+// more advances than are open; the advances taken are kept on the payment so an undo reopens them.
+HttpResponse pay(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    const Json* employee = staffOf(shop, DemoShop::intOf(r.body, "emp_id"));
+    if (!employee)
+        return refuse(shop, r, 404, "employee_missing");
+    const QString month = DemoShop::textOf(r.body, "month");
+    if (!QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd")).isValid())
+        return refuse(shop, r, 422, "month_invalid");
+    bool cashOk = false;
+    bool deductOk = false;
+    const double cash = DemoShop::textOf(r.body, "cash").toDouble(&cashOk);
+    const double deduct = DemoShop::textOf(r.body, "deduct").toDouble(&deductOk);
+    if (!cashOk || !deductOk || cash < 0 || deduct < 0 || cash + deduct <= 0)
+        return refuse(shop, r, 422, "amount_invalid");
+    const MonthPay owed = payOf(shop, *employee, month);
+    if (deduct > owed.advancesOpen + 0.005)
+        return refuse(shop, r, 422, "deduct_above_open");
+    if (cash + deduct > owed.remaining() + 0.005)
+        return Envelope::fail(
+            422, QStringLiteral("pay_above_remaining"),
+            {{"text", textFor(shop, r, "pay_above_remaining")
+                          .replace(QStringLiteral("{amount}"), QString::number(owed.remaining(), 'f', 2))
+                          .toStdString()}});
+    const int empId = DemoShop::intOf(*employee, "id");
+    // Keys of "hr" first: adding one moves the others.
+    listIn(hrOf(shop), "payments");
+    Json taken = Json::array();
+    double left = deduct;
+    for (Json& a : listIn(hrOf(shop), "advances")) {
+        if (left <= 0)
+            break;
+        if (DemoShop::intOf(a, "emp_id") != empId || numberOf(a, "open") <= 0)
+            continue;
+        const double take = std::min(left, numberOf(a, "open"));
+        a["open"] = numberOf(a, "open") - take;
+        left -= take;
+        taken.push_back({{"id", DemoShop::intOf(a, "id")}, {"amount", take}});
+    }
+    Json& payments = listIn(hrOf(shop), "payments");
+    const int id = nextIdIn(payments);
+    payments.push_back({{"id", id},
+                        {"emp_id", empId},
+                        {"month", month.toStdString()},
+                        {"date", today().toStdString()},
+                        {"cash", cash},
+                        {"deduct", deduct},
+                        {"taken", taken},
+                        {"method", DemoShop::textOf(r.body, "method").toStdString()},
+                        {"note", DemoShop::textOf(r.body, "note").toStdString()},
+                        {"by", DemoShop::textOf(shop.user(s.userId), "name").toStdString()}});
+    return Envelope::ok({{"message", fill(textFor(shop, r, "paid"), *employee).toStdString()}, {"id", id}});
+}
+
+HttpResponse advance(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    const Json* employee = staffOf(shop, DemoShop::intOf(r.body, "emp_id"));
+    if (!employee)
+        return refuse(shop, r, 404, "employee_missing");
+    bool ok = false;
+    const double amount = DemoShop::textOf(r.body, "amount").toDouble(&ok);
+    if (!ok || amount <= 0)
+        return refuse(shop, r, 422, "amount_invalid");
+    const int empId = DemoShop::intOf(*employee, "id");
+    const QString name = DemoShop::textOf(*employee, "name");
+    Json& advances = listIn(hrOf(shop), "advances");
+    advances.push_back({{"id", nextIdIn(advances)},
+                        {"emp_id", empId},
+                        {"amount", amount},
+                        {"open", amount},
+                        {"note", DemoShop::textOf(r.body, "note").toStdString()},
+                        {"date", today().toStdString()},
+                        {"by", DemoShop::textOf(shop.user(s.userId), "name").toStdString()}});
+    return Envelope::ok(
+        {{"message", textFor(shop, r, "advance_saved").replace(QStringLiteral("{name}"), name).toStdString()}});
+}
+
+// The payment is deleted and the advances it took off are open again.
+HttpResponse undoPay(DemoShop& shop, const HttpRequest& r)
+{
+    Json& payments = listIn(hrOf(shop), "payments");
+    const int wanted = DemoShop::intOf(r.body, "pay_id");
+    for (auto it = payments.begin(); it != payments.end(); ++it) {
+        if (wanted <= 0 || DemoShop::intOf(*it, "id") != wanted)
+            continue;
+        const Json taken = it->value("taken", Json::array());
+        payments.erase(it);
+        for (Json& a : listIn(hrOf(shop), "advances")) {
+            for (const Json& t : taken) {
+                if (DemoShop::intOf(t, "id") == DemoShop::intOf(a, "id"))
+                    a["open"] = numberOf(a, "open") + numberOf(t, "amount");
+            }
+        }
+        return Envelope::ok({{"message", textFor(shop, r, "pay_undone").toStdString()}});
+    }
+    return refuse(shop, r, 404, "payment_missing");
+}
+
+// A day set by hand: work with its times, leave, sick or a day off; "clear" drops what was set.
+HttpResponse setDay(DemoShop& shop, const HttpRequest& r)
+{
+    const Json* employee = staffOf(shop, DemoShop::intOf(r.body, "emp_id"));
+    if (!employee)
+        return refuse(shop, r, 404, "employee_missing");
+    const QString date = DemoShop::textOf(r.body, "date");
+    const QString type = DemoShop::textOf(r.body, "type");
+    if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
+        return refuse(shop, r, 422, "date_invalid");
+    static const QStringList kTypes{"work", "leave", "sick", "off", "clear"};
+    if (!kTypes.contains(type))
+        return refuse(shop, r, 422, "type_invalid");
+    const int empId = DemoShop::intOf(*employee, "id");
+    Json& days = listIn(hrOf(shop), "days");
+    for (auto it = days.begin(); it != days.end();) {
+        if (DemoShop::intOf(*it, "emp_id") == empId && DemoShop::textOf(*it, "date") == date)
+            it = days.erase(it);
+        else
+            ++it;
+    }
+    if (type != QLatin1String("clear"))
+        days.push_back({{"emp_id", empId},
+                        {"date", date.toStdString()},
+                        {"type", type.toStdString()},
+                        {"in", DemoShop::textOf(r.body, "in").trimmed().toStdString()},
+                        {"out", DemoShop::textOf(r.body, "out").trimmed().toStdString()},
+                        {"note", DemoShop::textOf(r.body, "note").toStdString()}});
+    return Envelope::ok({{"message", textFor(shop, r, "day_saved").toStdString()}});
+}
+
+// A worker's HR record saved: an existing one by its `id`, else a new worker without a login who
+// gets the next id. A worker with a login keeps the login's name; one without needs a name.
+HttpResponse saveEmployee(DemoShop& shop, const HttpRequest& r)
+{
+    const Json& b = r.body;
+    Json* existing = nullptr;
+    if (b.contains("id")) {
+        existing = staffOf(shop, DemoShop::intOf(b, "id"));
+        if (!existing)
+            return refuse(shop, r, 404, "employee_missing");
+    }
+    const bool hasUser = existing && DemoShop::intOf(*existing, "user_id") > 0;
+    const QString name = DemoShop::textOf(b, "emp_name").trimmed();
+    if (!hasUser && name.isEmpty())
+        return refuse(shop, r, 422, "name_required");
+    Json& staff = listIn(hrOf(shop), "staff");
+    if (!existing) {
+        staff.push_back({{"id", nextIdIn(staff)}, {"user_id", nullptr}});
+        existing = &staff.back();
+    }
+    Json& e = *existing;
+    if (!hasUser)
+        e["name"] = name.toStdString();
+    const auto text = [&b](const char* key) { return DemoShop::textOf(b, key).trimmed().toStdString(); };
+    e["phone"] = text("emp_phone");
+    e["job"] = text("emp_job");
+    e["national_id"] = text("emp_national_id");
+    e["hired"] = text("emp_hired");
+    e["status"] = text("emp_status");
+    e["pay_type"] = text("pay_type");
+    e["pay_amount"] = numberOf(b, "pay_amount");
+    e["allowance"] = numberOf(b, "allowance");
+    e["rep_comm_type"] = text("rep_comm_type");
+    e["rep_comm_value"] = numberOf(b, "rep_comm_value");
+    e["sale_comm_type"] = text("sale_comm_type");
+    e["sale_comm_value"] = numberOf(b, "sale_comm_value");
+    e["target_amount"] = numberOf(b, "target_amount");
+    e["target_pct"] = numberOf(b, "target_pct");
+    e["att_enabled"] = flagOf(b, "att_enabled");
+    e["att_self"] = flagOf(b, "att_self");
+    e["att_from"] = text("att_from");
+    e["att_to"] = text("att_to");
+    Json days = Json::array();
+    for (const QString& d : DemoShop::textOf(b, "work_days").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        days.push_back(d.trimmed().toInt());
+    e["work_days"] = days;
+    e["notes"] = text("emp_notes");
+    const int id = DemoShop::intOf(e, "id");
+    return Envelope::ok({{"message", textFor(shop, r, "employee_saved").toStdString()}, {"id", id}});
+}
+
 } // namespace
 
 void installHr(DemoShop& shop)
@@ -592,7 +852,7 @@ void installHr(DemoShop& shop)
         if (action == QLatin1String("my"))
             return mine(shop, r, s);
         const bool manager = action == QLatin1String("board") || action == QLatin1String("payroll")
-                             || action == QLatin1String("settings");
+                             || action == QLatin1String("settings") || action == QLatin1String("employee");
         if (manager && !isAdmin(shop, s))
             return refuse(shop, r, 403, "manager_only");
         if (action == QLatin1String("board"))
@@ -601,15 +861,28 @@ void installHr(DemoShop& shop)
             return payroll(shop, r);
         if (action == QLatin1String("settings"))
             return Envelope::ok(settingsAnswer(shop));
+        if (action == QLatin1String("employee"))
+            return employeeFile(shop, r);
         return Envelope::fail(422, QStringLiteral("invalid_action"));
     });
     shop.post(QStringLiteral("hr"), {}, [&shop](const HttpRequest& r, const DemoSession& s) {
         const QString action = DemoShop::textOf(r.body, "action");
         if (action == QLatin1String("punch"))
             return punch(shop, r, s);
-        const bool manager = action == QLatin1String("punch_for") || action == QLatin1String("settings");
-        if (manager && !isAdmin(shop, s))
+        static const QStringList kManager{"punch_for", "settings", "pay",          "advance",
+                                          "undo_pay",  "set_day",  "save_employee"};
+        if (kManager.contains(action) && !isAdmin(shop, s))
             return refuse(shop, r, 403, "manager_only");
+        if (action == QLatin1String("pay"))
+            return pay(shop, r, s);
+        if (action == QLatin1String("advance"))
+            return advance(shop, r, s);
+        if (action == QLatin1String("undo_pay"))
+            return undoPay(shop, r);
+        if (action == QLatin1String("set_day"))
+            return setDay(shop, r);
+        if (action == QLatin1String("save_employee"))
+            return saveEmployee(shop, r);
         if (action == QLatin1String("punch_for"))
             return punchFor(shop, r);
         if (action == QLatin1String("settings"))

@@ -6,6 +6,7 @@
 #include "features/hr/hr_routes.h"
 #include "features/hr/model/hr_api.h"
 #include "features/hr/model/hr_location.h"
+#include "features/hr/widgets/hr_times.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -168,7 +169,8 @@ std::optional<UiText> AttendanceCardState::shiftLine() const
 {
     if (!me.get() || me.get()->shift.isEmpty())
         return std::nullopt;
-    return UiText(TextKey("hr.pc_shift")) + UiText(QLatin1Char(' ') + isolated(me.get()->shift));
+    // Both times are neutral runs: only an embedding keeps "09:00 – 18:00" in order in Arabic.
+    return UiText(TextKey("hr.pc_shift")) + UiText(QLatin1Char(' ') + hrTimes(me.get()->shift));
 }
 
 AttendanceCardState::Action AttendanceCardState::action() const

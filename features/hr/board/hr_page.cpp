@@ -5,6 +5,7 @@
 #include "features/hr/board/hr_settings_form.h"
 #include "features/hr/board/hr_today_view.h"
 #include "features/hr/hr.h"
+#include "features/hr/widgets/hr_form_parts.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/feedback/error_view.h"
 #include "ui/kit/feedback/skeleton_list.h"
@@ -131,16 +132,7 @@ void HrPage::show_()
     if (content_ && shownTab_ == tab && shownRevision_ == revision)
         return;
     QWidget* next = tabContent_();
-    // The new content takes the old one's place before the old goes: no blank frame between.
-    if (content_) {
-        column_->replaceWidget(content_, next);
-        content_->hide();
-        content_->deleteLater();
-    } else {
-        column_->addWidget(next);
-        column_->addStretch(1);
-    }
-    content_ = next;
+    hrShowInPlace(column_, content_, next);
     shownTab_ = tab;
     shownRevision_ = revision;
 }

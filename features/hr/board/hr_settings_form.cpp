@@ -3,6 +3,7 @@
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
 #include "features/hr/widgets/hr_divider.h"
+#include "features/hr/widgets/hr_form_parts.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/text_button.h"
@@ -27,34 +28,12 @@ namespace {
 
 TextLine* help(const char* key)
 {
-    return wrappingText(new TextLine(TextKey(key), AppTextStyles::font(TextRole::note), AppColors::muted), 4);
+    return hrHelp(TextKey(key));
 }
 
-AppCard* card(QWidget* content)
-{
-    auto* c = new AppCard(content);
-    c->setPadding(16);
-    return c;
-}
-
-// A switch at the end of a title with its help under it.
 QWidget* switchRow(const char* title, const char* helpKey, ToggleSwitch* toggle)
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(12);
-    line->addWidget(
-        wrappingText(
-            new TextLine(TextKey(title), AppTextStyles::font(TextRole::rowTitle, QFont::DemiBold), AppColors::ink), 3),
-        1);
-    line->addWidget(toggle, 0, Qt::AlignVCenter);
-    column->addLayout(line);
-    if (helpKey)
-        column->addWidget(help(helpKey));
-    return box;
+    return hrSwitchRow(TextKey(title), helpKey ? UiText(TextKey(helpKey)) : UiText(), toggle);
 }
 
 } // namespace
@@ -135,7 +114,7 @@ QWidget* HrSettingsForm::attendanceCard_()
     who->addWidget(help("hr.set_att_who_help"));
     column->addWidget(whoBox_);
     syncWho_();
-    return card(content);
+    return hrFormCard(content);
 }
 
 QWidget* HrSettingsForm::locationCard_()
@@ -195,7 +174,7 @@ QWidget* HrSettingsForm::locationCard_()
     column->addWidget(slider_);
     column->addWidget(help("hr.set_radius_help"));
     syncRadius_();
-    return card(content);
+    return hrFormCard(content);
 }
 
 QWidget* HrSettingsForm::timeCard_()
@@ -235,7 +214,7 @@ QWidget* HrSettingsForm::timeCard_()
     earn->setObjectName(QStringLiteral("hrShowEarnings"));
     connect(earn, &ToggleSwitch::toggled, this, [this](bool on) { state_->showEarn = on; });
     column->addWidget(switchRow("hr.set_show_earnings", nullptr, earn));
-    return card(content);
+    return hrFormCard(content);
 }
 
 QWidget* HrSettingsForm::notesCard_()
@@ -256,7 +235,7 @@ QWidget* HrSettingsForm::notesCard_()
                                                     AppTextStyles::font(TextRole::note), AppColors::muted),
                                        4));
     }
-    return card(content);
+    return hrFormCard(content);
 }
 
 void HrSettingsForm::syncAtt_()

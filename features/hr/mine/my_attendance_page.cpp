@@ -2,6 +2,7 @@
 
 #include "core/utils/detached.h"
 #include "features/hr/attendance/attendance_card.h"
+#include "features/hr/widgets/hr_form_parts.h"
 #include "features/hr/widgets/hr_month_bar.h"
 #include "features/hr/widgets/hr_month_views.h"
 #include "ui/kit/feedback/error_view.h"
@@ -72,14 +73,6 @@ void MyAttendancePage::show_()
     // The card and the month bar stand above a month only.
     card_->setVisible(c.hasData());
     bar_->setVisible(c.hasData());
-    if (content_) {
-        column_->replaceWidget(content_, next);
-        content_->hide();
-        content_->deleteLater();
-    } else {
-        column_->addWidget(next);
-        column_->addStretch(1);
-    }
-    content_ = next;
+    hrShowInPlace(column_, content_, next);
     shownRevision_ = c.revision.get();
 }

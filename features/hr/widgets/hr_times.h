@@ -1,5 +1,5 @@
-// Times such as "09:00 – 18:00" keep their order in right to left: both times are neutral runs,
-// so they go inside a left-to-right embedding (LRE … PDF).
+// Times such as "09:00 – 18:00" and dates such as "2026-12" keep their order in right to left:
+// they are neutral runs, so they go inside a left-to-right embedding (LRE … PDF).
 #pragma once
 
 #include <QString>

@@ -26,7 +26,7 @@ const QString kHr = QStringLiteral("hr");
 // Drops the isolates around data inside a translated line.
 QString plain(QString text)
 {
-    for (const QChar mark : {QChar(0x2066), QChar(0x2068), QChar(0x2069)})
+    for (const QChar mark : {QChar(0x2066), QChar(0x2068), QChar(0x2069), QChar(0x202A), QChar(0x202C)})
         text.remove(mark);
     return text;
 }

@@ -3,6 +3,7 @@
 // their sideways scroll with a plain wheel, the month bar's steps, the status badge, and the
 // check-in card's looks by the user's state, its busy button, its tap, and the pictures.
 #include "core/data/scoped.h"
+#include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "features/hr/attendance/attendance_card.h"
 #include "features/hr/hr.h"
@@ -280,8 +281,9 @@ private Q_SLOTS:
         QString status = card->statusLine()->text();
         status.remove(QChar(0x2066)).remove(QChar(0x2069));
         QCOMPARE(status, line);
-        QCOMPARE(card->shiftLine()->text().remove(QChar(0x2068)).remove(QChar(0x2069)),
-                 QStringLiteral("Shift 09:00 – 18:00"));
+        // The shift's times inside a left-to-right embedding: in order in Arabic too.
+        QCOMPARE(card->shiftLine()->text(),
+                 QStringLiteral("Shift ") + QChar(0x202A) + QStringLiteral("09:00 – 18:00") + QChar(0x202C));
         QCOMPARE(shown(card->button(), card), !button.isEmpty());
         if (!button.isEmpty())
             QCOMPARE(card->button()->text(), button);

@@ -1,6 +1,7 @@
 // The HR road on the real window, in English: the owner's attendance card on the dashboard opens
 // the HR board on today's attendance, the "Payroll" chip turns it to the month's payroll with its
-// totals, and the "Attendance settings" chip to the settings form.
+// totals, and the "Attendance settings" chip to the settings form; back on payroll, a worker's row
+// opens his salary statement.
 
 #include "tests/support/display/real_app.h"
 
@@ -53,6 +54,25 @@ private Q_SLOTS:
         QRect form;
         ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("hrSettingsForm")), &form));
         app_.shot(QStringLiteral("hr-settings-en.png"));
+    }
+
+    void aWorkersRowOpensHisStatement()
+    {
+        QRect chip;
+        ROAD_CHECK(app_, app_.settled(Find::text(QStringLiteral("Payroll")), &chip));
+        QVERIFY(app_.click(chip.center()));
+        QRect row;
+        ROAD_CHECK(app_, app_.settled(Find::text(QStringLiteral("Emre Tekin")), &row));
+        QVERIFY(app_.click(row.center()));
+        QRect statement;
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("hrStatement")), &statement));
+        const QString why = waitFor([&] {
+            return app_.texts().contains(QStringLiteral("Still owed to him"))
+                       ? QString()
+                       : QStringLiteral("the statement is not shown");
+        });
+        app_.shot(QStringLiteral("hr-worker-en.png"));
+        ROAD_CHECK(app_, why);
     }
 };
 
