@@ -28,9 +28,12 @@ SpecPicker::SpecPicker(Obs<SpecsValue>& value, std::function<void()> onChanged, 
     chipFlow_ = new FlowLayout(8, 8, chipsHost);
     chipFlow_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(chipsHost);
-    fieldColumn_ = new QVBoxLayout;
+    // A widget of their own, so that fields added later ask their parents for room.
+    auto* fieldsHost = new QWidget;
+    fieldColumn_ = new QVBoxLayout(fieldsHost);
+    fieldColumn_->setContentsMargins(0, 0, 0, 0);
     fieldColumn_->setSpacing(kFieldGap);
-    column->addLayout(fieldColumn_);
+    column->addWidget(fieldsHost);
     build_();
     // The categories come with the store's metadata, often after the form has opened.
     connect(ProductsMeta::I(), &ProductsMeta::changed, this, &SpecPicker::build_);
@@ -81,9 +84,7 @@ void SpecPicker::buildFields_(const Json* category)
     clearLayout(fieldColumn_);
     fields_.clear();
     shown_ = category ? JsonRead::intv(*category, "cat_id") : kNone;
-    if (!category)
-        return;
-    for (const Json& field : JsonRead::listv(*category, "fields")) {
+    for (const Json& field : category ? JsonRead::listv(*category, "fields") : QList<Json>()) {
         const qint64 fieldId = JsonRead::intv(field, "field_id");
         // The field is told its own value back once it exists, so that its chips show the choice.
         auto made = std::make_shared<QPointer<SpecField>>();
@@ -100,6 +101,14 @@ void SpecPicker::buildFields_(const Json* category)
         fieldColumn_->addWidget(view);
         fields_ << view;
     }
+    fieldColumn_->parentWidget()->setVisible(!fields_.isEmpty());
+    // Shown now rather than on the next turn, so that the sheet around them counts them when it
+    // is laid out again for the new fields.
+    if (fieldColumn_->parentWidget()->isVisible()) {
+        for (SpecField* f : fields_)
+            f->show();
+    }
+    updateGeometry();
 }
 
 QWidget* specPicker(Obs<SpecsValue>& value, std::function<void()> onChanged)
