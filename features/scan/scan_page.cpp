@@ -5,18 +5,38 @@
 #include "ui/kit/feedback/busy_spinner.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/text_input_formatter.h"
+#include "ui/kit/motion/scale_effect.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
+#include "ui/theme/motion.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
+
+void ScanPage::followMotion_()
+{
+    if (Motion::on()) {
+        if (pulseAnim_->state() != QAbstractAnimation::Running)
+            pulseAnim_->start();
+        return;
+    }
+    pulseAnim_->stop();
+    pulse_->setScale(1.0);
+}
+
+bool ScanPage::pulsing() const
+{
+    return pulseAnim_->state() == QAbstractAnimation::Running;
+}
 
 ScanPage::ScanPage(const Json& arguments, QWidget* parent) : QWidget(parent), controller_(arguments)
 {
@@ -37,7 +57,26 @@ ScanPage::ScanPage(const Json& arguments, QWidget* parent) : QWidget(parent), co
     badge->setSize(88);
     badge->setGlass(true);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(badge, 0, Qt::AlignHCenter);
+    // Room around the badge for its pulse to grow into.
+    auto* badgeHost = new QWidget;
+    auto* badgeBox = new QVBoxLayout(badgeHost);
+    const int room = qCeil(88 * (kPulseScale - 1) / 2) + 1;
+    badgeBox->setContentsMargins(room, room, room, room);
+    badgeBox->addWidget(badge);
+    column->addWidget(badgeHost, 0, Qt::AlignHCenter);
+    pulse_ = new ScaleEffect(badge);
+    badge->setGraphicsEffect(pulse_);
+    pulseAnim_ = new QPropertyAnimation(pulse_, "scale", this);
+    pulseAnim_->setDuration(2 * kPulseMs);
+    pulseAnim_->setKeyValueAt(0, 1.0);
+    pulseAnim_->setKeyValueAt(0.5, kPulseScale);
+    pulseAnim_->setKeyValueAt(1, 1.0);
+    pulseAnim_->setEasingCurve(QEasingCurve::InOutSine);
+    pulseAnim_->setLoopCount(-1);
+    // Each round asks again, so that reduced motion asked for meanwhile stops it.
+    connect(pulseAnim_, &QPropertyAnimation::currentLoopChanged, this, [this] { followMotion_(); });
+    motionSub_ = Motion::enabled().listen([this](bool) { followMotion_(); });
+    followMotion_();
     auto* title = new TextLine(TextKey(pick ? "scan.product_title" : "scan.title"),
                                AppTextStyles::font(TextRole::titleLarge, QFont::Bold), AppColors::white);
     title->setAlignment(Qt::AlignHCenter);

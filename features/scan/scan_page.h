@@ -13,11 +13,16 @@
 class AppTextField;
 class BusySpinner;
 class CircleBtn;
+class QPropertyAnimation;
+class ScaleEffect;
 
 class ScanPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxWidth = 460;
+    // The scanner icon grows to this scale over one step and shrinks back over the next.
+    static constexpr qreal kPulseScale = 1.06;
+    static constexpr int kPulseMs = 1400;
 
     explicit ScanPage(const Json& arguments, QWidget* parent = nullptr);
     ~ScanPage() override;
@@ -26,6 +31,8 @@ public:
     AppTextField* field() const { return field_; }
     CircleBtn* submitButton() const { return submitButton_; }
     BusySpinner* spinner() const { return spinner_; }
+    // Whether the scanner icon pulses: only while decorative motion is on.
+    bool pulsing() const;
 
     // The field's text, trimmed: nothing when empty, else the field empties, the code goes to the
     // controller and the field takes the focus again for the next code.
@@ -38,6 +45,7 @@ protected:
 private:
     QWidget* closeRow_();
     QWidget* entry_();
+    void followMotion_();
 
     OwnedController<ScanController> controller_;
     Obs<QString> text_;
@@ -45,4 +53,7 @@ private:
     CircleBtn* submitButton_ = nullptr;
     BusySpinner* spinner_ = nullptr;
     Subscription busySub_;
+    Subscription motionSub_;
+    ScaleEffect* pulse_ = nullptr;
+    QPropertyAnimation* pulseAnim_ = nullptr;
 };

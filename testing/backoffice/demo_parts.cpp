@@ -196,8 +196,8 @@ bool barcodeTaken(const DemoShop& shop, int sCode, const QString& barcode, int e
 // The stored form of what the part form sends.
 void writePart(Json& part, const Json& body)
 {
-    for (const char* key : {"part_name", "part_category", "part_barcode", "part_sku", "part_kind", "part_image",
-                            "part_condition"})
+    for (const char* key :
+         {"part_name", "part_category", "part_barcode", "part_sku", "part_kind", "part_image", "part_condition"})
         part[key] = DemoShop::textOf(body, key).trimmed().toStdString();
     part["unit_cost"] = DemoRepairs::amountOf(body, "unit_cost");
     part["unit_price"] = DemoRepairs::amountOf(body, "unit_price");
@@ -205,6 +205,26 @@ void writePart(Json& part, const Json& body)
     part["part_show_public"] = DemoShop::intOf(body, "show_public") != 0 ? 1 : 0;
     part["part_section_id"] = DemoShop::intOf(body, "section");
     part["part_spec_category_id"] = DemoShop::intOf(body, "spec_category");
+}
+
+// The spec values sent as "field_<id>", stored by their field's label as the list gives them back.
+Json storedSpecs(const DemoShop& shop, int sCode, const Json& body)
+{
+    Json out = Json::array();
+    if (!body.is_object())
+        return out;
+    for (const Json& category : DemoShop::listOf(shop.data(), "spec_categories")) {
+        if (DemoShop::intOf(category, "s_code") != sCode)
+            continue;
+        for (const Json& field : DemoShop::listOf(category, "fields")) {
+            const std::string key = "field_" + std::to_string(DemoShop::intOf(field, "field_id"));
+            const QString value = DemoShop::textOf(body, key.c_str()).trimmed();
+            if (!value.isEmpty())
+                out.push_back(
+                    {{"label", DemoShop::textOf(field, "field_label").toStdString()}, {"value", value.toStdString()}});
+        }
+    }
+    return out;
 }
 
 HttpResponse addPart(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
@@ -223,6 +243,7 @@ HttpResponse addPart(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
         barcode = QStringLiteral("869%1").arg(id, 10, 10, QLatin1Char('0'));
     Json part{{"part_id", id}, {"s_code", s.sCode}};
     writePart(part, r.body);
+    part["specs"] = storedSpecs(shop, s.sCode, r.body);
     part["part_barcode"] = barcode.toStdString();
     part["quantity"] = std::max(0, DemoShop::intOf(r.body, "quantity"));
     Json answer{{"part_id", id}, {"part_barcode", barcode.toStdString()}};
@@ -250,6 +271,7 @@ HttpResponse editPart(DemoShop& shop, const HttpRequest& r, const DemoSession& s
     if (barcodeTaken(shop, s.sCode, barcode, DemoShop::intOf(part, "part_id")))
         return Envelope::fail(409, QStringLiteral("barcode_taken"));
     writePart(part, r.body);
+    part["specs"] = storedSpecs(shop, s.sCode, r.body);
     part["part_barcode"] = barcode.toStdString();
     return Envelope::ok({{"part_barcode", barcode.toStdString()}});
 }
@@ -267,7 +289,8 @@ void installPartForm(DemoShop& shop)
         const QString folder = DemoShop::textOf(r.body, "subfolder").trimmed();
         const int n = DemoShop::intOf(shop.data(), "upload_seq") + 1;
         shop.data()["upload_seq"] = n;
-        const QString path = QStringLiteral("uploads/%1/%2.jpg").arg(folder.isEmpty() ? QStringLiteral("misc") : folder).arg(n);
+        const QString path =
+            QStringLiteral("uploads/%1/%2.jpg").arg(folder.isEmpty() ? QStringLiteral("misc") : folder).arg(n);
         return Envelope::ok({{"path", path.toStdString()},
                              {"url", (QStringLiteral("https://demo.tolvaren.test/") + path).toStdString()}});
     });

@@ -12,11 +12,11 @@
 #include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/pressable.h"
-#include "ui/kit/buttons/toggle_switch.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/money_input.h"
 #include "ui/kit/fields/text_input_formatter.h"
 #include "ui/kit/layout/flow_layout.h"
+#include "ui/kit/motion/kit_tween.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
 #include "ui/kit/overlays/sheet_scroll.h"
@@ -25,6 +25,7 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
+#include "ui/theme/motion.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -33,6 +34,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -87,17 +89,38 @@ public:
         setObjectName(QStringLiteral("partPhotoPreview"));
         setFixedSize(kSide, kSide);
     }
+    // The stored photo at `url`; a photo picked here stays shown instead.
     void show(const QString& url)
     {
+        if (!local_.isNull())
+            return;
         image_ = QImage();
         update();
         if (url.isEmpty())
             return;
         // Decoded at twice the side: sharp on a high-density screen, small in memory.
         NetworkImage::instance().load(QUrl(url), 2 * kSide, this, [this](const QImage& image) {
+            if (!local_.isNull())
+                return;
             image_ = image;
             update();
         });
+    }
+    // The picked file, shown while it uploads; read now, as the file goes once it is sent.
+    void showLocal(const QString& path)
+    {
+        QImage picked(path);
+        local_ = picked.isNull()
+                     ? QImage()
+                     : picked.scaled(2 * kSide, 2 * kSide, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        image_ = local_;
+        update();
+    }
+    // The upload failed: the stored photo again.
+    void dropLocal(const QString& url)
+    {
+        local_ = QImage();
+        show(url);
     }
     const QImage& image() const { return image_; }
 
@@ -125,6 +148,41 @@ protected:
 
 private:
     QImage image_;
+    QImage local_;
+};
+
+// The chevron of "More details": down while the block is closed, turned to point up while it is open.
+class MoreChevron : public QWidget {
+public:
+    explicit MoreChevron(QWidget* parent = nullptr)
+        : QWidget(parent), turn_(PartForm::kMoreMs, QEasingCurve(QEasingCurve::OutCubic), this)
+    {
+        setObjectName(QStringLiteral("partMoreChevron"));
+        setFixedSize(24, 24);
+        connect(&turn_, &KitTween::changed, this, qOverload<>(&QWidget::update));
+    }
+    void setOpen(bool open, bool animate)
+    {
+        if (animate)
+            turn_.animateTo(open ? 1 : 0);
+        else
+            turn_.jumpTo(open ? 1 : 0);
+    }
+    qreal turn() const { return turn_.value(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.rotate(180 * turn_.value());
+        p.translate(-width() / 2.0, -height() / 2.0);
+        AppIcons::caretDown.paint(p, QRectF(rect()), 18, AppColors::primary.color(), layoutDirection());
+    }
+
+private:
+    KitTween turn_;
 };
 
 } // namespace
@@ -170,12 +228,7 @@ PartForm::PartForm(std::optional<Json> initial, std::optional<QString> barcode, 
     subs_.push_back(c->quantity.listen([this](const QString&) { showBuy_(); }));
     setMoreOpen(c->edit());
     showBuy_();
-    detached([](QPointer<PartForm> self) -> QCoro::Task<> {
-        co_await self->controller_->start();
-        // The store's sections are known once the metadata has come.
-        if (self && self->refreshSections_)
-            self->refreshSections_();
-    }(QPointer<PartForm>(this)));
+    detached(c->start());
     if (!c->edit() && !c->barcode.get().isEmpty())
         name_->setAutofocus(true);
 }
@@ -215,9 +268,15 @@ QWidget* PartForm::moreToggle_()
     layout->addWidget(new TextLine(TextKey("parts.more"), AppTextStyles::font(TextRole::titleSmall, QFont::Bold),
                                    AppColors::primary));
     layout->addWidget(new TextLine(TextKey("parts.more_hint"), AppTextStyles::font(TextRole::note), AppColors::muted));
-    auto* row = new Pressable(inner);
+    auto* line = new QWidget;
+    auto* lineRow = new QHBoxLayout(line);
+    lineRow->setContentsMargins(0, 0, 0, 0);
+    lineRow->addWidget(inner, 1);
+    chevron_ = new MoreChevron;
+    lineRow->addWidget(chevron_, 0, Qt::AlignVCenter);
+    auto* row = new Pressable(line);
     row->setObjectName(QStringLiteral("partMore"));
-    row->setOnTap([this] { setMoreOpen(!more_->isVisible()); });
+    row->setOnTap([this] { setMoreOpen(!open_); });
     return row;
 }
 
@@ -281,9 +340,9 @@ QWidget* PartForm::moreBlock_()
     column->addWidget(category);
     column->addWidget(chips_("parts.kind", {QStringLiteral("both"), QStringLiteral("product"), QStringLiteral("part")},
                              QStringLiteral("parts.kind_"), c->kind));
-    column->addWidget(chips_("prod.condition", {QStringLiteral("new"), QStringLiteral("used")},
-                             QStringLiteral("prod.cond_"), c->condition));
-    column->addWidget(storeCard_());
+    column->addWidget(conditionPicker(c->condition));
+    column->addWidget(specs_());
+    column->addWidget(storeCardFields(c->showPublic, c->section, &originalText_));
     auto* sku = field(c->sku, "partSku", "parts.sku");
     sku->setOptional(true);
     sku->setLtr(true);
@@ -297,75 +356,20 @@ QWidget* PartForm::moreBlock_()
     return more_;
 }
 
-QWidget* PartForm::storeCard_()
+QWidget* PartForm::specs_()
 {
     PartFormController* c = controller_.get();
     auto* host = new QWidget;
+    host->setObjectName(QStringLiteral("partSpecs"));
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto* row = new QHBoxLayout;
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(new TextLine(TextKey("prod.show_public"), AppTextStyles::font(TextRole::titleSmall, QFont::Bold),
-                                  AppColors::ink));
-    auto* sub = new TextLine(TextKey("prod.show_public_hint"), AppTextStyles::font(TextRole::note), AppColors::muted);
-    sub->setMaxLines(2);
-    texts->addWidget(sub);
-    row->addLayout(texts, 1);
-    auto* toggle = new ToggleSwitch(c->showPublic.get());
-    toggle->setObjectName(QStringLiteral("partShowPublic"));
-    connect(toggle, &ToggleSwitch::toggled, this, [c](bool on) { c->showPublic.set(on); });
-    row->addWidget(toggle, 0, Qt::AlignVCenter);
-    column->addLayout(row);
-
-    storeExtras_ = new QWidget;
-    auto* extras = new QVBoxLayout(storeExtras_);
-    extras->setContentsMargins(0, 0, 0, 0);
-    extras->setSpacing(10);
-    // The store's sections as chips, "No section" first; filled once the metadata has come.
-    auto* sections = new QWidget;
-    auto* sectionFlow = new FlowLayout(8, 8, sections);
-    sectionFlow->setContentsMargins(0, 0, 0, 0);
-    extras->addWidget(sections);
-    original_ = moneyField(originalText_, "partOriginalPrice", "prod.original_price");
-    original_->setOptional(true);
-    extras->addWidget(original_);
-    column->addWidget(storeExtras_);
-    const auto fillSections = [this, sections, sectionFlow, c] {
-        while (QLayoutItem* item = sectionFlow->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        const QList<Json>& all = ProductsMeta::I()->sections();
-        sections->setVisible(!all.isEmpty());
-        QList<ChoiceChip*> chips;
-        const auto add = [&](const UiText& label, qint64 id) {
-            auto* chip = new ChoiceChip(label, ChoiceChip::Kind::choice);
-            chip->setProperty("section", id);
-            chip->setSelected(id == c->section.value_or(0));
-            sectionFlow->addWidget(chip);
-            chips << chip;
-        };
-        add(TextKey("prod.section_none"), 0);
-        for (const Json& s : all) {
-            if (JsonRead::intv(s, "id") > 0)
-                add(UiText(JsonRead::str(s, "name")), JsonRead::intv(s, "id"));
-        }
-        for (ChoiceChip* chip : chips) {
-            connect(chip, &ChoiceChip::tapped, this, [c, chips, chip] {
-                const qint64 id = chip->property("section").toLongLong();
-                c->section = id > 0 ? std::optional<qint64>(id) : std::nullopt;
-                for (ChoiceChip* other : chips)
-                    other->setSelected(other == chip);
-            });
-        }
-    };
-    fillSections();
-    refreshSections_ = fillSections;
-    const auto showExtras = [this](bool on) { storeExtras_->setVisible(on); };
-    showExtras(c->showPublic.get());
-    subs_.push_back(c->showPublic.listen(showExtras));
+    column->setSpacing(8);
+    column->addWidget(heading("prod.sec_specs"));
+    column->addWidget(specPicker(c->specs));
+    // Shown only while the store has spec categories, which come with its metadata.
+    const auto show = [host] { host->setVisible(!ProductsMeta::I()->specs().isEmpty()); };
+    show();
+    connect(ProductsMeta::I(), &ProductsMeta::changed, host, show);
     return host;
 }
 
@@ -378,9 +382,18 @@ QWidget* PartForm::photoRow_()
     row->setSpacing(12);
     auto* preview = new PhotoPreview;
     row->addWidget(preview);
-    auto* pick = new AppButton(TextKey("parts.photo"), [this, c] {
+    auto* pick = new AppButton(TextKey("parts.photo"), [this, c, preview] {
+        QPointer<PhotoPreview> shown(preview);
         detached(pickAndSendPhoto(
-            this, c->uploading, [c](QString path) { return c->uploadPhoto(std::move(path)); },
+            this, c->uploading,
+            [c, shown](QString path) -> QCoro::Task<bool> {
+                if (shown)
+                    shown->showLocal(path);
+                const bool sent = co_await c->uploadPhoto(std::move(path));
+                if (!sent && shown)
+                    shown->dropLocal(c->imageUrl.get());
+                co_return sent;
+            },
             PhotoSize{PartFormController::kPhotoSide, PartFormController::kPhotoQuality}));
     });
     pick->setObjectName(QStringLiteral("partPhoto"));
@@ -396,9 +409,46 @@ QWidget* PartForm::photoRow_()
     return host;
 }
 
+qreal PartForm::moreTurn() const
+{
+    return static_cast<MoreChevron*>(chevron_)->turn();
+}
+
+bool PartForm::moreOpen() const
+{
+    return open_;
+}
+
 void PartForm::setMoreOpen(bool open)
 {
-    more_->setVisible(open);
+    const bool animate = Motion::on() && isVisible() && open != open_;
+    open_ = open;
+    static_cast<MoreChevron*>(chevron_)->setOpen(open, animate);
+    if (moreAnim_)
+        moreAnim_->stop();
+    if (!animate) {
+        more_->setMaximumHeight(QWIDGETSIZE_MAX);
+        more_->setVisible(open);
+        return;
+    }
+    // The block grows from nothing to its height, or shrinks away, and then leaves the layout.
+    const int from = more_->isVisible() ? more_->height() : 0;
+    more_->setVisible(true);
+    const int full = more_->sizeHint().height();
+    if (!moreAnim_) {
+        moreAnim_ = new QVariantAnimation(this);
+        moreAnim_->setDuration(kMoreMs);
+        moreAnim_->setEasingCurve(QEasingCurve::OutCubic);
+        connect(moreAnim_, &QVariantAnimation::valueChanged, more_,
+                [this](const QVariant& v) { more_->setMaximumHeight(v.toInt()); });
+        connect(moreAnim_, &QVariantAnimation::finished, this, [this] {
+            more_->setMaximumHeight(QWIDGETSIZE_MAX);
+            more_->setVisible(open_);
+        });
+    }
+    moreAnim_->setStartValue(from);
+    moreAnim_->setEndValue(open ? full : 0);
+    moreAnim_->start();
 }
 
 void PartForm::showBuy_()

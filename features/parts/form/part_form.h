@@ -22,6 +22,7 @@ class AppButton;
 class AppTextField;
 class BuyFields;
 class ChoiceChip;
+class QVariantAnimation;
 class QVBoxLayout;
 class TextLine;
 
@@ -29,6 +30,8 @@ class PartForm : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kLabelDelayMs = 350;
+    // How long "More details" takes to open or close.
+    static constexpr int kMoreMs = 160;
 
     PartForm(std::optional<Json> initial, std::optional<QString> barcode, Json labelSettings,
              QWidget* parent = nullptr);
@@ -41,12 +44,14 @@ public:
     AppTextField* quantityField() const { return quantity_; }
     AppTextField* costField() const { return cost_; }
     AppTextField* thresholdField() const { return threshold_; }
-    AppTextField* originalPriceField() const { return original_; }
     BuyFields* buyFields() const { return buy_; }
     QWidget* moreBlock() const { return more_; }
     AppButton* saveButton() const { return save_; }
 
+    bool moreOpen() const;
     void setMoreOpen(bool open);
+    // How far the chevron has turned from pointing down (0) to pointing up (1).
+    qreal moreTurn() const;
     // Saves; with `thenLabel` the label sheet opens for the saved part once the form has closed.
     void save(bool thenLabel = false);
 
@@ -55,7 +60,7 @@ private:
     QWidget* moreToggle_();
     QWidget* moreBlock_();
     QWidget* chips_(const char* heading, const QStringList& values, const QString& keyPrefix, Obs<QString>& value);
-    QWidget* storeCard_();
+    QWidget* specs_();
     QWidget* photoRow_();
     void showBuy_();
     void showErrors_();
@@ -72,13 +77,13 @@ private:
     AppTextField* quantity_ = nullptr;
     AppTextField* cost_ = nullptr;
     AppTextField* threshold_ = nullptr;
-    AppTextField* original_ = nullptr;
     QWidget* more_ = nullptr;
+    QWidget* chevron_ = nullptr;
+    QVariantAnimation* moreAnim_ = nullptr;
+    bool open_ = false;
     QWidget* buyHost_ = nullptr;
     BuyFields* buy_ = nullptr;
-    QWidget* storeExtras_ = nullptr;
     AppButton* save_ = nullptr;
     AppButton* saveLabel_ = nullptr;
-    std::function<void()> refreshSections_;
     std::vector<Subscription> subs_;
 };

@@ -45,7 +45,7 @@ PartFormController::PartFormController(std::optional<Json> initial, std::optiona
     showPublic.set(JsonRead::boolv(p, "part_show_public"));
     const qint64 s = JsonRead::intv(p, "part_section_id");
     if (s >= 1)
-        section = s;
+        section.set(s);
     imagePath.set(JsonRead::str(p, "part_image"));
     imageUrl.set(JsonRead::str(p, "image_url"));
 }
@@ -90,7 +90,7 @@ Json PartFormController::values(const Amounts& amounts) const
            {"part_image", imagePath.get().toStdString()},
            {"part_condition", condition.get().toStdString()},
            {"show_public", showPublic.get() ? 1 : 0},
-           {"section", section.value_or(0)}};
+           {"section", section.get().value_or(0)}};
     v["original_price"] = amounts.originalPrice ? Json(*amounts.originalPrice) : Json("");
     const Json spec = specs.get().toBody();
     for (const auto& [key, value] : spec.items())

@@ -46,7 +46,7 @@ public:
     Obs<QString> kind{QStringLiteral("both")};
     Obs<QString> condition{QStringLiteral("new")};
     Obs<bool> showPublic{false};
-    std::optional<qint64> section;
+    Obs<std::optional<qint64>> section;
     Obs<SpecsValue> specs;
     // The stored photo's path (sent) and its address (shown).
     Obs<QString> imagePath;

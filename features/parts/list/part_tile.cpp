@@ -100,7 +100,8 @@ PartTileLook::Part PartTileLook::partAt(const QRectF& rect, Qt::LayoutDirection 
     return Part::row;
 }
 
-void PartTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection dir, qreal hover, bool pressed) const
+void PartTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection dir, qreal hover, bool pressed,
+                         qreal ringShare) const
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -117,10 +118,10 @@ void PartTileLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection dir
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(withOpacity(color, 0.15), kRingStroke));
     p.drawEllipse(ringLine);
-    if (ring > 0) {
+    if (ring * ringShare > 0) {
         p.setPen(QPen(color, kRingStroke, Qt::SolidLine, Qt::RoundCap));
         // From the top, clockwise.
-        p.drawArc(ringLine, 90 * 16, -int(std::lround(ring * 360 * 16)));
+        p.drawArc(ringLine, 90 * 16, -int(std::lround(ring * ringShare * 360 * 16)));
     }
     p.setFont(AppTextStyles::font(TextRole::titleSmall, QFont::ExtraBold));
     p.setPen(color);
@@ -189,7 +190,7 @@ void PartTileDelegate::paintTile(QPainter& p, const QStyleOptionViewItem& option
 {
     const qreal hover = rowHover(option, row);
     prepared.value<PartTileLook>().paint(p, option.rect, option.direction, hover,
-                                         option.state.testFlag(QStyle::State_Sunken));
+                                         option.state.testFlag(QStyle::State_Sunken), ringFill_);
 }
 
 int PartTileDelegate::partAt(const QStyleOptionViewItem& option, const QVariant& prepared, const QPoint& point) const

@@ -54,7 +54,9 @@ struct PartTileLook {
     // The button `which` (minus, plus, menu) inside the card `rect`; empty when the row has none.
     QRectF partRect(Part which, const QRectF& rect, Qt::LayoutDirection direction) const;
     Part partAt(const QRectF& rect, Qt::LayoutDirection direction, const QPointF& point) const;
-    void paint(QPainter& painter, const QRect& rect, Qt::LayoutDirection direction, qreal hover, bool pressed) const;
+    // `ringShare` of the ring's fill is drawn (the fill grows in when the list first shows).
+    void paint(QPainter& painter, const QRect& rect, Qt::LayoutDirection direction, qreal hover, bool pressed,
+               qreal ringShare = 1.0) const;
 };
 Q_DECLARE_METATYPE(PartTileLook)
 
@@ -62,6 +64,7 @@ class PartTileDelegate : public PagedItemDelegate {
     Q_OBJECT
 public:
     static constexpr int kHeight = 92;
+    static constexpr int kRingFillMs = 900;
 
     // Both are read as each row is prepared: the role and the currency of the moment.
     PartTileDelegate(std::function<bool()> editable, std::function<QString()> currency, QObject* parent = nullptr);
@@ -72,7 +75,12 @@ public:
     int tileHeight() const override { return kHeight; }
     int partAt(const QStyleOptionViewItem& option, const QVariant& prepared, const QPoint& point) const override;
 
+    // How much of each ring's fill is drawn, 0..1; the list repaints itself after a change.
+    qreal ringFill() const { return ringFill_; }
+    void setRingFill(qreal share) { ringFill_ = share; }
+
 private:
+    qreal ringFill_ = 1.0;
     std::function<bool()> editable_;
     std::function<QString()> currency_;
 };

@@ -15,6 +15,7 @@
 #include "ui/kit/feedback/empty_view.h"
 #include "ui/kit/fields/search_field.h"
 #include "ui/kit/i18n/language_follow.h"
+#include "ui/kit/lists/paged_items_view.h"
 #include "ui/kit/lists/paged_list_model.h"
 #include "ui/kit/lists/paged_list_view.h"
 #include "ui/kit/motion/enter.h"
@@ -22,12 +23,14 @@
 #include "ui/kit/views/stat_tile.h"
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/motion.h"
 
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -85,15 +88,42 @@ PartsPage::PartsPage(QWidget* parent)
     subs_.push_back(c->parts.listen([this] {
         refreshFigures_();
         refreshEmpty_();
+        fillRings_();
     }));
     subs_.push_back(c->lowOnly.listen([this](bool on) { lowChip_->setSelected(on); }));
     subs_.push_back(c->search.listen([this](const QString&) { refreshEmpty_(); }));
     onLanguageChange(this, [this] { list_->model()->invalidatePrepared(); });
     refreshFigures_();
     refreshEmpty_();
+    fillRings_();
 }
 
 PartsPage::~PartsPage() = default;
+
+void PartsPage::fillRings_()
+{
+    if (ringsFilled_ || controller_->parts.size() == 0)
+        return;
+    ringsFilled_ = true;
+    if (!Motion::on())
+        return;
+    auto* fill = new QVariantAnimation(this);
+    fill->setDuration(PartTileDelegate::kRingFillMs);
+    fill->setEasingCurve(QEasingCurve::OutCubic);
+    fill->setStartValue(0.0);
+    fill->setEndValue(1.0);
+    connect(fill, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        // Reduced motion asked for meanwhile ends the fill at once.
+        delegate_->setRingFill(Motion::on() ? v.toReal() : 1.0);
+        list_->itemsView()->viewport()->update();
+    });
+    connect(fill, &QVariantAnimation::finished, this, [this] {
+        delegate_->setRingFill(1.0);
+        list_->itemsView()->viewport()->update();
+    });
+    delegate_->setRingFill(0.0);
+    fill->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 QMenu* PartsPage::menu() const
 {
@@ -156,9 +186,9 @@ void PartsPage::buildEmptyViews_()
 QWidget* PartsPage::results_()
 {
     buildEmptyViews_();
-    auto* delegate =
+    delegate_ =
         new PartTileDelegate([] { return canEdit(); }, [] { return session() ? session()->currency() : QString(); });
-    list_ = new PagedListView(*controller_, delegate, emptyHost_, kSkeletonHeight);
+    list_ = new PagedListView(*controller_, delegate_, emptyHost_, kSkeletonHeight);
     list_->setObjectName(QStringLiteral("partsList"));
     list_->setSkeletonCount(kSkeletonCards);
     connect(list_, &PagedListView::rowActivated, this, [this](const Json& row, int, int part) { onRow_(row, part); });

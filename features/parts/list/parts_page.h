@@ -18,6 +18,7 @@ class ChoiceChip;
 class CircleBtn;
 class EmptyView;
 class PagedListView;
+class PartTileDelegate;
 class PartsController;
 class QHBoxLayout;
 class QMenu;
@@ -64,6 +65,7 @@ private:
     void refreshFigures_();
     void refreshEmpty_();
     void onRow_(const Json& part, int target);
+    void fillRings_();
 
     PartsController* controller_;
     QHBoxLayout* figureRow_ = nullptr;
@@ -78,6 +80,9 @@ private:
     QWidget* emptyHost_ = nullptr;
     QStackedLayout* emptyStack_ = nullptr;
     PagedListView* list_ = nullptr;
+    PartTileDelegate* delegate_ = nullptr;
+    // The rings fill in once, when the first rows show; a reload replaces them in place.
+    bool ringsFilled_ = false;
     QPointer<QMenu> menu_;
     std::vector<Subscription> subs_;
 };

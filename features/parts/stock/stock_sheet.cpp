@@ -8,6 +8,7 @@
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/money_input.h"
+#include "ui/kit/motion/scale_effect.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
 #include "ui/kit/overlays/sheet_scroll.h"
@@ -15,9 +16,12 @@
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
+#include "ui/theme/motion.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,10 +126,48 @@ QWidget* StockSheet::stepper_()
 void StockSheet::showCount_()
 {
     StockSheetController* c = controller_.get();
-    count_->setText(QString::number(c->qty.get()));
+    const QString shown = QString::number(c->qty.get());
+    if (!count_->text().isEmpty() && count_->text() != shown && Motion::on())
+        popCount_();
+    count_->setText(shown);
     minus_->setEnabled(c->canLower());
     plus_->setEnabled(c->canRaise());
     after_->setText(TextKey("parts.after", {{QStringLiteral("n"), QString::number(c->after())}}));
+}
+
+void StockSheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (faded_)
+        return;
+    faded_ = true;
+    if (!Motion::on())
+        return;
+    auto* fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(0);
+    setGraphicsEffect(fade);
+    auto* anim = new QPropertyAnimation(fade, "opacity", fade);
+    anim->setDuration(kFadeMs);
+    anim->setEndValue(1.0);
+    // Once in, the sheet draws without the effect.
+    connect(anim, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+    anim->start();
+}
+
+void StockSheet::popCount_()
+{
+    // The new count grows into place.
+    if (!countScale_) {
+        countScale_ = new ScaleEffect(count_);
+        count_->setGraphicsEffect(countScale_);
+        countAnim_ = new QPropertyAnimation(countScale_, "scale", this);
+        countAnim_->setDuration(kCountMs);
+        countAnim_->setEasingCurve(QEasingCurve::OutBack);
+    }
+    countAnim_->stop();
+    countAnim_->setStartValue(0.6);
+    countAnim_->setEndValue(1.0);
+    countAnim_->start();
 }
 
 void StockSheet::confirm()

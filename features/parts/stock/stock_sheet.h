@@ -20,11 +20,17 @@ class AppButton;
 class BuyFields;
 class AppTextField;
 class CircleBtn;
+class QPropertyAnimation;
+class ScaleEffect;
 class TextLine;
 
 class StockSheet : public QWidget {
     Q_OBJECT
 public:
+    // The sheet fades in; a new count grows into place.
+    static constexpr int kFadeMs = 200;
+    static constexpr int kCountMs = 160;
+
     StockSheet(const Json& part, const QString& mode, QWidget* parent = nullptr);
     ~StockSheet() override;
 
@@ -41,10 +47,14 @@ public:
 
     void confirm();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* stepper_();
     QWidget* purchase_();
     void showCount_();
+    void popCount_();
 
     OwnedController<StockSheetController> controller_;
     CircleBtn* minus_ = nullptr;
@@ -57,6 +67,9 @@ private:
     AppTextField* cost_ = nullptr;
     Obs<QString> costText_;
     std::vector<Subscription> subs_;
+    ScaleEffect* countScale_ = nullptr;
+    QPropertyAnimation* countAnim_ = nullptr;
+    bool faded_ = false;
 };
 
 // Opens the stock sheet; true once a movement was saved, false when it was dismissed.

@@ -33,6 +33,14 @@ QStringList readableExtensions()
     return out;
 }
 
+// `size` fitted into the square of `maxSide`, the shorter side rounded to the nearest pixel
+// (QSize::scaled cuts it: 3000 x 2000 would give 1000 x 666).
+QSize fitted(QSize size, int maxSide)
+{
+    const qreal f = qreal(maxSide) / qMax(size.width(), size.height());
+    return QSize(qMax(1, qRound(size.width() * f)), qMax(1, qRound(size.height() * f)));
+}
+
 // The picture as it is meant to be seen (turned as its EXIF orientation says), fitted into
 // the square of `maxSide`, never enlarged. Null when the file is no readable image.
 QImage readReduced(const QString& path, int maxSide)
@@ -43,12 +51,12 @@ QImage readReduced(const QString& path, int maxSide)
     // letting the decoder scale spares decoding a camera photo at full size.
     const QSize stored = reader.size();
     if (stored.isValid() && (stored.width() > maxSide || stored.height() > maxSide))
-        reader.setScaledSize(stored.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+        reader.setScaledSize(fitted(stored, maxSide));
     QImage image = reader.read();
     if (image.isNull())
         return image;
     if (image.width() > maxSide || image.height() > maxSide)
-        image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(fitted(image.size(), maxSide), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (image.hasAlphaChannel()) {
         // JPEG has no transparency: see-through parts turn white rather than black.
         QImage flat(image.size(), QImage::Format_RGB32);

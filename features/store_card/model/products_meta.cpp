@@ -56,6 +56,7 @@ QCoro::Task<> ProductsMeta::fetch_(std::shared_ptr<MetaLoad> running)
         loaded_ = whole;
         if (pending_ == running)
             pending_.reset();
+        Q_EMIT changed();
     }
     running->done = true;
     Q_EMIT running->finished();

@@ -41,6 +41,10 @@ public:
     // never fails.
     QCoro::Task<> load();
 
+Q_SIGNALS:
+    // A load has ended and the lists may hold what it brought.
+    void changed();
+
 private:
     QCoro::Task<> fetch_(std::shared_ptr<MetaLoad> running);
 

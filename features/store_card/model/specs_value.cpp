@@ -13,6 +13,19 @@ const Json* specCategoryOf(const QList<Json>& categories, std::optional<qint64> 
     return nullptr;
 }
 
+QStringList specFieldOptions(const Json& field)
+{
+    QStringList out;
+    if (!field.is_object() || !field.contains("options") || !field["options"].is_array())
+        return out;
+    for (const Json& option : field["options"]) {
+        const QString text = JsonRead::text(option).trimmed();
+        if (!text.isEmpty())
+            out << text;
+    }
+    return out;
+}
+
 SpecsValue SpecsValue::from(std::optional<qint64> categoryId, const QList<Json>& storedSpecs,
                             const QList<Json>& categories)
 {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,3 +28,6 @@ struct SpecsValue {
 
 // The category of `categories` whose "cat_id" is `id`; null when there is none.
 const Json* specCategoryOf(const QList<Json>& categories, std::optional<qint64> id);
+
+// The choices a spec field offers, each trimmed, empty ones left out; none for a free-text field.
+QStringList specFieldOptions(const Json& field);

@@ -1,6 +1,6 @@
 // The scan page offscreen on a root navigator: a code typed with blanks comes back trimmed to
 // whoever asked through scanCode(), only once; Enter on blanks hands nothing on; the field
-// empties and keeps the focus; the spinner stands in for the submit button while a lookup runs;
+// empties and keeps the focus; the scanner icon pulses only while motion is on; the spinner stands in for the submit button while a lookup runs;
 // and the pictures for the gallery.
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
@@ -15,6 +15,7 @@
 #include "ui/nav/app_nav.h"
 #include "ui/nav/navigator.h"
 #include "ui/nav/route_table.h"
+#include "ui/theme/motion.h"
 
 #include <QLineEdit>
 #include <QtTest/QtTest>
@@ -65,6 +66,24 @@ private Q_SLOTS:
         QTRY_VERIFY(got.has_value());
         QCOMPARE(*got, std::optional<QString>(QStringLiteral("8690001")));
         QCOMPARE(answers, 1);
+    }
+
+    void theIconPulsesOnlyWhileMotionIsOn()
+    {
+        Motion::setReduceMotionProvider([] { return false; });
+        auto root = page_test::makeRoot(QStringLiteral("/app"), ScanRoutes::routes(), nullptr, QSize(900, 700));
+        detached([]() -> QCoro::Task<> { co_await scanCode(); }());
+        ScanPage* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<ScanPage*>(root->currentPage())));
+        QVERIFY(Motion::on());
+        QVERIFY(page->pulsing());
+        // The user's switch, flipped while the page is open, stops and starts it.
+        Motion::toggle();
+        QVERIFY(!page->pulsing());
+        Motion::toggle();
+        QVERIFY(page->pulsing());
+        page_test::setUpLook(false);
+        QVERIFY(!Motion::on());
     }
 
     void theSpinnerStandsInWhileALookupRuns()

@@ -1,8 +1,12 @@
 // The stock room on the real window, in English, as the owner: Products from the sidebar, a part's
-// plus button, a cash purchase confirmed; then the repairs list's scan button, a ticket's tracking
-// code typed with Enter, and that repair opened.
+// plus button, a cash purchase confirmed; the part's menu, "Print barcode label" and the label PDF
+// shared (saved into Downloads); then the repairs list's scan button, a ticket's tracking code
+// typed with Enter, and that repair opened.
 
 #include "tests/support/display/real_app.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace display;
 
@@ -55,6 +59,42 @@ private Q_SLOTS:
         ROAD_CHECK(app_, waitFor([&] {
                        return app_.find(QStringLiteral("stockSheet")).visible
                                   ? QStringLiteral("the sheet is still open")
+                                  : QString();
+                   }));
+
+        // The same row's menu button, beside the plus: its second entry prints the label.
+        const QPoint menu(header.right() - 14 - 17, rowMiddle);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QVERIFY(app_.click(menu));
+            // A popup of its own, outside the window: shown, with no place in it.
+            why = waitFor([&] {
+                return app_.find(QStringLiteral("partsMenu")).visible ? QString()
+                                                                      : QStringLiteral("the part's menu is not open");
+            });
+            if (why.isEmpty())
+                break;
+        }
+        ROAD_CHECK(app_, why);
+        QVERIFY(app_.key(QStringLiteral("Down")));
+        QVERIFY(app_.key(QStringLiteral("Down")));
+        QVERIFY(app_.key(QStringLiteral("Return")));
+        QRect share;
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("labelShare")), &share));
+        app_.shot(QStringLiteral("stock-label-en.png"));
+        QVERIFY(app_.click(share.center()));
+        const QString pdf = QDir(app_.home()).filePath(QStringLiteral("Downloads/tolvaren_labels.pdf"));
+        ROAD_CHECK(app_, waitFor([&] {
+                       QFile file(pdf);
+                       return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-"
+                                  ? QString()
+                                  : QStringLiteral("no label PDF in Downloads");
+                   }));
+        QRect close;
+        ROAD_CHECK(app_, app_.settled(Find::name(QStringLiteral("labelClose")), &close));
+        QVERIFY(app_.click(close.center()));
+        ROAD_CHECK(app_, waitFor([&] {
+                       return app_.find(QStringLiteral("labelSheet")).visible
+                                  ? QStringLiteral("the label sheet is open")
                                   : QString();
                    }));
 

@@ -138,6 +138,42 @@ private Q_SLOTS:
         QCOMPARE(JsonRead::str(part, "image_url"), QStringLiteral("https://x/y.jpg"));
     }
 
+    void startReadsAnEditedPartsSpecs_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("specs");
+        QTest::addColumn<QString>("body");
+        // Matched by label to the category's fields; a label no field has is dropped, null is empty.
+        QTest::newRow("a known category")
+            << 3 << R"([{"label": "Colour", "value": "Blue"}, {"label": "Weight", "value": "1 kg"},
+                        {"label": "Storage", "value": null}])"
+            << R"({"spec_category": 3, "field_8": "Blue"})";
+        QTest::newRow("a category the store does not have keeps its id")
+            << 99 << R"([{"label": "Size", "value": "6 in"}])"
+            << R"({"spec_category": 99})";
+        QTest::newRow("below 1 is no category") << 0 << R"([{"label": "Size", "value": "6 in"}])"
+                                                << R"({"spec_category": 0})";
+    }
+    void startReadsAnEditedPartsSpecs()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, specs);
+        QFETCH(QString, body);
+        const Json initial{{"part_id", 703},
+                           {"part_name", "Galaxy A52 screen"},
+                           {"part_spec_category_id", category},
+                           {"specs", Json::parse(specs.toStdString())}};
+        PartFormController c(initial, std::nullopt);
+        QVERIFY(runTask(c.start()).finished);
+        QCOMPARE(c.specs.get().toBody(), Json::parse(body.toStdString()));
+        QVERIFY(runTask(c.save({})).value->has_value());
+        const Json sent = lastBody("parts_edit");
+        const Json expected = Json::parse(body.toStdString());
+        for (const auto& [key, value] : expected.items())
+            QCOMPARE(sent[key], value);
+        QVERIFY(!sent.contains("field_7") && !sent.contains("field_12"));
+    }
+
     void aTakenBarcodeIsToldUnderIt()
     {
         RecordingNotices notices;

@@ -1,7 +1,8 @@
 // The stock list in the signed-in shell against the test back office: what a row shows for its
 // stock (ring, status colour, lines, the take-out button), who gets the stock buttons and which
 // menu, the stock sheet's stepper, a language switch that keeps the search, the filter, the scroll
-// and what the open sheet holds, and the pictures for the gallery.
+// and what the open sheet holds, the rings' fill and the count's growth only while motion is on,
+// and the pictures for the gallery.
 #include "core/state/translation.h"
 #include "core/utils/json_read.h"
 #include "features/parts/form/part_form.h"
@@ -13,6 +14,7 @@
 #include "features/parts/parts_routes.h"
 #include "features/parts/stock/stock_sheet.h"
 #include "features/parts/widgets/buy_fields.h"
+#include "features/store_card/widgets/spec_field.h"
 #include "tests/support/app/shell_fixture.h"
 #include "tests/support/ui/page_test.h"
 #include "ui/kit/buttons/app_button.h"
@@ -23,10 +25,12 @@
 #include "ui/kit/lists/paged_items_view.h"
 #include "ui/kit/lists/paged_list_model.h"
 #include "ui/kit/lists/paged_list_view.h"
+#include "ui/kit/motion/scale_effect.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/nav/app_nav.h"
 #include "ui/theme/app_colors.h"
+#include "ui/theme/motion.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -199,6 +203,53 @@ private Q_SLOTS:
         QVERIFY(bo().settle());
     }
 
+    void theMotionIsOffUnderReducedMotion_data()
+    {
+        QTest::addColumn<bool>("motion");
+        QTest::newRow("motion on") << true;
+        QTest::newRow("reduced motion") << false;
+    }
+    void theMotionIsOffUnderReducedMotion()
+    {
+        QFETCH(bool, motion);
+        Motion::setReduceMotionProvider([motion] { return !motion; });
+        const auto restore = qScopeGuard([] { page_test::setUpLook(false); });
+        QVERIFY(f_.openShell(1200, 760));
+        bo().server().holdForLater(QStringLiteral("parts_list"));
+        Scoped::find<ShellController>()->go(QString::fromLatin1(PartsRoutes::kParts));
+        PartsPage* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<PartsPage*>(AppNav::shell()->currentPage())));
+        auto* delegate = qobject_cast<PartTileDelegate*>(page->list()->itemsView()->itemDelegate());
+        QVERIFY(delegate);
+        // The rings start empty as the first rows come, and fill; without motion they come full.
+        std::optional<qreal> fillOnArrival;
+        const Subscription arrived = page->controller()->parts.listen([&] {
+            if (!fillOnArrival)
+                fillOnArrival = delegate->ringFill();
+        });
+        QTRY_COMPARE(bo().server().heldCount(), 1);
+        bo().server().releaseHeld();
+        QTRY_VERIFY(fillOnArrival.has_value());
+        QCOMPARE(*fillOnArrival, motion ? 0.0 : 1.0);
+        QTRY_COMPARE(delegate->ringFill(), 1.0);
+
+        // A new count grows into place.
+        page->openStock(page->controller()->parts.at(0), QStringLiteral("restock"));
+        StockSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = page->window()->findChild<StockSheet*>()));
+        click(sheet->plusButton());
+        auto* grow = qobject_cast<ScaleEffect*>(sheet->countLine()->graphicsEffect());
+        QCOMPARE(grow != nullptr, motion);
+        if (grow) {
+            QVERIFY(grow->scale() < 1.0);
+            QTRY_COMPARE(grow->scale(), 1.0);
+        }
+        // Once faded in, the sheet draws without an effect.
+        QTRY_VERIFY(!sheet->graphicsEffect());
+        AppOverlay::close(sheet);
+        QVERIFY(bo().settle());
+    }
+
     void aMovementShowsItsChange_data()
     {
         QTest::addColumn<QByteArray>("row");
@@ -312,6 +363,24 @@ private Q_SLOTS:
                 auto* page = qobject_cast<PartsPage*>(root->currentPage());
                 page->editPart(page->controller()->parts.at(2));
                 if (!QTest::qWaitFor([&] { return root->findChild<PartForm*>() != nullptr; }, 5000))
+                    return nullptr;
+                return root;
+            },
+            500);
+        // The part with specs, in a window tall enough to show the store card under the fold.
+        page_test::renderGallery(
+            QStringLiteral("parts_form_specs"),
+            []() -> std::unique_ptr<Navigator> {
+                auto root = page_test::showSection(
+                    PartsRoutes::sectionRoutes(), QString::fromLatin1(PartsRoutes::kParts), nullptr, QSize(1100, 1700));
+                auto* page = qobject_cast<PartsPage*>(root->currentPage());
+                if (!page || !QTest::qWaitFor([&] { return page->list()->model()->rowCount() > 0; }, 5000))
+                    return nullptr;
+                for (qsizetype i = 0; i < page->controller()->parts.size(); ++i) {
+                    if (JsonRead::intv(page->controller()->parts.at(i), "part_id") == 702)
+                        page->editPart(page->controller()->parts.at(i));
+                }
+                if (!QTest::qWaitFor([&] { return root->findChild<SpecField*>() != nullptr; }, 5000))
                     return nullptr;
                 return root;
             },

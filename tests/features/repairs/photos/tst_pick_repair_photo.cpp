@@ -141,6 +141,8 @@ private Q_SLOTS:
         QTest::newRow("small") << "png" << QSize(640, 480) << QSize(640, 480) << RepairPhoto::kMaxSide;
         QTest::newRow("at the bound") << "bmp" << QSize(1280, 1280) << QSize(1280, 1280) << RepairPhoto::kMaxSide;
         QTest::newRow("a caller's own bound") << "png" << QSize(2000, 1000) << QSize(800, 400) << 800;
+        // The shorter side to the nearest pixel, not cut.
+        QTest::newRow("a product photo") << "png" << QSize(3000, 2000) << QSize(1000, 667) << 1000;
     }
     void aPickedImageIsReducedToFitTheBound()
     {

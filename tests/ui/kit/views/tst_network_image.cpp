@@ -12,9 +12,9 @@
 
 namespace {
 
-QByteArray png(int side)
+QByteArray png(int side, int height = 0)
 {
-    QImage image(side, side, QImage::Format_ARGB32);
+    QImage image(side, height > 0 ? height : side, QImage::Format_ARGB32);
     image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -42,6 +42,7 @@ private Q_SLOTS:
                                    [body](const HttpRequest&) { return HttpResponse::text(200, body, "image/png"); });
         };
         serve(QStringLiteral("/uploads/small.png"), png(4));
+        serve(QStringLiteral("/uploads/wide.png"), png(400, 200));
         serve(QStringLiteral("/uploads/broken.png"), QByteArray("not a picture"));
         // A real picture padded past the cap: only the size may refuse it.
         serve(QStringLiteral("/uploads/huge.png"), png(4) + QByteArray(NetworkImage::kMaxBytes, '\0'));
@@ -77,6 +78,30 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(called, 10000);
         QCOMPARE(!got.isNull(), shows);
         QCOMPARE(!NetworkImage::instance().cached(QUrl(address)).isNull(), shows);
+    }
+
+    void aDecodeWidthIsKeptOnItsOwn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrower") << 100 << QSize(100, 50);
+        QTest::newRow("wider than the picture keeps its size") << 800 << QSize(400, 200);
+    }
+    void aDecodeWidthIsKeptOnItsOwn()
+    {
+        QFETCH(int, width);
+        QFETCH(QSize, size);
+        const QUrl address(bo_.baseUrl().toString() + QStringLiteral("/uploads/wide.png"));
+        QImage got;
+        QObject context;
+        NetworkImage::instance().load(address, width, &context, [&](const QImage& image) { got = image; });
+        QTRY_VERIFY_WITH_TIMEOUT(!got.isNull(), 10000);
+        QCOMPARE(got.size(), size);
+        QCOMPARE(NetworkImage::instance().cached(address, width).size(), size);
+        // Kept by address and width: asked again, it is handed over before the call returns.
+        QImage again;
+        NetworkImage::instance().load(address, width, &context, [&](const QImage& image) { again = image; });
+        QCOMPARE(again.size(), size);
     }
 
 private:
