@@ -61,7 +61,7 @@ PaySheet::PaySheet(Setup setup, QWidget* parent) : QWidget(parent), controller_(
     }
 
     amount_ = new AppTextField(amountText_);
-    amount_->setObjectName(QStringLiteral("amount"));
+    amount_->setObjectName(QStringLiteral("payAmount"));
     amount_->setLabel(TextKey("debts.amount"));
     amount_->setKeyboardType(KeyboardType::decimal);
     amount_->setInputFormatters(moneyFormatters());
