@@ -2,13 +2,13 @@
 
 #include "core/format/fmt.h"
 #include "core/session/session_service.h"
+#include "core/utils/bidi.h"
 #include "core/utils/detached.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/fields/app_text_field.h"
 #include "ui/kit/fields/money_input.h"
 #include "ui/kit/fields/pay_method_picker.h"
-#include "ui/kit/layout/flow_layout.h"
 #include "ui/kit/overlays/app_overlay.h"
 #include "ui/kit/overlays/app_sheet.h"
 #include "ui/kit/overlays/sheet_scroll.h"
@@ -17,6 +17,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -39,17 +40,18 @@ PaySheet::PaySheet(Setup setup, QWidget* parent) : QWidget(parent), controller_(
     auto* title = new TextLine(setup.title, AppTextStyles::font(TextRole::titleMedium, QFont::Bold), AppColors::ink);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
-    auto* owes = new TextLine(UiText(setup.owesLabel)
-                                  + UiText(QStringLiteral(": ") + Fmt::moneyMap(controller_->account().balances)),
-                              AppTextStyles::font(TextRole::note), AppColors::muted);
+    auto* owes = new TextLine(
+        UiText(setup.owesLabel) + UiText(QStringLiteral(": ") + ltrRun(Fmt::moneyMap(controller_->account().balances))),
+        AppTextStyles::font(TextRole::note), AppColors::muted);
     owes->setObjectName(QStringLiteral("owes"));
     owes->setAlignment(Qt::AlignHCenter);
     column->addWidget(owes);
 
     const QStringList codes = controller_->currencies();
     if (codes.size() > 1) {
-        auto* host = new QWidget;
-        auto* flow = new FlowLayout(8, 8, host);
+        // A row: a shop owes in few currencies.
+        auto* flow = new QHBoxLayout;
+        flow->setSpacing(8);
         for (const QString& code : codes) {
             auto* chip = new ChoiceChip(code);
             chip->setObjectName(QStringLiteral("currency_") + code);
@@ -57,7 +59,8 @@ PaySheet::PaySheet(Setup setup, QWidget* parent) : QWidget(parent), controller_(
             chips_ << chip;
             flow->addWidget(chip);
         }
-        column->addWidget(host);
+        flow->addStretch(1);
+        column->addLayout(flow);
     }
 
     amount_ = new AppTextField(amountText_);

@@ -240,6 +240,14 @@ private Q_SLOTS:
                 return std::move(root_);
             },
             400);
+        page_test::renderGallery(
+            QStringLiteral("customer_file_narrow"),
+            [this]() -> std::unique_ptr<Navigator> {
+                if (!open(1003, QSize(380, 760)))
+                    return nullptr;
+                return std::move(root_);
+            },
+            400);
     }
 };
 

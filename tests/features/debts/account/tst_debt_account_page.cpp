@@ -255,9 +255,9 @@ private Q_SLOTS:
             },
             400);
         page_test::renderGallery(
-            QStringLiteral("pay_sheet"),
+            QStringLiteral("pay_sheet_short"),
             [this]() -> std::unique_ptr<Navigator> {
-                DebtAccountPage* page = open(1011);
+                DebtAccountPage* page = open(1011, QSize(1000, 560));
                 if (!page || !openSheet(page))
                     return nullptr;
                 return std::move(root_);
