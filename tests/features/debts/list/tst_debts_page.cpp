@@ -20,6 +20,8 @@
 #include "ui/theme/app_colors.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QtTest>
 
 namespace {
@@ -48,10 +50,10 @@ class TstDebtsPage : public QObject {
     BackofficeFixture& bo_ = f_.bo();
     std::unique_ptr<Navigator> root_;
 
-    DebtsPage* open()
+    DebtsPage* open(QSize size = QSize(1000, 900))
     {
         root_ = page_test::showSection(DebtsRoutes::sectionRoutes(), QString::fromLatin1(DebtsRoutes::kList), nullptr,
-                                       QSize(1000, 900));
+                                       size);
         auto* page = qobject_cast<DebtsPage*>(root_->currentPage());
         if (!page || !QTest::qWaitForWindowExposed(root_.get()))
             return nullptr;
@@ -214,6 +216,36 @@ private Q_SLOTS:
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("debtsEmpty")));
         QCOMPARE(page->totalLine()->text(), QStringLiteral("₺0"));
         QVERIFY(!page->partialNote());
+    }
+
+    // A language switch keeps the search, the sort, the rows and the scroll; the texts follow.
+    void aLanguageSwitchKeepsTheList()
+    {
+        // Short, so that the rows scroll.
+        DebtsPage* page = open(QSize(1000, 560));
+        QVERIFY(page);
+        QTest::keyClicks(page->search()->editor(), QStringLiteral("m"));
+        QVERIFY(bo_.settle());
+        page_test::click(page->sortChips().at(1));
+        QVERIFY(bo_.settle());
+        const QStringList rows = names(page);
+        QCOMPARE(rows.size(), 4);
+        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        const int at = bar->value();
+        QVERIFY(at > 0);
+        const qsizetype asked = bo_.log().count(kList);
+        Translation::instance().setLanguage(QStringLiteral("ar"));
+        QCoreApplication::sendPostedEvents();
+        QTRY_COMPARE(page->summaryLine()->text(),
+                     tx(QStringLiteral("debts.summary"),
+                        {{QStringLiteral("n"), QStringLiteral("4")},
+                         {QStringLiteral("d"), QString::number(page->controller()->answer().oldestDays)}}));
+        QCOMPARE(page->search()->editor()->text(), QStringLiteral("m"));
+        QVERIFY(page->sortChips().at(1)->isSelected());
+        QCOMPARE(names(page), rows);
+        QCOMPARE(bar->value(), at);
+        QCOMPARE(bo_.log().count(kList), asked);
     }
 
     void pictures()
