@@ -18,12 +18,19 @@
 // - the stock page with 10,000 parts, 960 × 720: the first screen, from opening "/parts" to its
 //   rows painted, against a QListView that asks the same whole list over HTTP and paints the same
 //   row; then one-screen scroll steps against the same QListView holding them.
+// - the customers page with 10,000 customers, 960 × 720: the first screen, from opening
+//   "/customers" to its first page of rows painted, against a QListView that asks the same first
+//   page through QNetworkAccessManager and paints the same row; then one-screen scroll steps over
+//   the 10,000 rows against the same QListView holding them.
 #include "bench/bare_list.h"
 #include "bench/bench_rows.h"
 #include "core/api/api_client.h"
 #include "core/data/scoped.h"
 #include "core/storage/app_storage.h"
 #include "core/utils/json_read.h"
+#include "features/customers/list/customer_tile.h"
+#include "features/customers/list/customers_controller.h"
+#include "features/customers/list/customers_page.h"
 #include "features/notifications/list/notification_tile.h"
 #include "features/notifications/list/notifications_controller.h"
 #include "features/notifications/list/notifications_page.h"
@@ -79,6 +86,7 @@ constexpr int kNotifications = 10000;
 constexpr int kBrandsPerDevice = 10;
 constexpr int kModelsPerBrand = 100;
 constexpr int kReportRows = 10000;
+constexpr int kCustomers = 10000;
 
 bool waitFor(const std::function<bool()>& done, int ms = 10000)
 {
@@ -196,6 +204,27 @@ void fillParts(DemoShop& shop, int count)
                          {"unit_price", 25}});
     }
     shop.data()["spare_parts"] = parts;
+}
+// The shop's customers replaced by `count` of its own, every fifth owing something.
+void fillCustomers(DemoShop& shop, int count)
+{
+    Json customers = Json::array();
+    const Json shopCode = shop.data()["store"]["s_code"];
+    for (int i = 0; i < count; ++i) {
+        customers.push_back({{"c_id", 20000 + i},
+                             {"s_code", shopCode},
+                             {"c_name", "Customer " + std::to_string(i)},
+                             {"c_phone", "0532 " + std::to_string(1000000 + i)},
+                             {"c_address", ""},
+                             {"repairs_count", i % 7},
+                             {"last_visit", "2024-09-01"},
+                             {"remaining", i % 5 == 0 ? 150.5 : 0}});
+    }
+    shop.data()["customers"] = customers;
+}
+CustomersPage* customersPage()
+{
+    return AppNav::shell() ? qobject_cast<CustomersPage*>(AppNav::shell()->currentPage()) : nullptr;
 }
 QList<Json> partRows()
 {
@@ -702,6 +731,92 @@ int main(int argc, char** argv)
     }
     bench::row("stock page, 10,000 parts: one-screen scroll step vs the same", bench::median(partsScroll),
                bench::median(partsBareScroll), {1.1, {}});
+    root.reset();
+    Scoped::clear();
+    // The customers: paged, 25 a page, over 10,000.
+    fillCustomers(signedIn.bo().shop(), kCustomers);
+    const bench::Tiles customerTiles{[](const Json& row) { return QVariant::fromValue(CustomerTileLook::from(row)); },
+                                     [](QPainter& p, const QRect& r, const QVariant& prepared) {
+                                         prepared.value<CustomerTileLook>().paint(p, r, Qt::LeftToRight, 0, false);
+                                     },
+                                     QSize(kPageWidth, CustomerTileDelegate::kHeight)};
+    const QUrl customersUrl =
+        signedIn.bo().url(QStringLiteral("customers_list"),
+                          QUrlQuery{{QStringLiteral("page"), QStringLiteral("1")},
+                                    {QStringLiteral("limit"), QString::number(CustomersController::kLimit)},
+                                    {QStringLiteral("sort"), QStringLiteral("recent")}});
+    std::vector<double> customersFirst, customersBareFirst;
+    bool found = true;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        root = shellRoot();
+        root->resize(kPageWidth, 720);
+        settle();
+        const double ours = bench::msOf([&] {
+            Scoped::find<ShellController>()->go(QStringLiteral("/customers"));
+            found = waitFor([] {
+                        CustomersPage* page = customersPage();
+                        return page && !page->controller().loading.get() && page->list()->model()->rowCount() > 0;
+                    })
+                    && found;
+            if (CustomersPage* page = customersPage())
+                bench::paintFrame(page->list()->itemsView()->viewport());
+        });
+        settle();
+        bench::BareList bare(customerTiles, QSize(kPageWidth, 720));
+        const double baseline = bench::msOf([&] { bare.firstScreen(bareRows(net, customersUrl)); });
+        found = found && bare.delegate.painted > 0;
+        root.reset();
+        // The list lives for the account: a new visit would find its rows at once.
+        Scoped::clear();
+        if (run > 0) {
+            customersFirst.push_back(ours);
+            customersBareFirst.push_back(baseline);
+        }
+    }
+    if (!found) {
+        std::fprintf(stderr, "the customers page or its baseline did not show its rows\n");
+        return 2;
+    }
+    bench::row("customers page, 10,000 customers: first screen from the test back office vs a QListView",
+               bench::median(customersFirst), bench::median(customersBareFirst), {1.5, {}});
+
+    root = shellRoot();
+    root->resize(kPageWidth, 720);
+    Scoped::find<ShellController>()->go(QStringLiteral("/customers"));
+    waitFor([] { return customersPage() && !customersPage()->controller().loading.get(); });
+    CustomersPage* customers = customersPage();
+    if (!customers) {
+        std::fprintf(stderr, "the customers did not load\n");
+        return 2;
+    }
+    // Every customer on the page, as after scrolling to the end.
+    const QList<Json> firstCustomers = bareRows(net, customersUrl);
+    QList<Json> allCustomers;
+    for (int i = 0; i < kCustomers && !firstCustomers.isEmpty(); ++i) {
+        Json c = firstCustomers[i % firstCustomers.size()];
+        c["c_id"] = 40000 + i;
+        allCustomers.push_back(std::move(c));
+    }
+    customers->controller().items.assign(allCustomers);
+    bench::BareList bareCustomers(customerTiles, QSize(kPageWidth, 720));
+    bareCustomers.model.assign(allCustomers);
+    PagedItemsView* customerItems = customers->list()->itemsView();
+    std::vector<double> customersScroll, customersBareScroll;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        customerItems->verticalScrollBar()->setValue(0);
+        bareCustomers.view.verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        for (int step = 0; step < kScrollSteps; ++step) {
+            const double ours = bench::msOf([&] { bench::scrollStep(customerItems); });
+            const double baseline = bench::msOf([&] { bench::scrollStep(&bareCustomers.view); });
+            if (run > 0) {
+                customersScroll.push_back(ours);
+                customersBareScroll.push_back(baseline);
+            }
+        }
+    }
+    bench::row("customers page, 10,000 customers: one-screen scroll step vs the same", bench::median(customersScroll),
+               bench::median(customersBareScroll), {1.1, {}});
     root.reset();
     Scoped::clear();
     signedIn.tearDown();

@@ -3,6 +3,7 @@
 #include "features/auth/auth_routes.h"
 #include "features/customers/customers_routes.h"
 #include "features/dashboard/dashboard_routes.h"
+#include "features/debts/debts_routes.h"
 #include "features/diagnostics/diagnostics_routes.h"
 #include "features/expenses/expenses_routes.h"
 #include "features/guide/guide_routes.h"
@@ -43,6 +44,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &HrRoutes::sectionRoutes},
         {nullptr, &TeamRoutes::sectionRoutes},
         {nullptr, &CustomersRoutes::sectionRoutes},
+        {nullptr, &DebtsRoutes::sectionRoutes},
     };
     return rows;
 }

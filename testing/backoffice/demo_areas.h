@@ -31,7 +31,8 @@
     AREA(Reports)                                                                                                      \
     AREA(Settings)                                                                                                     \
     AREA(Scan)                                                                                                         \
-    AREA(Team)
+    AREA(Team)                                                                                                         \
+    AREA(Debts)
 
 class DemoShop;
 

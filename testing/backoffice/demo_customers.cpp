@@ -1,7 +1,11 @@
-// The customers of a branch: the paged list with search and sort, and customers_add (an existing
-// customer of the same phone digits is answered, not added again) and customers_edit.
+// The customers of a branch: the paged list with search and sort, customers_add (an existing
+// customer of the same phone digits is answered, not added again), customers_edit, and one
+// customer's file (customers_detail: the record, figures from the repairs, the repairs, what the
+// customer owes and the sales).
 #include "testing/backoffice/demo_areas.h"
+#include "testing/backoffice/demo_ledger.h"
 #include "testing/backoffice/demo_paged_list.h"
+#include "testing/backoffice/demo_repairs.h"
 #include "testing/backoffice/demo_shop.h"
 
 #include <algorithm>
@@ -76,6 +80,50 @@ HttpResponse edit(DemoShop& shop, const HttpRequest& r, const DemoSession& s)
     return Envelope::ok();
 }
 
+HttpResponse detail(const DemoShop& shop, const HttpRequest& r, const DemoSession& s)
+{
+    const int id = DemoShop::intOf(r.query, "id");
+    const Json* found = nullptr;
+    for (const Json& c : DemoShop::listOf(shop.data(), "customers")) {
+        if (DemoShop::intOf(c, "c_id") == id && DemoShop::intOf(c, "s_code") == s.sCode)
+            found = &c;
+    }
+    if (!found)
+        return Envelope::fail(404, QStringLiteral("customer_not_found"));
+    // The newest repair first, as the service lists a customer's history.
+    QList<const Json*> stored;
+    for (const Json& t : DemoShop::listOf(shop.data(), "repairs")) {
+        if (DemoShop::intOf(t, "c_id") == id && DemoShop::intOf(t, "s_code") == s.sCode)
+            stored.prepend(&t);
+    }
+    Json repairs = Json::array();
+    double billed = 0;
+    double paid = 0;
+    QString lastVisit;
+    for (const Json* t : stored) {
+        Json row = DemoRepairs::row(shop, *t, r, s);
+        billed += DemoRepairs::amountOf(*t, "total");
+        paid += DemoRepairs::amountOf(*t, "paid");
+        lastVisit = std::max(lastVisit, DemoShop::textOf(row, "created").left(10));
+        repairs.push_back(std::move(row));
+    }
+    const QList<const Json*> moves = DemoLedger::movements(shop, s.sCode, id);
+    return Envelope::ok({{"customer",
+                          {{"c_id", id},
+                           {"c_name", (*found).value("c_name", Json(""))},
+                           {"c_phone", (*found).value("c_phone", Json(""))},
+                           {"c_address", (*found).value("c_address", Json(""))}}},
+                         {"summary",
+                          {{"repairs_count", repairs.size()},
+                           {"total_billed", DemoRepairs::money(billed)},
+                           {"total_paid", DemoRepairs::money(paid)},
+                           {"total_remaining", DemoRepairs::money(std::max(0.0, billed - paid))},
+                           {"last_visit", lastVisit.toStdString()}}},
+                         {"repairs", repairs},
+                         {"balances", DemoLedger::balances(moves)},
+                         {"sales", DemoLedger::sales(shop, moves)}});
+}
+
 } // namespace
 
 void installCustomers(DemoShop& shop)
@@ -112,4 +160,6 @@ void installCustomers(DemoShop& shop)
               [&shop](const HttpRequest& r, const DemoSession& s) { return add(shop, r, s); });
     shop.post(QStringLiteral("customers_edit"), QStringLiteral("customers"),
               [&shop](const HttpRequest& r, const DemoSession& s) { return edit(shop, r, s); });
+    shop.get(QStringLiteral("customers_detail"), QStringLiteral("customers"),
+             [&shop](const HttpRequest& r, const DemoSession& s) { return detail(shop, r, s); });
 }

@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(page->stateView()->spec().text.value_or(UiText()).text(),
                  QStringLiteral("This screen is being rebuilt with the new design."));
         delete section.page;
-        PageRoute inner = SectionRoutes::onSheetRoute({QStringLiteral("/customers/detail"), 1});
+        PageRoute inner = SectionRoutes::onSheetRoute({QStringLiteral("/purchases/supplier"), 1});
         QCOMPARE(inner.transition, RouteTransition::SharedAxisX);
         QCOMPARE(qobject_cast<ComingSoonPage*>(inner.page)->stateView()->spec().icon, ComingSoonPage::kFallbackIcon);
         delete inner.page;
