@@ -71,6 +71,7 @@ public:
     static constexpr TvIcon handPalm = TvIcon::regular(0xE57E);
     static constexpr TvIcon hardDrives = TvIcon::regular(0xE2A0);
     static constexpr TvIcon headset = TvIcon::regular(0xE584);
+    static constexpr TvIcon hourglass = TvIcon::regular(0xE2B2);
     static constexpr TvIcon hourglassMedium = TvIcon::regular(0xE2B8);
     static constexpr TvIcon house = TvIcon::regular(0xE2C2);
     static constexpr TvIcon imageSquare = TvIcon::regular(0xE2CC);
