@@ -3,6 +3,7 @@
 #include "features/settings/account/delete_account_page.h"
 #include "features/settings/account/profile_page.h"
 #include "features/settings/account/referral_page.h"
+#include "features/settings/branches/branches_page.h"
 #include "features/settings/catalog/catalog_page.h"
 #include "features/settings/hub/settings_hub_page.h"
 #include "features/settings/print/print_settings_page.h"
@@ -32,10 +33,17 @@ QList<RouteDef> SettingsRoutes::routes()
 
 QList<SectionRoute> SettingsRoutes::sectionRoutes()
 {
-    return {section<SettingsHubPage>(kSettings),        section<FieldsSettingsPage>(kFields),
-            section<ListsSettingsPage>(kLists),         section<TemplatesSettingsPage>(kTemplates),
-            section<PresetsSettingsPage>(kPresets),     section<CatalogPage>(kCatalog),
-            section<StoreSettingsPage>(kStore),         section<SalesSettingsPage>(kSales),
-            section<PrintSettingsPage>(kPrint),         section<ProfilePage>(kProfile),
-            section<DeleteAccountPage>(kDeleteAccount), section<ReferralPage>(kReferral)};
+    return {section<SettingsHubPage>(kSettings),
+            section<FieldsSettingsPage>(kFields),
+            section<ListsSettingsPage>(kLists),
+            section<TemplatesSettingsPage>(kTemplates),
+            section<PresetsSettingsPage>(kPresets),
+            section<CatalogPage>(kCatalog),
+            section<StoreSettingsPage>(kStore),
+            section<SalesSettingsPage>(kSales),
+            section<PrintSettingsPage>(kPrint),
+            section<ProfilePage>(kProfile),
+            section<DeleteAccountPage>(kDeleteAccount),
+            section<ReferralPage>(kReferral),
+            section<BranchesPage>(kBranches)};
 }

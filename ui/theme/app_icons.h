@@ -80,6 +80,7 @@ public:
     static constexpr TvIcon lightbulb = TvIcon::regular(0xE2DC);
     static constexpr TvIcon lightning = TvIcon::regular(0xE2DE);
     static constexpr TvIcon link = TvIcon::regular(0xE2E2);
+    static constexpr TvIcon linkBreak = TvIcon::regular(0xE2E4);
     static constexpr TvIcon listNumbers = TvIcon::regular(0xE2F6).directed();
     static constexpr TvIcon lock = TvIcon::regular(0xE2FA);
     static constexpr TvIcon magnifyingGlass = TvIcon::regular(0xE30C);

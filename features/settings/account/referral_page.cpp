@@ -125,10 +125,7 @@ ReferralPage::ReferralPage(QWidget* parent) : PageScaffold(TextKey("nav.referral
     setMaxWidth(kMaxWidth);
     ReferralController* c = controller_.get();
     setOnRefresh([c]() -> QCoro::Task<> { co_await c->load(); });
-    host_ = new QWidget;
-    auto* col = new QVBoxLayout(host_);
-    col->setContentsMargins(0, 0, 0, 0);
-    stack_ = new AnswerStack(kSkeletons, kSkeletonHeight, host_);
+    stack_ = new AnswerStack(kSkeletons, kSkeletonHeight, new QWidget);
     setBody(stack_);
     subs_.push_back(c->data.listen([this](const std::optional<ReferralData>&) { show_(); }));
     subs_.push_back(c->error.listen([this](const std::exception_ptr&) { show_(); }));
@@ -144,16 +141,9 @@ ReferralPage::~ReferralPage()
 void ReferralPage::show_()
 {
     ReferralController* c = controller_.get();
-    if (!c->data.get()) {
-        stack_->showWaiting(c->error.get(), [c] { detached(c->load()); });
-        return;
-    }
-    if (!built_) {
-        built_ = true;
-        host_->layout()->addWidget(content_());
-        stack_->showContent();
-    }
-    fill_(*c->data.get());
+    if (stack_->show(
+            c->data.get().has_value(), c->error.get(), [c] { detached(c->load()); }, [this] { return content_(); }))
+        fill_(*c->data.get());
 }
 
 QWidget* ReferralPage::content_()

@@ -64,8 +64,6 @@ private:
 
     OwnedController<ReferralController> controller_;
     AnswerStack* stack_ = nullptr;
-    QWidget* host_ = nullptr;
-    bool built_ = false;
     QWidget* codeChip_ = nullptr;
     TextLine* code_ = nullptr;
     AppButton* share_ = nullptr;

@@ -1,7 +1,8 @@
 // The own account without a window, over real HTTP against the test back office: the password
 // change's checks, what it sends and what the service then does with the account's sessions;
 // the deletion's scope, its checks, what it sends, how each refusal is told, and the local
-// sign-out after a scheduled deletion; the referral figures and the withdrawal request.
+// sign-out after a scheduled deletion; the referral figures and the withdrawal request; the
+// branch group's link, new code and unlink.
 #include "core/api/api_client.h"
 #include "core/data/scoped.h"
 #include "core/format/fmt.h"
@@ -10,9 +11,11 @@
 #include "core/state/text_tables.h"
 #include "core/state/translation.h"
 #include "core/storage/app_storage.h"
+#include "core/utils/detached.h"
 #include "features/settings/account/account_deletion_controller.h"
 #include "features/settings/account/password_change_controller.h"
 #include "features/settings/account/referral_controller.h"
+#include "features/settings/branches/branches_controller.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
@@ -444,6 +447,133 @@ private Q_SLOTS:
         QCOMPARE(posts.size() - postCount, reloads ? 1 : 0);
         if (reloads)
             QCOMPARE(c->data.get()->available, 0.0);
+    }
+    // The branch group ---------------------------------------------------------------------------
+
+    void branchLink_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("fieldAfter");
+        QTest::addColumn<int>("branchesAfter");
+        QTest::newRow("trimmed, any case")
+            << "  ab12-cd34 " << QByteArray("{\"action\":\"link\",\"code\":\"ab12-cd34\"}") << "Branch linked"
+            << "" << 3;
+        QTest::newRow("unknown code") << "ZZZZ-0000" << QByteArray("{\"action\":\"link\",\"code\":\"ZZZZ-0000\"}")
+                                      << "Not found"
+                                      << "ZZZZ-0000" << 2;
+        QTest::newRow("blank") << "   " << QByteArray() << ""
+                               << "   " << 2;
+    }
+    void branchLink()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, toast);
+        QFETCH(QString, fieldAfter);
+        QFETCH(int, branchesAfter);
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        bo_.shop().data()["branch_accounts"][0]["code"] = "AB12-CD34";
+        OwnedController<BranchesController> c;
+        QVERIFY(bo_.settle());
+        QVERIFY(c->group.get());
+        QCOMPARE(c->group.get()->code, QStringLiteral("KDKY-4821"));
+        c->linkCode.set(typed);
+        bo_.log().clear();
+        QVERIFY(runTask(c->link()).finished);
+        QVERIFY(bo_.settle());
+        const QList<HttpRequest> posts = bo_.log().of(QStringLiteral("branches"));
+        QCOMPARE(posts.size(), sent.isEmpty() ? 0 : 1);
+        if (!sent.isEmpty())
+            QCOMPARE(posts.first().rawBody, sent);
+        QCOMPARE(lastNotice(), toast);
+        QCOMPARE(c->linkCode.get(), fieldAfter);
+        QCOMPARE(c->group.get()->branches.size(), branchesAfter);
+        // The session's own branch list follows a change.
+        QCOMPARE(bo_.log().count(QStringLiteral("auth_me")), toast == QLatin1String("Branch linked") ? 1 : 0);
+        if (branchesAfter == 3)
+            QCOMPARE(f_.session()->branches().size(), 3);
+    }
+
+    void branchChangesOneAtATime()
+    {
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        OwnedController<BranchesController> c;
+        QVERIFY(bo_.settle());
+        const QString before = c->group.get()->code;
+        bo_.server().holdForLater(QStringLiteral("branches"));
+        bo_.log().clear();
+        detached(c->regen());
+        QTRY_COMPARE(bo_.server().heldCount(), 1);
+        QVERIFY(c->busy.get());
+        c->linkCode.set(QStringLiteral("ATSH-5512"));
+        QVERIFY(runTask(c->link()).finished);
+        QVERIFY(runTask(c->unlink(1002)).finished);
+        QTRY_COMPARE(bo_.server().heldCount(), 1);
+        bo_.server().releaseHeld();
+        QTRY_VERIFY(!c->busy.get());
+        QVERIFY(bo_.settle());
+        QCOMPARE(bo_.log().count(QStringLiteral("branches")), 1);
+        QVERIFY(c->group.get()->code != before);
+        QCOMPARE(c->group.get()->code.size(), 9);
+        QCOMPARE(c->linkCode.get(), QStringLiteral("ATSH-5512"));
+    }
+
+    void branchUnlink_data()
+    {
+        QTest::addColumn<int>("sCode");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("left");
+        QTest::newRow("another store") << 1002 << "branches.sure_unlink" << 1;
+        QTest::newRow("this store") << 1001 << "branches.sure_leave" << 0;
+    }
+    void branchUnlink()
+    {
+        QFETCH(int, sCode);
+        QFETCH(QString, question);
+        QFETCH(int, left);
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        OwnedController<BranchesController> c;
+        QVERIFY(bo_.settle());
+        const QList<Branch> branches = c->group.get()->branches;
+        const auto branch =
+            std::find_if(branches.begin(), branches.end(), [&](const Branch& b) { return b.code == sCode; });
+        QVERIFY(branch != branches.end());
+        QCOMPARE(BranchesController::unlinkQuestion(*branch), question);
+        bo_.log().clear();
+        QVERIFY(runTask(c->unlink(sCode)).finished);
+        QCOMPARE(bo_.log().last(QStringLiteral("branches")).rawBody,
+                 "{\"action\":\"unlink\",\"s_code\":" + QByteArray::number(sCode) + "}");
+        QCOMPARE(lastNotice(), QStringLiteral("Unlinked"));
+        QCOMPARE(c->group.get()->branches.size(), left);
+    }
+
+    void branchChangesAreTheAdminsAlone_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("link") << "link";
+        QTest::newRow("regen") << "regen";
+        QTest::newRow("unlink") << "unlink";
+    }
+    void branchChangesAreTheAdminsAlone()
+    {
+        QFETCH(QString, action);
+        QVERIFY(f_.signIn(QStringLiteral("cashier")));
+        OwnedController<BranchesController> c;
+        QVERIFY(bo_.settle());
+        const BranchGroup before = *c->group.get();
+        c->linkCode.set(QStringLiteral("ATSH-5512"));
+        if (action == QLatin1String("link"))
+            QVERIFY(runTask(c->link()).finished);
+        else if (action == QLatin1String("regen"))
+            QVERIFY(runTask(c->regen()).finished);
+        else
+            QVERIFY(runTask(c->unlink(1002)).finished);
+        QCOMPARE(lastNotice(), QStringLiteral("You do not have permission for this"));
+        QCOMPARE(c->group.get()->code, before.code);
+        QCOMPARE(c->group.get()->branches.size(), before.branches.size());
+        QVERIFY(!c->busy.get());
     }
 };
 

@@ -1,7 +1,7 @@
 // The own account's pages on a real root navigator against the test back office: the profile's
 // header, its password card and sign-out; the deletion page for an admin and for staff, its box,
 // checks, question and refusals; the referral page's button, copying, sharing, withdrawal dialog
-// and QR code read back with zbarimg; what the pages keep across a language switch; their
+// and QR code read back with zbarimg; the branches page's cards, link, questions and switch; what the pages keep across a language switch; their
 // pictures in <build>/gallery/pages/.
 #include "core/data/scoped.h"
 #include "core/platform/plugin_registry.h"
@@ -11,6 +11,8 @@
 #include "features/settings/account/delete_account_page.h"
 #include "features/settings/account/profile_page.h"
 #include "features/settings/account/referral_page.h"
+#include "features/settings/branch_tile.h"
+#include "features/settings/branches/branches_page.h"
 #include "features/settings/settings_routes.h"
 #include "tests/features/settings/settings_page_test.h"
 #include "tests/support/recording_launcher.h"
@@ -440,6 +442,144 @@ private Q_SLOTS:
         QCOMPARE(page_test::readQr(page->qr()), page->controller()->data.get()->link);
     }
 
+    // The branches page ---------------------------------------------------------------------------
+
+    void branchesEmptyGroupStillOffersLinkAndCode()
+    {
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        bo_.shop().data()["branches"] = Json::array();
+        bo_.shop().data()["branch_codes"]["1001"] = "AB12-CD34";
+        auto* page = open<BranchesPage>(SettingsRoutes::kBranches);
+        QVERIFY(page);
+        QTRY_VERIFY(page->codeLine());
+        QVERIFY(page->tiles().isEmpty());
+        QVERIFY(page->emptyBlock()->isVisibleTo(page));
+        QVERIFY(page->codeField()->isVisibleTo(page));
+        QCOMPARE(page->codeLine()->text(), QStringLiteral("AB12-CD34"));
+        page_test::click(page->codeBox());
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("AB12-CD34"));
+        QTRY_COMPARE(toast(), QStringLiteral("Code copied"));
+    }
+
+    void branchesLinkFromTheField()
+    {
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        bo_.shop().data()["branch_accounts"][0]["code"] = "AB12-CD34";
+        auto* page = open<BranchesPage>(SettingsRoutes::kBranches);
+        QVERIFY(page);
+        QTRY_COMPARE(page->tiles().size(), 2);
+        QVERIFY(!page->emptyBlock()->isVisibleTo(page));
+        // A refused code stays in the field.
+        type(page->codeField(), QStringLiteral("nope-0000"));
+        bo_.log().clear();
+        page_test::click(page->linkButton());
+        QTRY_COMPARE(toast(), QStringLiteral("Not found"));
+        QCOMPARE(page->codeField()->text(), QStringLiteral("nope-0000"));
+
+        // Enter while the link is sent sends nothing more.
+        type(page->codeField(), QStringLiteral("  ab12-cd34 "));
+        bo_.server().holdForLater(QStringLiteral("branches"));
+        bo_.log().clear();
+        QTest::keyClick(page->codeField()->editor(), Qt::Key_Return);
+        QTRY_COMPARE(bo_.server().heldCount(), 1);
+        QVERIFY(page->linkButton()->loading());
+        QVERIFY(!page->regenButton()->isEnabled());
+        QVERIFY(!page->unlinkButton(0)->isEnabled());
+        QTest::keyClick(page->codeField()->editor(), Qt::Key_Return);
+        page_test::click(page->linkButton());
+        bo_.server().releaseHeld();
+        QTRY_COMPARE(toast(), QStringLiteral("Branch linked"));
+        QVERIFY(bo_.settle());
+        QCOMPARE(bo_.log().count(QStringLiteral("branches")), 1);
+        QCOMPARE(bo_.log().last(QStringLiteral("branches")).rawBody,
+                 QByteArray("{\"action\":\"link\",\"code\":\"ab12-cd34\"}"));
+        QCOMPARE(bo_.log().count(QStringLiteral("auth_me")), 1);
+        QCOMPARE(page->codeField()->text(), QString());
+        QTRY_COMPARE(page->tiles().size(), 3);
+        QVERIFY(page->unlinkButton(0)->isEnabled());
+
+        // A blank field sends nothing.
+        type(page->codeField(), QStringLiteral("   "));
+        bo_.log().clear();
+        page_test::click(page->linkButton());
+        QVERIFY(bo_.settle());
+        QCOMPARE(bo_.log().count(QStringLiteral("branches")), 0);
+    }
+
+    void branchesUnlinkAsks_data()
+    {
+        QTest::addColumn<int>("sCode");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("this store") << 1001 << "Take this account out of the branch group?";
+        QTest::newRow("another store")
+            << 1002 << "Unlink this branch? Its account and data stay as they are, and it gets a new code.";
+    }
+    void branchesUnlinkAsks()
+    {
+        QFETCH(int, sCode);
+        QFETCH(QString, question);
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        auto* page = open<BranchesPage>(SettingsRoutes::kBranches);
+        QVERIFY(page);
+        QTRY_COMPARE(page->tiles().size(), 2);
+        int index = 0;
+        while (page->tiles()[index]->branch().code != sCode)
+            ++index;
+        bo_.log().clear();
+        page_test::click(page->unlinkButton(index));
+        ConfirmDialogView* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog()));
+        QVERIFY(dialog->findChildren<TextLine*>().size() > 0);
+        bool asked = false;
+        for (const TextLine* line : dialog->findChildren<TextLine*>())
+            asked = asked || line->text() == question;
+        QVERIFY(asked);
+        QCOMPARE(dialog->confirmColor(), AppColors::danger.color());
+        QVERIFY(answer(false));
+        QVERIFY(bo_.settle());
+        QCOMPARE(bo_.log().count(QStringLiteral("branches")), 0);
+        page_test::click(page->unlinkButton(index));
+        QVERIFY(answer(true));
+        QTRY_COMPARE(toast(), QStringLiteral("Unlinked"));
+        QCOMPARE(bo_.log().last(QStringLiteral("branches")).rawBody,
+                 "{\"action\":\"unlink\",\"s_code\":" + QByteArray::number(sCode) + "}");
+    }
+
+    void branchesSwitchFromTheList()
+    {
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        auto* page = open<BranchesPage>(SettingsRoutes::kBranches);
+        QVERIFY(page);
+        QTRY_COMPARE(page->tiles().size(), 2);
+        BranchTile* here = page->tiles()[0]->isCurrent() ? page->tiles()[0] : page->tiles()[1];
+        BranchTile* other = here == page->tiles()[0] ? page->tiles()[1] : page->tiles()[0];
+        bool marked = false;
+        for (const TextLine* line : here->findChildren<TextLine*>())
+            marked = marked || line->text() == QStringLiteral("You're here");
+        QVERIFY(marked);
+        bo_.log().clear();
+        page_test::click(here);
+        QVERIFY(bo_.settle());
+        QCOMPARE(bo_.log().count(QStringLiteral("branches")), 0);
+        page_test::click(other);
+        QTRY_COMPARE(f_.restarts(), 1);
+        QCOMPARE(bo_.log().last(QStringLiteral("branches")).rawBody,
+                 QByteArray("{\"action\":\"switch\",\"s_code\":1002}"));
+        QTRY_COMPARE(toast(), QStringLiteral("Switched to Kestrel Phone Repair – Beşiktaş"));
+    }
+
+    void branchesKeepTheTypedCodeAcrossALanguageSwitch()
+    {
+        QVERIFY(f_.signIn(QStringLiteral("admin")));
+        auto* page = open<BranchesPage>(SettingsRoutes::kBranches);
+        QVERIFY(page);
+        QTRY_VERIFY(page->codeField());
+        type(page->codeField(), QStringLiteral("ATSH-5512"));
+        QVERIFY(switchLanguage(QStringLiteral("ar"), page));
+        QCOMPARE(page->codeField()->text(), QStringLiteral("ATSH-5512"));
+        QCOMPARE(page->unlinkButton(0)->toolTip(), tx("branches.unlink"));
+    }
+
     // Pictures ------------------------------------------------------------------------------------
 
     void pictures()
@@ -477,6 +617,11 @@ private Q_SLOTS:
                 return nav;
             },
             600);
+        page_test::renderGallery(QStringLiteral("account_branches_list"), page(SettingsRoutes::kBranches, {900, 1100}),
+                                 300);
+        bo_.shop().data()["branches"] = Json::array();
+        page_test::renderGallery(QStringLiteral("account_branches_empty"), page(SettingsRoutes::kBranches, {900, 1100}),
+                                 300);
     }
 };
 
