@@ -32,7 +32,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {&MaintenanceRoutes::routes, nullptr},
         {nullptr, &GuideRoutes::sectionRoutes},
         {&RepairsRoutes::routes, &RepairsRoutes::sectionRoutes},
-        {nullptr, &SettingsRoutes::sectionRoutes},
+        {&SettingsRoutes::routes, &SettingsRoutes::sectionRoutes},
         {nullptr, &ExpensesRoutes::sectionRoutes},
         {nullptr, &DashboardRoutes::sectionRoutes},
         {nullptr, &InvoicesRoutes::sectionRoutes},

@@ -1,5 +1,9 @@
 #include "features/settings/settings_routes.h"
 
+#include "features/settings/account/delete_account_page.h"
+#include "features/settings/account/profile_page.h"
+#include "features/settings/account/referral_page.h"
+#include "features/settings/branches/branches_page.h"
 #include "features/settings/catalog/catalog_page.h"
 #include "features/settings/hub/settings_hub_page.h"
 #include "features/settings/print/print_settings_page.h"
@@ -21,11 +25,25 @@ SectionRoute section(const char* name)
 
 } // namespace
 
+QList<RouteDef> SettingsRoutes::routes()
+{
+    return {RouteDef{QString::fromLatin1(kDeleteAccount), [](const Json&) -> QWidget* { return new DeleteAccountPage; },
+                     RouteTransition::SharedAxisX, kPageTransition, kPageTransition}};
+}
+
 QList<SectionRoute> SettingsRoutes::sectionRoutes()
 {
-    return {section<SettingsHubPage>(kSettings),    section<FieldsSettingsPage>(kFields),
-            section<ListsSettingsPage>(kLists),     section<TemplatesSettingsPage>(kTemplates),
-            section<PresetsSettingsPage>(kPresets), section<CatalogPage>(kCatalog),
-            section<StoreSettingsPage>(kStore),     section<SalesSettingsPage>(kSales),
-            section<PrintSettingsPage>(kPrint)};
+    return {section<SettingsHubPage>(kSettings),
+            section<FieldsSettingsPage>(kFields),
+            section<ListsSettingsPage>(kLists),
+            section<TemplatesSettingsPage>(kTemplates),
+            section<PresetsSettingsPage>(kPresets),
+            section<CatalogPage>(kCatalog),
+            section<StoreSettingsPage>(kStore),
+            section<SalesSettingsPage>(kSales),
+            section<PrintSettingsPage>(kPrint),
+            section<ProfilePage>(kProfile),
+            section<DeleteAccountPage>(kDeleteAccount),
+            section<ReferralPage>(kReferral),
+            section<BranchesPage>(kBranches)};
 }

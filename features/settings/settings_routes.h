@@ -1,9 +1,10 @@
-// The settings area's routes on the shell's navigator: the route names, and the section routes
-// of its pages built so far.
+// The settings area's routes: the route names, the section routes of its pages built so far on
+// the shell's navigator, and the account's deletion on the root navigator as well.
 #pragma once
 
 #include <QList>
 
+struct RouteDef;
 struct SectionRoute;
 
 class SettingsRoutes {
@@ -27,5 +28,6 @@ public:
     static constexpr const char* kDeleteAccount = "/settings/delete-account";
 
     // The pages take no argument.
+    static QList<RouteDef> routes();
     static QList<SectionRoute> sectionRoutes();
 };

@@ -23,7 +23,6 @@
 #include "ui/kit/layout/app_card.h"
 #include "ui/kit/lists/settings_row.h"
 #include "ui/kit/motion/enter.h"
-#include "ui/kit/overlays/confirm_dialog.h"
 #include "ui/kit/paint/hairline.h"
 #include "ui/kit/paint/text_line.h"
 #include "ui/kit/views/web_dashboard_note.h"
@@ -308,17 +307,4 @@ QString MorePage::trailingText(const QString& name) const
     QWidget* r = row(name);
     auto* line = r ? r->findChild<TextLine*>(QStringLiteral("trailing")) : nullptr;
     return line ? line->text() : QString();
-}
-
-QCoro::Task<> MorePage::confirmLogout()
-{
-    ConfirmOptions options;
-    options.text = TextKey("auth.logout_confirm");
-    options.ok = TextKey("auth.logout");
-    options.danger = true;
-    const bool yes = co_await confirmDialog(TextKey("auth.logout"), options);
-    if (!yes)
-        co_return;
-    if (SessionService* s = SessionService::I())
-        co_await s->logout();
 }

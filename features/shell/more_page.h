@@ -35,9 +35,6 @@ public:
     // The text at a row's end, empty when it ends in a chevron or a switch.
     QString trailingText(const QString& name) const;
 
-    // Asks before signing out; signs out (or returns to the owner) only on yes.
-    static QCoro::Task<> confirmLogout();
-
 private:
     void rebuild_();
     void requestRebuild_();

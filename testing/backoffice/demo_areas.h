@@ -32,7 +32,8 @@
     AREA(Settings)                                                                                                     \
     AREA(Scan)                                                                                                         \
     AREA(Team)                                                                                                         \
-    AREA(Debts)
+    AREA(Debts)                                                                                                        \
+    AREA(Account)
 
 class DemoShop;
 

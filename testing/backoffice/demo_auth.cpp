@@ -1,8 +1,13 @@
-// Sign-in, the profile, sign-out, acting as staff and branch switching, and the start-up ping.
+// Sign-in, the profile, sign-out, acting as staff, the branch group and branch switching, and the
+// start-up ping.
 #include "testing/backoffice/demo_areas.h"
 #include "testing/backoffice/demo_shop.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -41,6 +46,71 @@ Json inOwnStore(Json answer, const Json& data, int sCode)
     answer["branches"] =
         Json::array({{{"s_code", sCode}, {"name", store.value("name", std::string())}, {"current", true}}});
     return answer;
+}
+
+// This store's linking code; a store without one has none yet.
+QString ownCode(const DemoShop& shop, int sCode)
+{
+    return DemoShop::textOf(DemoShop::objectOf(shop.data(), "branch_codes"), std::to_string(sCode).c_str());
+}
+
+// A code of the shape the service gives: four letters or digits, a dash, four more.
+QString newCode()
+{
+    static const QString kChars = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString code;
+    for (int i = 0; i < 9; ++i)
+        code += i == 4 ? QChar(u'-') : kChars[int(QRandomGenerator::global()->bounded(kChars.size()))];
+    return code;
+}
+
+Json groupAnswer(const DemoShop& shop, const DemoSession& s)
+{
+    // A store taken out of the group sees no group.
+    const Json branches = shop.branch(s.sCode).is_null() ? Json::array() : shop.authAnswer(s)["branches"];
+    return {{"branches", branches}, {"code", ownCode(shop, s.sCode).toStdString()}};
+}
+
+// Links, renews or unlinks; the refusal when the service would refuse.
+std::optional<HttpResponse> changeGroup(DemoShop& shop, const DemoSession& s, const QString& action, const Json& body)
+{
+    Json& data = shop.data();
+    if (action == QLatin1String("regen")) {
+        data["branch_codes"][std::to_string(s.sCode)] = newCode().toStdString();
+        return std::nullopt;
+    }
+    if (!data.contains("branch_accounts") || !data["branch_accounts"].is_array())
+        data["branch_accounts"] = Json::array();
+    Json& accounts = data["branch_accounts"];
+    if (action == QLatin1String("link")) {
+        const QString code = DemoShop::textOf(body, "code").trimmed();
+        if (code.isEmpty())
+            return Envelope::fail(422, QStringLiteral("code_required"));
+        for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+            if (DemoShop::textOf(*it, "code").compare(code, Qt::CaseInsensitive) != 0)
+                continue;
+            Json store = *it;
+            store.erase("code");
+            data["branch_codes"][std::to_string(DemoShop::intOf(store, "s_code"))] = newCode().toStdString();
+            data["branches"].push_back(store);
+            accounts.erase(it);
+            return std::nullopt;
+        }
+        return Envelope::fail(404, QStringLiteral("not_found"));
+    }
+    const int sCode = DemoShop::intOf(body, "s_code");
+    Json& branches = data["branches"];
+    for (auto it = branches.begin(); it != branches.end(); ++it) {
+        if (DemoShop::intOf(*it, "s_code") != sCode)
+            continue;
+        // The store keeps its account and data, under a new code.
+        Json store = *it;
+        store["code"] = newCode().toStdString();
+        accounts.push_back(store);
+        branches.erase(it);
+        return std::nullopt;
+    }
+    return Envelope::fail(404, QStringLiteral("not_found"));
 }
 
 } // namespace
@@ -106,11 +176,23 @@ void installAuth(DemoShop& shop)
         return Envelope::ok();
     });
 
-    // The branch list, and the switch to another branch under a new token.
+    // The branch group with this store's own linking code.
+    shop.get(QStringLiteral("branches"), {},
+             [&shop](const HttpRequest&, const DemoSession& s) { return Envelope::ok(groupAnswer(shop, s)); });
+
+    // The branch list, the switch to another branch under a new token, and the admin's changes
+    // of the group: linking a store by its code, a new own code, unlinking a store.
     shop.post(QStringLiteral("branches"), {}, [&shop](const HttpRequest& r, const DemoSession& s) {
         const QString action = DemoShop::textOf(r.body, "action");
         if (action.isEmpty() || action == QLatin1String("list"))
-            return Envelope::ok({{"branches", shop.authAnswer(s)["branches"]}});
+            return Envelope::ok(groupAnswer(shop, s));
+        if (action == QLatin1String("link") || action == QLatin1String("regen") || action == QLatin1String("unlink")) {
+            if (shop.user(s.userId).value("role", std::string()) != "admin")
+                return Envelope::fail(403, QStringLiteral("forbidden"));
+            if (const std::optional<HttpResponse> refused = changeGroup(shop, s, action, r.body))
+                return *refused;
+            return Envelope::ok(groupAnswer(shop, s));
+        }
         if (action != QLatin1String("switch"))
             return Envelope::fail(422, QStringLiteral("invalid_action"));
         const int sCode = DemoShop::intOf(r.body, "s_code");

@@ -91,6 +91,11 @@ void DemoShop::revoke(const QString& token)
     sessions_.remove(token);
 }
 
+void DemoShop::revokeUser(int userId, const QString& keep)
+{
+    sessions_.removeIf([&](const auto& it) { return it.value().userId == userId && it.key() != keep; });
+}
+
 void DemoShop::setMaintenance(bool on, const QString& message, const QString& until)
 {
     data_["maintenance"] = {{"on", on}, {"message", message.toStdString()}, {"until", until.toStdString()}};

@@ -47,6 +47,8 @@ public:
     QString signIn(const QString& email); // empty when no such user
     std::optional<DemoSession> session(const QString& token) const;
     void revoke(const QString& token);
+    // Ends every session of a user but `keep`.
+    void revokeUser(int userId, const QString& keep = {});
     int sessionCount() const { return int(sessions_.size()); }
 
     void setMaintenance(bool on, const QString& message = {}, const QString& until = {});

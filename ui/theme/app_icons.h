@@ -71,6 +71,7 @@ public:
     static constexpr TvIcon handPalm = TvIcon::regular(0xE57E);
     static constexpr TvIcon hardDrives = TvIcon::regular(0xE2A0);
     static constexpr TvIcon headset = TvIcon::regular(0xE584);
+    static constexpr TvIcon hourglass = TvIcon::regular(0xE2B2);
     static constexpr TvIcon hourglassMedium = TvIcon::regular(0xE2B8);
     static constexpr TvIcon house = TvIcon::regular(0xE2C2);
     static constexpr TvIcon imageSquare = TvIcon::regular(0xE2CC);
@@ -79,6 +80,7 @@ public:
     static constexpr TvIcon lightbulb = TvIcon::regular(0xE2DC);
     static constexpr TvIcon lightning = TvIcon::regular(0xE2DE);
     static constexpr TvIcon link = TvIcon::regular(0xE2E2);
+    static constexpr TvIcon linkBreak = TvIcon::regular(0xE2E4);
     static constexpr TvIcon listNumbers = TvIcon::regular(0xE2F6).directed();
     static constexpr TvIcon lock = TvIcon::regular(0xE2FA);
     static constexpr TvIcon magnifyingGlass = TvIcon::regular(0xE30C);

@@ -37,6 +37,23 @@ void AnswerStack::showContent()
     stack_->setCurrentWidget(content_);
 }
 
+bool AnswerStack::show(bool answered, const std::exception_ptr& error, std::function<void()> retry,
+                       const std::function<QWidget*()>& build)
+{
+    if (!answered) {
+        showWaiting(error, std::move(retry));
+        return false;
+    }
+    if (!built_) {
+        built_ = true;
+        if (!content_->layout())
+            (new QVBoxLayout(content_))->setContentsMargins(0, 0, 0, 0);
+        content_->layout()->addWidget(build());
+    }
+    showContent();
+    return true;
+}
+
 bool AnswerStack::skeletonShown() const
 {
     return stack_->currentWidget() == skeleton_;

@@ -19,6 +19,10 @@ public:
     // load is still running.
     void showWaiting(const std::exception_ptr& error, std::function<void()> retry);
     void showContent();
+    // The content once there is an answer, built by `build` into the content widget the first
+    // time; until then `showWaiting`. True when the content shows.
+    bool show(bool answered, const std::exception_ptr& error, std::function<void()> retry,
+              const std::function<QWidget*()>& build);
 
     bool skeletonShown() const;
     bool errorShown() const;
@@ -29,4 +33,5 @@ private:
     QWidget* errorHost_ = nullptr;
     QVBoxLayout* errorLayout_ = nullptr;
     QWidget* content_ = nullptr;
+    bool built_ = false;
 };

@@ -14,6 +14,7 @@
 #include "features/settings/settings_routes.h"
 #include "features/settings/store/store_settings_page.h"
 #include "tests/features/settings/repair_form/form_settings_test.h"
+#include "tests/features/settings/settings_page_test.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/ui/page_test.h"
@@ -39,17 +40,11 @@
 
 using namespace form_settings_test;
 
+using settings_page_test::switchLanguage;
+
 namespace {
 
 const QString kPrint = QStringLiteral("settings_print");
-
-bool switchLanguage(const QString& language, const PageScaffold* page)
-{
-    Translation::instance().setLanguage(language);
-    QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-    return QTest::qWaitFor([&] { return page->titleLine()->text() == page->titleLine()->source().text(); }, 3000)
-           && QTest::qWaitFor([&] { return page->layoutDirection() == QApplication::layoutDirection(); }, 3000);
-}
 
 } // namespace
 

@@ -21,6 +21,8 @@ class ToastShadow;
 // The card.
 class ToastView : public QWidget {
     Q_OBJECT
+    // Read by the real-display tests, which find a widget by what it shows.
+    Q_PROPERTY(QString text READ text)
 public:
     static constexpr int kForwardMs = 380;
     static constexpr int kReverseMs = 220;

@@ -38,12 +38,20 @@ void QrView::setContent(const QString& content)
     symbol_.reset();
     if (!content.isEmpty()) {
         try {
-            symbol_ = PdfSymbol::qr(content, 1.0, PdfSymbol::QrLevel::M);
+            symbol_ = PdfSymbol::qr(content, 1.0, level_);
         } catch (const PdfBuildError& e) {
             qDebug().noquote() << QStringLiteral("[QR] ") + e.message();
         }
     }
     update();
+}
+
+void QrView::setLevel(PdfSymbol::QrLevel level)
+{
+    if (level == level_)
+        return;
+    level_ = level;
+    setContent(content_);
 }
 
 int QrView::modules() const

@@ -3,13 +3,13 @@
 // (a code must stay dark on its light box to scan). Content the encoder refuses paints nothing.
 #pragma once
 
+#include "core/print/pdf_symbol.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
-
-class PdfSymbol;
 
 class QrView : public QWidget {
     Q_OBJECT
@@ -22,6 +22,9 @@ public:
 
     QString content() const { return content_; }
     void setContent(const QString& content);
+    // The error correction level, M unless set.
+    void setLevel(PdfSymbol::QrLevel level);
+    PdfSymbol::QrLevel level() const { return level_; }
     // Modules per side; 0 when the content could not be encoded.
     int modules() const;
 
@@ -31,5 +34,6 @@ protected:
 private:
     QString content_;
     QColor color_;
+    PdfSymbol::QrLevel level_ = PdfSymbol::QrLevel::M;
     std::shared_ptr<const PdfSymbol> symbol_;
 };

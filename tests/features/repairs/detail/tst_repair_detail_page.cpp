@@ -30,6 +30,7 @@
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
+#include "tests/support/ui/qr_read.h"
 #include "ui/kit/buttons/app_button.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/glyph_button.h"
@@ -47,12 +48,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QPainter>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <algorithm>
 
@@ -724,21 +722,7 @@ private Q_SLOTS:
         QVERIFY(!url.isEmpty());
         QCOMPARE(card->qr()->size(), QSize(RepairQrCard::kQrSize, RepairQrCard::kQrSize));
         QVERIFY(card->qr()->modules() > 0);
-        // The code as the screen shows it, on a white quiet zone, large enough for the reader.
-        const QImage shown = card->qr()->grab().toImage();
-        QImage framed(shown.width() + 32, shown.height() + 32, QImage::Format_RGB32);
-        framed.fill(Qt::white);
-        {
-            QPainter p(&framed);
-            p.drawImage(16, 16, shown);
-        }
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("qr.png"));
-        QVERIFY(framed.scaled(framed.size() * 4, Qt::KeepAspectRatio, Qt::FastTransformation).save(file));
-        QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
-        QVERIFY(zbar.waitForFinished(20000));
-        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), url);
+        QCOMPARE(page_test::readQr(card->qr()), url);
     }
 
     void warrantyLine_data()

@@ -12,6 +12,7 @@
 #include "features/settings/repair_form/templates_settings_page.h"
 #include "features/settings/settings_routes.h"
 #include "tests/features/settings/repair_form/form_settings_test.h"
+#include "tests/features/settings/settings_page_test.h"
 #include "tests/support/signed_in_fixture.h"
 #include "tests/support/ui/page_test.h"
 #include "ui/kit/buttons/app_button.h"
@@ -36,6 +37,8 @@ using page_test::click;
 
 using namespace form_settings_test;
 
+using settings_page_test::switchLanguage;
+
 namespace {
 
 QStringList chipNames(const ListsSettingsPage* page)
@@ -44,15 +47,6 @@ QStringList chipNames(const ListsSettingsPage* page)
     for (QWidget* chip : page->chips())
         out << chip->findChild<TextLine*>(QStringLiteral("chipName"))->text();
     return out;
-}
-
-// A switch of the language as the application makes it, waited for until the page shows it.
-bool switchLanguage(const QString& language, const PageScaffold* page)
-{
-    Translation::instance().setLanguage(language);
-    QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-    return QTest::qWaitFor([&] { return page->titleLine()->text() == page->titleLine()->source().text(); }, 3000)
-           && QTest::qWaitFor([&] { return page->layoutDirection() == QApplication::layoutDirection(); }, 3000);
 }
 
 QPlainTextEdit* bodyEditor(TemplateForm* form)
