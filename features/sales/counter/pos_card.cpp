@@ -6,19 +6,23 @@
 #include "features/sales/model/pos_controller.h"
 #include "ui/kit/lists/paged_items_view.h"
 #include "ui/kit/paint/data_text.h"
+#include "ui/kit/views/network_image.h"
 #include "ui/theme/app_colors.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 #include "ui/theme/color_mix.h"
 
+#include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyleOptionViewItem>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QUrl>
 
 namespace {
 
@@ -183,6 +187,7 @@ PosCardLook PosCardLook::from(const Json& row)
         l.threshold = int(JsonRead::intv(row, "low_stock_threshold"));
     }
     l.initials = initialsOf(l.name);
+    l.imageUrl = JsonRead::str(row, "image_url").trimmed();
     return l;
 }
 
@@ -192,8 +197,8 @@ QRect PosCardLook::bottomBar(const QRect& rect, bool device)
     return QRect(rect.left() + kPad, rect.bottom() - kPad - h + 1, rect.width() - 2 * kPad, h);
 }
 
-void PosCardLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection dir, int inCart, int left,
-                        qreal hover) const
+void PosCardLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection dir, int inCart, int left, qreal hover,
+                        const QImage& photo) const
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -211,7 +216,16 @@ void PosCardLook::paint(QPainter& p, const QRect& rect, Qt::LayoutDirection dir,
 
     p.save();
     p.setClipPath(shape);
-    paintPlaceholder(p, picture, initials);
+    if (photo.isNull()) {
+        paintPlaceholder(p, picture, initials);
+    } else {
+        // Cropped to fill the picture area.
+        const QSizeF scaled = QSizeF(photo.size()).scaled(picture.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(picture.center().x() - scaled.width() / 2, picture.center().y() - scaled.height() / 2,
+                            scaled.width(), scaled.height());
+        p.setClipRect(picture, Qt::IntersectClip);
+        p.drawImage(target, photo);
+    }
     p.restore();
 
     // Badges over the picture.
@@ -333,7 +347,29 @@ void PosCardDelegate::paintTile(QPainter& p, const QStyleOptionViewItem& option,
     if (const auto* view = qobject_cast<const PagedItemsView*>(option.widget))
         hover = view->hoverAmount(row);
     const int qty = inCart_(look);
-    look.paint(p, option.rect, option.direction, qty, look.quantity - (look.device ? 0 : qty), hover);
+    look.paint(p, option.rect, option.direction, qty, look.quantity - (look.device ? 0 : qty), hover,
+               photo_(look.imageUrl, option));
+}
+
+QImage PosCardDelegate::photo_(const QString& url, const QStyleOptionViewItem& option) const
+{
+    if (url.isEmpty())
+        return {};
+    const QUrl address(url);
+    NetworkImage& images = NetworkImage::instance();
+    const QImage cached = images.cached(address, kPhotoWidth);
+    if (!cached.isNull() || asked_.contains(url) || !option.widget)
+        return cached;
+    asked_.insert(url);
+    // The card is painted again when the picture has come; a failed one keeps the initials.
+    QPointer<QWidget> view(const_cast<QWidget*>(option.widget));
+    images.load(address, kPhotoWidth, view, [view](const QImage&) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(view.data()))
+            area->viewport()->update();
+        else if (view)
+            view->update();
+    });
+    return {};
 }
 
 int PosCardDelegate::partAt(const QStyleOptionViewItem& option, const QVariant& prepared, const QPoint& point) const

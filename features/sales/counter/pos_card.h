@@ -7,7 +7,9 @@
 #include "core/utils/json.h"
 #include "ui/kit/lists/paged_item_delegate.h"
 
+#include <QImage>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 
 class PosController;
@@ -33,6 +35,8 @@ struct PosCardLook {
     bool used = false;
     int quantity = 0;
     int threshold = 0;
+    // The picture's address; empty for none.
+    QString imageUrl;
 
     static PosCardLook from(const Json& row);
     // The first letters of the first two words, whole user-perceived characters, upper-cased.
@@ -40,7 +44,9 @@ struct PosCardLook {
 
     // `inCart` is the part's quantity in the cart (1 for a device in it), `left` the stock that
     // the cart leaves.
-    void paint(QPainter& p, const QRect& rect, Qt::LayoutDirection dir, int inCart, int left, qreal hover) const;
+    // `photo` is the picture once it is in memory (null: the initials stand in).
+    void paint(QPainter& p, const QRect& rect, Qt::LayoutDirection dir, int inCart, int left, qreal hover,
+               const QImage& photo = {}) const;
     // The part under `point` of a card painted in `rect`.
     Part partAt(const QRect& rect, Qt::LayoutDirection dir, int inCart, const QPoint& point) const;
 
@@ -54,6 +60,8 @@ public:
     static constexpr int kHeight = 268;
     static constexpr int kMaxWidth = 210;
     static constexpr int kGap = 10;
+    // Pictures are decoded no wider than this.
+    static constexpr int kPhotoWidth = 420;
 
     explicit PosCardDelegate(PosController& controller, QObject* parent = nullptr);
 
@@ -65,6 +73,9 @@ public:
 
 private:
     int inCart_(const PosCardLook& look) const;
+    QImage photo_(const QString& url, const QStyleOptionViewItem& option) const;
 
     PosController& controller_;
+    // Pictures asked for once each.
+    mutable QSet<QString> asked_;
 };
