@@ -270,7 +270,8 @@ void CheckoutSheet::refreshSums_()
 {
     subtotal_->setText(UiText(Fmt::money(controller_.subtotal())));
     total_->setText(UiText(Fmt::money(controller_.total())));
-    complete_->setEnabled(!controller_.cart.isEmpty());
+    // A button without an action is the kit's disabled one.
+    complete_->setOnPressed(controller_.cart.isEmpty() ? std::function<void()>() : [this] { complete(); });
     complete_->setLoading(controller_.busy.get());
     refreshPayment_();
 }

@@ -9,6 +9,8 @@
 #include "ui/kit/feedback/toast.h"
 #include "ui/kit/overlays/app_sheet.h"
 
+#include <QTimer>
+
 namespace {
 
 QStringList warningsOf(const Json& reply)
@@ -47,8 +49,9 @@ QCoro::Task<> openCheckoutFor(QPointer<PosController> c)
     const Json receipt = c->receipt();
     const bool off = receipt.is_object() && receipt.contains("auto_print") && receipt["auto_print"].is_boolean()
                      && !receipt["auto_print"].get<bool>();
+    // On the next turn, so that the sale-done sheet is already up when the print dialog comes.
     if (!off)
-        detached(printAfterSale(sale, receipt));
+        QTimer::singleShot(0, [sale, receipt] { detached(printAfterSale(sale, receipt)); });
     co_await showAppSheet<std::any>(new SaleDoneSheet(sale, warnings, receipt), SheetOptions::fit(0.95));
     if (c)
         Q_EMIT c->focusCodeRequested();

@@ -17,6 +17,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_text_styles.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -39,6 +40,31 @@ QWidget* iconWidget(TvIcon icon, int size, TvColor color)
 }
 
 } // namespace
+
+CountPill::CountPill(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(20);
+}
+
+void CountPill::setCount(int count)
+{
+    text_ = QString::number(count);
+    setFixedWidth(std::max(
+        24, int(QFontMetricsF(AppTextStyles::font(TextRole::badge, QFont::Bold)).horizontalAdvance(text_)) + 16));
+    update();
+}
+
+void CountPill::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppColors::primary.color());
+    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    p.setFont(AppTextStyles::font(TextRole::badge, QFont::Bold));
+    p.setPen(AppColors::white.color());
+    p.drawText(QRectF(rect()), Qt::AlignCenter, text_);
+}
 
 PosStepper::PosStepper(int qty, std::function<void()> onMinus, std::function<void()> onPlus, QWidget* parent)
     : QWidget(parent)
@@ -118,7 +144,7 @@ CartPanel::CartPanel(PosController& controller, std::function<void()> checkout, 
     column->addWidget(empty_, 1);
 
     column->addWidget(buildFooter_());
-    checkout_->setOnPressed([checkout] { checkout(); });
+    checkout_on_ = std::move(checkout);
 
     subs_.push_back(controller_.cart.listen([this] { refresh_(); }));
     subs_.push_back(controller_.discount.listen([this](double) { refresh_(); }));
@@ -138,13 +164,8 @@ QWidget* CartPanel::buildHeader_()
     row->addWidget(iconWidget(AppIcons::shoppingCart, 20, AppColors::primary));
     row->addWidget(
         new TextLine(TextKey("pos.cart"), AppTextStyles::font(TextRole::titleSmall, QFont::Bold), AppColors::ink));
-    countPill_ = new TextLine(UiText(), AppTextStyles::font(TextRole::badge, QFont::Bold), AppColors::white);
+    countPill_ = new CountPill(header);
     countPill_->setObjectName(QStringLiteral("cartCount"));
-    countPill_->setContentsMargins(8, 2, 8, 2);
-    countPill_->setAutoFillBackground(true);
-    QPalette pal = countPill_->palette();
-    pal.setColor(QPalette::Window, AppColors::primary.color());
-    countPill_->setPalette(pal);
     row->addWidget(countPill_);
     row->addStretch();
     clear_ = new TextButton(TextKey("pos.clear"), AppColors::danger, header);
@@ -256,10 +277,11 @@ void CartPanel::refresh_()
     scroll_->setVisible(!empty);
     empty_->setVisible(empty);
     countPill_->setVisible(!empty);
-    countPill_->setText(UiText(QString::number(controller_.count())));
+    countPill_->setCount(controller_.count());
     clear_->setVisible(!empty);
     total_->setText(UiText(Fmt::money(controller_.total())));
-    checkout_->setEnabled(!empty);
+    // A button without an action is the kit's disabled one.
+    checkout_->setOnPressed(empty ? std::function<void()>() : checkout_on_);
 }
 
 void CartPanel::paintEvent(QPaintEvent*)

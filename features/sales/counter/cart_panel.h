@@ -19,6 +19,23 @@ class QVBoxLayout;
 class TextButton;
 class TextLine;
 
+// The number of items beside the cart's title.
+class CountPill : public QWidget {
+    Q_OBJECT
+    // Readable from outside the code (accessibility, the display test).
+    Q_PROPERTY(QString text READ text)
+public:
+    explicit CountPill(QWidget* parent = nullptr);
+    void setCount(int count);
+    QString text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+};
+
 // A primary pill: minus (a bin at 1), the quantity, plus.
 class PosStepper : public QWidget {
     Q_OBJECT
@@ -58,7 +75,8 @@ private:
     void refresh_();
 
     PosController& controller_;
-    TextLine* countPill_ = nullptr;
+    CountPill* countPill_ = nullptr;
+    std::function<void()> checkout_on_;
     TextButton* clear_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* lines_ = nullptr;

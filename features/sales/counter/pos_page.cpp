@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -294,6 +295,16 @@ void PosPage::applyWidth_()
     panel_->setVisible(wide);
     scaffold_->setMaxWidth(wide ? std::nullopt : std::optional<int>(kNarrowMaxWidth));
     refreshBar_();
+}
+
+void PosPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The counter opens ready for the first scan.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        QTimer::singleShot(0, code_->editor(), [this] { code_->editor()->setFocus(Qt::OtherFocusReason); });
+    }
 }
 
 void PosPage::resizeEvent(QResizeEvent* event)

@@ -51,6 +51,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildCatalogue_();
@@ -79,5 +80,6 @@ private:
     CartBar* bar_ = nullptr;
     bool wide_ = false;
     bool checkingOut_ = false;
+    bool shownOnce_ = false;
     std::vector<Subscription> subs_;
 };

@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(page->cartPanel()->isVisible(), wide);
         QVERIFY(!page->cartBar()->isVisible());
         if (wide)
-            QVERIFY(!page->cartPanel()->checkoutButton()->isEnabled());
+            QVERIFY(!page->cartPanel()->checkoutButton()->isInteractive());
         // F9 on an empty cart opens nothing.
         page->codeField()->editor()->setFocus();
         QTest::keyClick(page->codeField()->editor(), Qt::Key_F9);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         c->add(c->parts[0]);
         QTRY_COMPARE(page->cartBar()->isVisible(), !wide);
         if (wide)
-            QVERIFY(page->cartPanel()->checkoutButton()->isEnabled());
+            QVERIFY(page->cartPanel()->checkoutButton()->isInteractive());
         else
             QCOMPARE(page->cartBar()->itemsText(),
                      tx(QStringLiteral("pos.items_n"), {{QStringLiteral("n"), QStringLiteral("1")}}));
@@ -365,6 +365,14 @@ private Q_SLOTS:
         QCOMPARE(sheet->receivedField()->text(), QStringLiteral("100"));
         QCOMPARE(sheet->changeText(), Fmt::money(25));
         QCOMPARE(sheet->methodButtons().first()->label(), tx(QStringLiteral("sales.m_cash")));
+
+        // Minus on every line empties the cart; the sheet stays, with nothing to complete.
+        sheet->stepLine(0, -1);
+        sheet->stepLine(0, -1);
+        QVERIFY(c->cart.isEmpty());
+        QVERIFY(sheet->isVisible());
+        QVERIFY(sheet->lineRows().isEmpty());
+        QVERIFY(!sheet->completeButton()->isInteractive());
     }
 
     void pictures()
