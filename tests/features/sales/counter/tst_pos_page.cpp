@@ -17,9 +17,11 @@
 #include "features/sales/checkout/method_btn.h"
 #include "features/sales/checkout/sale_done_sheet.h"
 #include "features/sales/counter/cart_panel.h"
+#include "features/sales/counter/free_item_dialog.h"
 #include "features/sales/counter/pos_page.h"
 #include "features/sales/model/pos_controller.h"
 #include "features/sales/sales_routes.h"
+#include "features/sales/widgets/line_price.h"
 #include "testing/backoffice/backoffice_server.h"
 #include "tests/support/pdf_file_printing.h"
 #include "tests/support/signed_in_fixture.h"
@@ -30,6 +32,7 @@
 #include "ui/kit/buttons/text_button.h"
 #include "ui/kit/feedback/toast.h"
 #include "ui/kit/fields/app_text_field.h"
+#include "ui/kit/fields/one_field_dialog.h"
 #include "ui/kit/lists/paged_items_view.h"
 #include "ui/kit/lists/paged_list_view.h"
 #include "ui/kit/overlays/app_overlay.h"
@@ -294,6 +297,51 @@ private Q_SLOTS:
         click(done->newSaleButton());
         QTRY_VERIFY(!overlay<SaleDoneSheet>());
         QTRY_VERIFY(page->codeField()->editor()->hasFocus());
+    }
+
+    // The price dialog reads a comma as the decimal point; what does not read as one number is 0.
+    void linePriceAndFreeItem_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("price");
+        QTest::newRow("comma") << "12,5" << 12.5;
+        QTest::newRow("grouped") << "1,234.50" << 0.0;
+    }
+    void linePriceAndFreeItem()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, price);
+        seed({part(1, 5, 40, "111", "Battery")});
+        PosPage* page = open();
+        QVERIFY(page);
+        PosController* c = page->controller();
+        c->add(c->parts[0]);
+        detached(editLinePrice(c, 0));
+        QTRY_VERIFY(overlay<OneFieldDialog>() != nullptr);
+        AppTextField* field = overlay<OneFieldDialog>()->field();
+        QTRY_VERIFY(field->editor()->hasFocus());
+        QTest::keyClick(field->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field->editor(), typed);
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        QTRY_VERIFY(!overlay<OneFieldDialog>());
+        QCOMPARE(JsonRead::dbl(c->cart[0], "price"), price);
+
+        // An item not in the list: blanks add nothing; a description and a price add a line.
+        for (const QString& name : {QStringLiteral("   "), QStringLiteral("Cable")}) {
+            detached(PosPage::freeItem(c));
+            QTRY_VERIFY(overlay<FreeItemDialog>() != nullptr);
+            FreeItemDialog* dialog = overlay<FreeItemDialog>();
+            typeInto(dialog->nameField(), name);
+            // Enter in a field does not close it.
+            QTest::keyClick(dialog->nameField()->editor(), Qt::Key_Return);
+            QVERIFY(overlay<FreeItemDialog>() == dialog);
+            typeInto(dialog->priceField(), typed);
+            click(dialog->addButton());
+            QTRY_VERIFY(!overlay<FreeItemDialog>());
+        }
+        QCOMPARE(c->cart.size(), 2);
+        QCOMPARE(JsonRead::str(c->cart[1], "name"), QStringLiteral("Cable"));
+        QCOMPARE(JsonRead::dbl(c->cart[1], "price"), price);
     }
 
     void customerPick_data()
