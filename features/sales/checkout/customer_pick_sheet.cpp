@@ -61,7 +61,11 @@ CustomerPickSheet::CustomerPickSheet(QWidget* parent) : QWidget(parent), pick_(n
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The hits sit on the sheet's own surface.
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll_->viewport()->setAutoFillBackground(false);
     list_ = new QWidget;
+    list_->setStyleSheet(QStringLiteral("background: transparent;"));
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(2);
