@@ -22,6 +22,9 @@
 //   "/customers" to its first page of rows painted, against a QListView that asks the same first
 //   page through QNetworkAccessManager and paints the same row; then one-screen scroll steps over
 //   the 10,000 rows against the same QListView holding them.
+// - the counter's catalogue with 10,000 parts, 960 × 720: the first screen, from opening "/sales"
+//   to its cards painted, against a QListView in icon mode that asks the same catalogue over HTTP
+//   and paints the same card; then one-screen scroll steps against the same QListView.
 #include "bench/bare_list.h"
 #include "bench/bench_rows.h"
 #include "core/api/api_client.h"
@@ -44,6 +47,9 @@
 #include "features/reports/model/report_table_state.h"
 #include "features/reports/page/report_table_card.h"
 #include "features/reports/page/report_table_model.h"
+#include "features/sales/counter/pos_card.h"
+#include "features/sales/counter/pos_page.h"
+#include "features/sales/model/pos_controller.h"
 #include "features/settings/catalog/catalog_node.h"
 #include "features/settings/catalog/catalog_page.h"
 #include "features/settings/catalog/catalog_tree_model.h"
@@ -67,10 +73,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPixmapCache>
-#include <QUrlQuery>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QUrlQuery>
 
 #include <cstdio>
 #include <numeric>
@@ -230,6 +236,15 @@ QList<Json> partRows()
 {
     const auto out = runTask(ApiClient::I().get(QStringLiteral("parts_list")));
     return out.value ? JsonRead::listv(*out.value, "data") : QList<Json>{};
+}
+QList<Json> saleRows()
+{
+    const auto out = runTask(ApiClient::I().get(QStringLiteral("sales_products")));
+    return out.value ? JsonRead::listv(*out.value, "data") : QList<Json>{};
+}
+PosPage* posPage()
+{
+    return AppNav::shell() ? qobject_cast<PosPage*>(AppNav::shell()->currentPage()) : nullptr;
 }
 PartsPage* partsPage()
 {
@@ -817,6 +832,89 @@ int main(int argc, char** argv)
     }
     bench::row("customers page, 10,000 customers: one-screen scroll step vs the same", bench::median(customersScroll),
                bench::median(customersBareScroll), {1.1, {}});
+    root.reset();
+    Scoped::clear();
+
+    // The counter's grid: the same card, a QListView in icon mode of cells as wide and as tall.
+    const bench::Tiles cardTiles{
+        [](const Json& row) { return QVariant::fromValue(PosCardLook::from(row)); },
+        [](QPainter& p, const QRect& r, const QVariant& prepared) {
+            const PosCardLook look = prepared.value<PosCardLook>();
+            p.setClipRect(r.adjusted(-16, -6, 16, 6));
+            look.paint(p, r.adjusted(-16 + 5, -6 + 5, 16 - 5, 6 - 5), Qt::LeftToRight, 0, look.quantity, 0);
+        },
+        QSize(PosCardDelegate::kMaxWidth + PosCardDelegate::kGap, PosCardDelegate::kHeight + PosCardDelegate::kGap)};
+    const auto iconMode = [](bench::BareList& bare) {
+        bare.view.setViewMode(QListView::IconMode);
+        bare.view.setResizeMode(QListView::Adjust);
+        bare.view.setMovement(QListView::Static);
+        bare.view.setGridSize(QSize(PosCardDelegate::kMaxWidth + PosCardDelegate::kGap,
+                                    PosCardDelegate::kHeight + PosCardDelegate::kGap));
+    };
+    std::vector<double> posFirst, posBareFirst;
+    bool shownCards = true;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        root = shellRoot();
+        root->resize(kPageWidth, 720);
+        settle();
+        const double ours = bench::msOf([&] {
+            Scoped::find<ShellController>()->go(QStringLiteral("/sales"));
+            shownCards = waitFor([] {
+                             PosPage* pos = posPage();
+                             return pos && !pos->controller()->loading.get() && pos->grid()->model()->rowCount() > 0;
+                         })
+                         && shownCards;
+            if (PosPage* pos = posPage())
+                bench::paintFrame(pos->grid()->itemsView()->viewport());
+        });
+        settle();
+        bench::BareList bare(cardTiles, QSize(kPageWidth, 720));
+        iconMode(bare);
+        const double baseline = bench::msOf([&] { bare.firstScreen(saleRows()); });
+        shownCards = shownCards && bare.delegate.painted > 0;
+        root.reset();
+        Scoped::clear();
+        if (run > 0) {
+            posFirst.push_back(ours);
+            posBareFirst.push_back(baseline);
+        }
+    }
+    if (!shownCards) {
+        std::fprintf(stderr, "the counter or its baseline did not show its cards\n");
+        return 2;
+    }
+    bench::row("counter grid, 10,000 parts: first screen from the test back office vs a QListView in icon mode",
+               bench::median(posFirst), bench::median(posBareFirst), {1.5, {}});
+
+    root = shellRoot();
+    root->resize(kPageWidth, 720);
+    Scoped::find<ShellController>()->go(QStringLiteral("/sales"));
+    waitFor([] { return posPage() && posPage()->grid()->model()->rowCount() >= kParts; });
+    PosPage* pos = posPage();
+    if (!pos) {
+        std::fprintf(stderr, "the counter did not load\n");
+        return 2;
+    }
+    bench::BareList bareCards(cardTiles, QSize(kPageWidth, 720));
+    iconMode(bareCards);
+    bareCards.model.assign(saleRows());
+    PagedItemsView* cardItems = pos->grid()->itemsView();
+    std::vector<double> posScroll, posBareScroll;
+    for (int run = 0; run <= bench::pairs(); ++run) {
+        cardItems->verticalScrollBar()->setValue(0);
+        bareCards.view.verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        for (int step = 0; step < kScrollSteps; ++step) {
+            const double ours = bench::msOf([&] { bench::scrollStep(cardItems); });
+            const double baseline = bench::msOf([&] { bench::scrollStep(&bareCards.view); });
+            if (run > 0) {
+                posScroll.push_back(ours);
+                posBareScroll.push_back(baseline);
+            }
+        }
+    }
+    bench::row("counter grid, 10,000 parts: one-screen scroll step vs the same", bench::median(posScroll),
+               bench::median(posBareScroll), {1.1, {}});
     root.reset();
     Scoped::clear();
     signedIn.tearDown();

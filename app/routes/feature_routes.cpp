@@ -15,6 +15,7 @@
 #include "features/parts/parts_routes.h"
 #include "features/repairs/repairs_routes.h"
 #include "features/reports/reports_routes.h"
+#include "features/sales/sales_routes.h"
 #include "features/scan/scan_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/splash/splash_routes.h"
@@ -45,6 +46,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &TeamRoutes::sectionRoutes},
         {nullptr, &CustomersRoutes::sectionRoutes},
         {nullptr, &DebtsRoutes::sectionRoutes},
+        {nullptr, &SalesRoutes::sectionRoutes},
     };
     return rows;
 }

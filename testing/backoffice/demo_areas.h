@@ -33,7 +33,8 @@
     AREA(Scan)                                                                                                         \
     AREA(Team)                                                                                                         \
     AREA(Debts)                                                                                                        \
-    AREA(Account)
+    AREA(Account)                                                                                                      \
+    AREA(Sales)
 
 class DemoShop;
 

@@ -145,6 +145,14 @@ void PagedItemsView::setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAsp
     viewport()->update();
 }
 
+void PagedItemsView::setGridCells(int cellHeight, int gap)
+{
+    cellHeight_ = cellHeight;
+    cellGap_ = gap;
+    updateGeometries();
+    viewport()->update();
+}
+
 void PagedItemsView::setHeader(QWidget* header)
 {
     if (header_ && header_ != header)
@@ -271,6 +279,8 @@ PagedListGeometry PagedItemsView::layoutGeometry() const
     g.grid = grid_;
     g.maxCrossAxisExtent = maxExtent_;
     g.childAspectRatio = aspect_;
+    g.cellHeight = cellHeight_;
+    g.cellGap = cellGap_;
     g.spinner = spinner_;
     // Only an empty list places the empty view; asking its size costs a text layout.
     g.emptyMinHeight = empty_ && g.rows == 0 ? empty_->sizeHint().height() : 0;
@@ -345,9 +355,9 @@ QModelIndex PagedItemsView::moveCursor(CursorAction action, Qt::KeyboardModifier
     const int last = g.rows - 1;
     int row = currentIndex().isValid() ? currentIndex().row() : -1;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int perPage = qMax(1, viewport()->height()
-                                    / qMax(1, (g.grid ? g.cellSize().height() + g.kCellGap : g.tileHeight + g.kRowGap)))
-                        * n;
+    const int perPage =
+        qMax(1, viewport()->height() / qMax(1, (g.grid ? g.cellSize().height() + g.cellGap : g.tileHeight + g.kRowGap)))
+        * n;
     switch (action) {
     case MoveUp:
         row = row < 0 ? 0 : row - n;

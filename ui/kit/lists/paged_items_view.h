@@ -30,6 +30,8 @@ public:
     explicit PagedItemsView(QWidget* parent = nullptr);
 
     void setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAspectRatio);
+    // Grid cells of a fixed height (0 for the aspect ratio) with `gap` between them both ways.
+    void setGridCells(int cellHeight, int gap);
     // Laid over the first part of the content; the view owns neither. The rows move when the
     // header's height changes.
     void setHeader(QWidget* header);
@@ -109,6 +111,8 @@ private:
     bool grid_ = false;
     qreal maxExtent_ = 260;
     qreal aspect_ = 0.78;
+    int cellHeight_ = 0;
+    int cellGap_ = 12;
     bool spinner_ = false;
     bool refreshing_ = false;
     int hoverRow_ = -1;

@@ -10,7 +10,7 @@ int PagedListGeometry::columns() const
     if (!grid)
         return 1;
     const qreal extent = qMax<qreal>(1, maxCrossAxisExtent);
-    return qMax(1, int(std::ceil(qreal(width) / (extent + kCellGap))));
+    return qMax(1, int(std::ceil(qreal(width) / (extent + cellGap))));
 }
 
 QSize PagedListGeometry::cellSize() const
@@ -18,9 +18,9 @@ QSize PagedListGeometry::cellSize() const
     if (!grid)
         return QSize(width, tileHeight);
     const int n = columns();
-    const qreal w = qMax<qreal>(0, (qreal(width) - kCellGap * (n - 1)) / n);
+    const qreal w = qMax<qreal>(0, (qreal(width) - cellGap * (n - 1)) / n);
     const qreal ratio = childAspectRatio > 0 ? childAspectRatio : 1;
-    return QSize(int(w), int(std::round(w / ratio)));
+    return QSize(int(w), cellHeight > 0 ? cellHeight : int(std::round(w / ratio)));
 }
 
 int PagedListGeometry::rowLines() const
@@ -31,7 +31,7 @@ int PagedListGeometry::rowLines() const
 
 int PagedListGeometry::pitch_() const
 {
-    return grid ? cellSize().height() + kCellGap : tileHeight + kRowGap;
+    return grid ? cellSize().height() + cellGap : tileHeight + kRowGap;
 }
 
 QRect PagedListGeometry::tile(int i) const
@@ -44,8 +44,8 @@ QRect PagedListGeometry::tile(int i) const
     const QSize cell = cellSize();
     const int col = i % n;
     const int line = i / n;
-    const qreal w = (qreal(width) - kCellGap * (n - 1)) / n;
-    const int x = int(std::round(col * (w + kCellGap)));
+    const qreal w = (qreal(width) - cellGap * (n - 1)) / n;
+    const int x = int(std::round(col * (w + cellGap)));
     return QRect(x, headerHeight + line * pitch_(), cell.width(), cell.height());
 }
 
@@ -56,7 +56,7 @@ int PagedListGeometry::rowsEnd_() const
     if (!grid)
         return headerHeight + rows * pitch_();
     // The last line of cells carries no gap below it; the list's own spacing follows.
-    return headerHeight + rowLines() * pitch_() - kCellGap;
+    return headerHeight + rowLines() * pitch_() - cellGap;
 }
 
 QRect PagedListGeometry::spinnerRow() const

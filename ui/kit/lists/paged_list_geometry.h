@@ -24,6 +24,10 @@ struct PagedListGeometry {
     bool grid = false;
     qreal maxCrossAxisExtent = 260;
     qreal childAspectRatio = 0.78;
+    // Grid mode: a fixed cell height in place of the aspect ratio (0 for the ratio), and the gap
+    // between cells both ways.
+    int cellHeight = 0;
+    int cellGap = kCellGap;
     bool spinner = false;
     // Shown instead of rows when there are none; it fills the rest of the height.
     int emptyMinHeight = 0;

@@ -161,6 +161,11 @@ void PagedListView::setGrid(bool grid, qreal maxCrossAxisExtent, qreal childAspe
     view_->setGrid(grid, maxCrossAxisExtent, childAspectRatio);
 }
 
+void PagedListView::setGridCells(int cellHeight, int gap)
+{
+    view_->setGridCells(cellHeight, gap);
+}
+
 void PagedListView::update_()
 {
     const bool rows = !source_.listRows().isEmpty();

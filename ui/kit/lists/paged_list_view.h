@@ -57,6 +57,9 @@ public:
     // Shown above the rows and above the placeholders, not over the error view. Owned.
     void setHeader(QWidget* header, HeaderShown when = HeaderShown::always);
     void setGrid(bool grid, qreal maxCrossAxisExtent = 260, qreal childAspectRatio = 0.78);
+    // Grid cells of a fixed height in place of the aspect ratio (0 for the ratio), `gap` apart
+    // both ways.
+    void setGridCells(int cellHeight, int gap = 12);
     // Another painting of the same rows (a table row in place of a card); the view takes it and
     // every row is prepared again.
     void setDelegate(PagedItemDelegate* delegate);

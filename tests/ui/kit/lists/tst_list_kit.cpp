@@ -79,6 +79,26 @@ private Q_SLOTS:
                                      << 40 + 10 * 268 - 12 + 62 + 12;
     }
 
+    // Cells of a fixed height, at most 210 wide and 10 apart: ceil(700 / 220) = 4 columns of
+    // (700 - 30) / 4 = 167.5, lines 268 + 10 apart.
+    void fixedGridCells()
+    {
+        PagedListGeometry g;
+        g.width = 700;
+        g.viewportHeight = 600;
+        g.headerHeight = 40;
+        g.rows = 10;
+        g.grid = true;
+        g.maxCrossAxisExtent = 210;
+        g.cellHeight = 268;
+        g.cellGap = 10;
+        QCOMPARE(g.columns(), 4);
+        QCOMPARE(g.tile(5), QRect(178, 40 + 278, 167, 268));
+        QCOMPARE(g.contentHeight(), 40 + 3 * 278 - 10 + 12);
+        QCOMPARE(g.rowAt(QPoint(170, 40 + 10)), -1); // in the gap
+        QCOMPARE(g.rowAt(g.tile(9).center()), 9);
+    }
+
     void listGeometry()
     {
         QFETCH(bool, grid);
