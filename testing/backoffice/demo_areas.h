@@ -30,7 +30,8 @@
     AREA(Reports)                                                                                                      \
     AREA(Settings)                                                                                                     \
     AREA(Scan)                                                                                                         \
-    AREA(Team)
+    AREA(Team)                                                                                                         \
+    AREA(Trading)
 
 class DemoShop;
 
