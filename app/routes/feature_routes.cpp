@@ -17,6 +17,7 @@
 #include "features/settings/settings_routes.h"
 #include "features/splash/splash_routes.h"
 #include "features/team/team_routes.h"
+#include "features/trading/trading_routes.h"
 #include "features/update/update_routes.h"
 #include "ui/nav/route_table.h"
 
@@ -41,6 +42,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &HrRoutes::sectionRoutes},
         {nullptr, &TeamRoutes::sectionRoutes},
         {nullptr, &CustomersRoutes::sectionRoutes},
+        {&TradingRoutes::routes, &TradingRoutes::sectionRoutes},
     };
     return rows;
 }
