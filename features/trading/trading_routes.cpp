@@ -2,12 +2,14 @@
 
 #include "core/state/route_args.h"
 #include "features/trading/detail/trading_detail_page.h"
+#include "features/trading/form/trading_form_page.h"
 #include "features/trading/list/trading_page.h"
 #include "ui/nav/route_table.h"
 
 QList<RouteDef> TradingRoutes::routes()
 {
-    return {};
+    return {RouteDef{QString::fromLatin1(kForm), [](const Json& args) -> QWidget* { return new TradingFormPage(args); },
+                     RouteTransition::SlideUp, kPageTransition, kPageTransition}};
 }
 
 QList<SectionRoute> TradingRoutes::sectionRoutes()

@@ -133,7 +133,12 @@ void SellSheet::save()
     QPointer<SellSheet> self(this);
     detached([](QPointer<SellSheet> self, QPointer<TradingDetailController> c, double value, QString buyer,
                 QString phone) -> QCoro::Task<> {
-        const bool sold = c ? co_await c->sell(value, buyer, phone) : false;
+        // Made before it is awaited: GCC 12 cannot keep temporaries across the suspension.
+        bool sold = false;
+        if (c) {
+            auto selling = c->sell(value, buyer, phone);
+            sold = co_await std::move(selling);
+        }
         if (!self)
             co_return;
         self->busy_ = false;
@@ -145,6 +150,7 @@ void SellSheet::save()
 
 QCoro::Task<bool> showSellSheet(Json item, TradingDetailController* controller)
 {
-    const std::optional<bool> sold = co_await showAppSheet<bool>(new SellSheet(item, controller));
+    auto shown = showAppSheet<bool>(new SellSheet(item, controller));
+    const std::optional<bool> sold = co_await std::move(shown);
     co_return sold.value_or(false);
 }

@@ -127,7 +127,8 @@ QCoro::Task<> TradingDetailPage::sell()
     if (!item)
         co_return;
     // The sheet's sale reloads the device and the list itself.
-    co_await showSellSheet(*item, controller_.get());
+    auto sheet = showSellSheet(*item, controller_.get());
+    co_await std::move(sheet);
 }
 
 QCoro::Task<> TradingDetailPage::edit()
@@ -136,7 +137,9 @@ QCoro::Task<> TradingDetailPage::edit()
     if (!item)
         co_return;
     QPointer<TradingDetailPage> self(this);
-    const std::optional<std::any> result = co_await AppNav::full(QString::fromLatin1(TradingRoutes::kForm), *item);
+    // Made before it is awaited: GCC 12 cannot keep temporaries across the suspension.
+    auto form = AppNav::full(QString::fromLatin1(TradingRoutes::kForm), *item);
+    const std::optional<std::any> result = co_await std::move(form);
     if (self && result && result->has_value())
         self->controller_->reloadAll();
 }
@@ -147,10 +150,12 @@ QCoro::Task<> TradingDetailPage::confirmDelete()
     ConfirmOptions options;
     options.text = UiText(TextKey("trading.delete_text"));
     options.danger = true;
-    const bool yes = co_await confirmDialog(UiText(TextKey("trading.delete_title")), options);
+    auto asked = confirmDialog(UiText(TextKey("trading.delete_title")), options);
+    const bool yes = co_await std::move(asked);
     if (!yes || !self)
         co_return;
-    const bool removed = co_await self->controller_->remove();
+    auto removing = self->controller_->remove();
+    const bool removed = co_await std::move(removing);
     if (removed && self)
         AppNav::back();
 }

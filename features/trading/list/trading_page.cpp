@@ -155,7 +155,9 @@ void TradingPage::buy()
 {
     QPointer<TradingPage> self(this);
     detached([](QPointer<TradingPage> self) -> QCoro::Task<> {
-        const std::optional<qint64> id = co_await AppNav::full<qint64>(QString::fromLatin1(TradingRoutes::kForm));
+        // Made before it is awaited: GCC 12 cannot keep temporaries across the suspension.
+        auto form = AppNav::full<qint64>(QString::fromLatin1(TradingRoutes::kForm));
+        const std::optional<qint64> id = co_await std::move(form);
         if (!self || !id)
             co_return;
         detached(self->controller_->load());

@@ -3,8 +3,10 @@
 // money lines by role and permission, its two columns, deleting, the sell sheet's checks and
 // sale, the person cards' WhatsApp digits, a language switch that keeps what was typed, and the
 // pictures of the list, the detail and the sell sheet.
+#include "core/api/api_client.h"
 #include "core/data/scoped.h"
 #include "core/format/fmt.h"
+#include "core/platform/plugin_registry.h"
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
@@ -13,16 +15,21 @@
 #include "features/trading/detail/trading_detail_body.h"
 #include "features/trading/detail/trading_detail_controller.h"
 #include "features/trading/detail/trading_detail_page.h"
+#include "features/trading/form/form_photo.h"
+#include "features/trading/form/trading_form_page.h"
 #include "features/trading/list/trade_card.h"
 #include "features/trading/list/trading_controller.h"
 #include "features/trading/list/trading_page.h"
 #include "features/trading/trading_routes.h"
 #include "features/trading/widgets/profit_box.h"
 #include "features/trading/widgets/trading_pieces.h"
+#include "tests/support/scripted_picker.h"
 #include "tests/support/signed_in_fixture.h"
+#include "tests/support/task_runner.h"
 #include "tests/support/ui/page_test.h"
 #include "tests/support/ui/visible_texts.h"
 #include "ui/kit/buttons/app_button.h"
+#include "ui/kit/buttons/choice_chip.h"
 #include "ui/kit/buttons/circle_btn.h"
 #include "ui/kit/buttons/glyph_button.h"
 #include "ui/kit/feedback/toast.h"
@@ -34,9 +41,11 @@
 #include "ui/kit/lists/pill_tabs.h"
 #include "ui/kit/overlays/confirm_dialog.h"
 #include "ui/kit/paint/text_line.h"
+#include "ui/nav/app_nav.h"
 #include "ui/theme/app_icons.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
 
 using page_test::click;
@@ -46,6 +55,9 @@ namespace {
 const QString kList = QStringLiteral("inventory_list");
 const QString kSell = QStringLiteral("inventory_sell");
 const QString kDelete = QStringLiteral("inventory_delete");
+const QString kAdd = QStringLiteral("inventory_add");
+const QString kEdit = QStringLiteral("inventory_edit");
+const QString kUpload = QStringLiteral("upload_image");
 
 QString plain(QString text)
 {
@@ -71,7 +83,35 @@ class TstTradingPages : public QObject {
     BackofficeFixture& bo_ = f_.bo();
     std::unique_ptr<Navigator> root_;
 
+    PluginRegistry registry_;
+    ScriptedPicker picker_;
+    QTemporaryDir dir_;
+
     QList<SectionRoute> routes() const { return TradingRoutes::sectionRoutes(); }
+
+    // The form on a root navigator of its own, for `record` or a new device.
+    TradingFormPage* openForm(const Json& record = nullptr)
+    {
+        root_ = page_test::makeRoot(QString::fromLatin1(TradingRoutes::kForm), TradingRoutes::routes(), record,
+                                    QSize(900, 900));
+        auto* page = qobject_cast<TradingFormPage*>(root_->currentPage());
+        if (!page || !QTest::qWaitForWindowExposed(root_.get()))
+            return nullptr;
+        return bo_.settle() ? page : nullptr;
+    }
+    // The demo shop's record of a device, as the detail page hands it to the form.
+    Json recordOf(qint64 id)
+    {
+        const auto got = runTask(ApiClient::I().get(QStringLiteral("inventory_detail"), Json{{"id", id}}));
+        return got.value ? JsonRead::mapv(*got.value, "item") : Json();
+    }
+    QString picture(const QString& name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(40, 90, 160));
+        const QString path = dir_.filePath(name);
+        return image.save(path) ? path : QString();
+    }
 
     TradingPage* openList(QSize size = QSize(1100, 720))
     {
@@ -117,7 +157,18 @@ class TstTradingPages : public QObject {
     static QString toast() { return Toast::current() ? Toast::current()->text() : QString(); }
 
 private Q_SLOTS:
-    void initTestCase() { page_test::setUpLook(false); }
+    void initTestCase()
+    {
+        page_test::setUpLook(false);
+        registry_.add<FileSelectorPlugin>(&picker_);
+        PluginRegistry::setInstance(&registry_);
+        AppNav::setShellWait(1, std::chrono::milliseconds(1));
+    }
+    void cleanupTestCase()
+    {
+        PluginRegistry::setInstance(nullptr);
+        AppNav::setShellWait(0, std::chrono::milliseconds(0));
+    }
 
     void init()
     {
@@ -400,6 +451,172 @@ private Q_SLOTS:
         QCOMPARE(plain(card.detailText()), phone.isEmpty() ? day : phone + QStringLiteral(" · ") + day);
     }
 
+    // A blank name and a blank purchase price: the message under both, nothing sent; a price of
+    // "0" is a price.
+    void theFormRefusesBlanks()
+    {
+        TradingFormPage* form = openForm();
+        QVERIFY(form);
+        click(form->saveButton());
+        QVERIFY(bo_.settle());
+        QCOMPARE(bo_.log().count(kAdd), 0);
+        for (const char* key : {"name", "buy"}) {
+            AppTextField* f = form->field(QString::fromLatin1(key));
+            QVERIFY(f);
+            QCOMPARE(f->errorLine()->text(), QStringLiteral("This field is required"));
+            QVERIFY(f->errorLine()->isVisibleTo(form));
+        }
+        form->controller().name.set(QStringLiteral("Pixel 8"));
+        form->controller().buy.set(QStringLiteral("0"));
+        click(form->saveButton());
+        QTRY_COMPARE(bo_.log().count(kAdd), 1);
+        QVERIFY(bo_.settle());
+    }
+
+    // What an add sends: trimmed texts, "" for blank prices, a comma as the decimal point, a
+    // grade only with "used", the chosen category with its non-blank values only; the form
+    // closes with the reply's new id.
+    void anAddSendsItsBody()
+    {
+        root_ = page_test::makeRoot(QStringLiteral("/start"), TradingRoutes::routes(), nullptr, QSize(900, 900));
+        QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
+        auto closedWith = std::make_shared<std::optional<qint64>>();
+        detached([](Navigator* nav, std::shared_ptr<std::optional<qint64>> out) -> QCoro::Task<> {
+            auto pushed = nav->push<qint64>(QString::fromLatin1(TradingRoutes::kForm));
+            *out = co_await pushed;
+        }(root_.get(), closedWith));
+        TradingFormPage* form = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                form = qobject_cast<TradingFormPage*>(root_->currentPage());
+                return form != nullptr;
+            },
+            5000));
+        QVERIFY(bo_.settle());
+        TradingFormController& c = form->controller();
+        QVERIFY(form->specsSection()->isVisible());
+        c.name.set(QStringLiteral("  Pixel 8  "));
+        c.buy.set(QStringLiteral("12,5"));
+        click(form->conditionChip(QStringLiteral("used")));
+        QVERIFY(form->gradeRow()->isVisible());
+        click(form->gradeChip(QStringLiteral("good")));
+        click(form->conditionChip(QStringLiteral("new")));
+        QVERIFY(!form->gradeRow()->isVisible());
+        QCOMPARE(c.grade.get(), std::optional<QString>(QStringLiteral("good")));
+        click(form->specChip(QStringLiteral("3")));
+        QTRY_VERIFY(form->findChild<QWidget*>(QStringLiteral("spec_8")));
+        c.setSpecValue(8, QStringLiteral("  Blue "));
+        c.setSpecValue(9, QStringLiteral("   "));
+        click(form->saveButton());
+        QTRY_COMPARE(bo_.log().count(kAdd), 1);
+        const Json body = bo_.log().last(kAdd).body;
+        QCOMPARE(JsonRead::str(body, "name"), QStringLiteral("Pixel 8"));
+        QCOMPARE(body["buy_price"], Json(12.5));
+        QCOMPARE(body["sell_price"], Json(""));
+        QCOMPARE(body["original_price"], Json(""));
+        QCOMPARE(body["grade"], Json(""));
+        QCOMPARE(body["condition"], Json("new"));
+        QCOMPARE(JsonRead::intv(body, "spec_category"), 3);
+        QCOMPARE(body["field_8"], Json("Blue"));
+        QVERIFY(!body.contains("field_9"));
+        QVERIFY(!body.contains("image"));
+        QTRY_VERIFY(closedWith->has_value());
+        QVERIFY(**closedWith > 7008);
+        QVERIFY(bo_.settle());
+    }
+
+    // Without a category no "spec_category"; a filled sell price is a number.
+    void anAddWithoutCategory()
+    {
+        TradingFormPage* form = openForm();
+        QVERIFY(form);
+        TradingFormController& c = form->controller();
+        c.name.set(QStringLiteral("Pixel 8"));
+        c.buy.set(QStringLiteral("100"));
+        c.sell.set(QStringLiteral("150"));
+        QVERIFY(form->profitBox()->isVisible());
+        QCOMPARE(form->profitBox()->amount(), 50.0);
+        click(form->saveButton());
+        QTRY_COMPARE(bo_.log().count(kAdd), 1);
+        const Json body = bo_.log().last(kAdd).body;
+        QVERIFY(!body.contains("spec_category"));
+        QCOMPARE(body["sell_price"], Json(150.0));
+        QVERIFY(bo_.settle());
+    }
+
+    // An edit of a sold device sends its buyer and status back as they were, and no spec keys.
+    void anEditKeepsTheSale()
+    {
+        TradingFormPage* form = openForm(recordOf(7001));
+        QVERIFY(form);
+        QVERIFY(!form->specsSection()->isVisible());
+        QCOMPARE(form->controller().buy.get(), QStringLiteral("14000"));
+        form->controller().serial.set(QStringLiteral("356728114093726"));
+        click(form->saveButton());
+        QTRY_COMPARE(bo_.log().count(kEdit), 1);
+        const Json body = bo_.log().last(kEdit).body;
+        QCOMPARE(body["id"], Json(7001));
+        QCOMPARE(body["sell_client"], Json("Ahmet Yılmaz"));
+        QCOMPARE(body["sell_phone"], Json("0536 766 16 19"));
+        QCOMPARE(body["status"], Json("sold"));
+        QCOMPARE(body["buy_client"], Json("Selin Aydın"));
+        for (const auto& it : body.items())
+            QVERIFY2(it.key().rfind("field_", 0) != 0 && it.key() != "spec_category", it.key().c_str());
+        QTRY_COMPARE(toast(), QStringLiteral("Saved"));
+        QVERIFY(bo_.settle());
+    }
+
+    // Editing as a user without "finance" a device bought at 0: the hidden price cannot be
+    // shown under its field, so the save says so in a toast and sends nothing.
+    void aHiddenBlankPriceIsTold()
+    {
+        bo_.shop().data()["roles"]["cashier"]["trading"] = true;
+        bo_.shop().data()["trading"][7]["buy_price"] = 0;
+        QVERIFY(f_.signIn(QStringLiteral("cashier")));
+        TradingFormPage* form = openForm(recordOf(7008));
+        QVERIFY(form);
+        QVERIFY(!form->buyShown());
+        QVERIFY(!form->field(QStringLiteral("buy")));
+        click(form->saveButton());
+        QTRY_COMPARE(toast(), QStringLiteral("Purchase price: This field is required"));
+        QVERIFY(bo_.settle());
+        QCOMPARE(bo_.log().count(kEdit), 0);
+    }
+
+    // A refused upload toasts and leaves no photo to send; an upload goes as "photo" under
+    // "inventory", at most 1400 px, with Save held while it runs.
+    void thePhotoUploads()
+    {
+        TradingFormPage* form = openForm();
+        QVERIFY(form);
+        TradingFormController& c = form->controller();
+        bo_.server().answerJson(kUpload, 422, Json{{"success", false}, {"error", "invalid_image"}}, 1);
+        picker_.answer = picture(QStringLiteral("first.png"), QSize(600, 400));
+        runTask(form->pickPhoto());
+        QTRY_VERIFY(!toast().isEmpty());
+        QVERIFY(!form->photo()->hasPicked());
+        QVERIFY(c.imagePath.get().isEmpty());
+        QVERIFY(!c.body({}).contains("image"));
+
+        picker_.answer = picture(QStringLiteral("big.png"), QSize(2800, 2100));
+        bo_.server().delay(kUpload, 300, 1);
+        detached(form->pickPhoto());
+        QTRY_VERIFY(c.uploading.get());
+        QVERIFY(!form->saveButton()->isEnabled());
+        QVERIFY(form->photo()->hasPicked());
+        QTRY_VERIFY(!c.uploading.get());
+        QVERIFY(form->saveButton()->isEnabled());
+        const HttpRequest up = bo_.log().last(kUpload);
+        QCOMPARE(JsonRead::str(up.body, "subfolder"), QStringLiteral("inventory"));
+        QCOMPARE(up.files.size(), 1);
+        QCOMPARE(up.files.first().field, QStringLiteral("photo"));
+        const QImage sent = QImage::fromData(up.files.first().data);
+        QCOMPARE(std::max(sent.width(), sent.height()), 1400);
+        QVERIFY(c.imagePath.get().startsWith(QStringLiteral("uploads/inventory/")));
+        QCOMPARE(c.body({})["image"], Json(c.imagePath.get().toStdString()));
+        QVERIFY(bo_.settle());
+    }
+
     void pictures()
     {
         page_test::renderGallery(
@@ -429,6 +646,13 @@ private Q_SLOTS:
                     return std::unique_ptr<Navigator>();
                 click(page->findChild<AppButton*>(QStringLiteral("tradingSell")));
                 return nav;
+            },
+            900);
+        page_test::renderGallery(
+            QStringLiteral("trading_form"),
+            [] {
+                return page_test::makeRoot(QString::fromLatin1(TradingRoutes::kForm), TradingRoutes::routes(), nullptr,
+                                           QSize(900, 900));
             },
             900);
     }
