@@ -20,6 +20,7 @@
 #include "features/settings/settings_routes.h"
 #include "features/splash/splash_routes.h"
 #include "features/team/team_routes.h"
+#include "features/trading/trading_routes.h"
 #include "features/update/update_routes.h"
 #include "ui/nav/route_table.h"
 
@@ -47,6 +48,7 @@ const QList<FeatureRoutes>& FeatureRoutes::all()
         {nullptr, &CustomersRoutes::sectionRoutes},
         {nullptr, &DebtsRoutes::sectionRoutes},
         {nullptr, &SalesRoutes::sectionRoutes},
+        {&TradingRoutes::routes, &TradingRoutes::sectionRoutes},
     };
     return rows;
 }

@@ -6,6 +6,7 @@
 #include "features/store_card/model/item_profit.h"
 #include "features/store_card/model/products_meta.h"
 #include "features/store_card/model/specs_value.h"
+#include "features/store_card/spec_icon.h"
 
 #include <QString>
 

@@ -34,7 +34,8 @@
     AREA(Team)                                                                                                         \
     AREA(Debts)                                                                                                        \
     AREA(Account)                                                                                                      \
-    AREA(Sales)
+    AREA(Sales)                                                                                                        \
+    AREA(Trading)
 
 class DemoShop;
 

@@ -1,7 +1,7 @@
 // The small readers of texts from outside: the screen-lock pattern, the version comparison, the
 // route argument readers, the repair form's money texts and its stored draft, and the expenses
-// month's figures and rows with the bar made from them, the stock's part rows and the store card's
-// spec categories with the spec values read from them.
+// month's figures and rows with the bar made from them, the stock's part rows, the store card's
+// spec categories with the spec values read from them, and the traded devices.
 #include "core/state/route_args.h"
 #include "core/utils/json_limits.h"
 #include "core/utils/json_read.h"
@@ -12,6 +12,7 @@
 #include "features/repairs/model/pattern_text.h"
 #include "features/repairs/model/repair_draft.h"
 #include "features/store_card/model/specs_value.h"
+#include "features/trading/model/trading_device_record.h"
 #include "features/update/update_check.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -94,6 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 fuzz::broken("a spec value sent blank or untrimmed");
         }
     }
+    // Any traded device reads with finite amounts, a struck price only above a shown one, and a
+    // profit only where both sides are in one currency.
+    const TradingDeviceRecord device = TradingDeviceRecord::from(*json, QStringLiteral("TRY"));
+    for (const double amount : {device.buyPrice, device.repairCost, device.sellPrice, device.originalPrice}) {
+        if (!std::isfinite(amount))
+            fuzz::broken("a device amount that is no finite number");
+    }
+    if (device.showsOriginal() && !(device.sellPrice > 0 && device.originalPrice > device.sellPrice))
+        fuzz::broken("a struck price beside no price");
+    if (device.profit
+        && (!std::isfinite(*device.profit)
+            || device.buyCurrency.trimmed().compare(device.sellCurrency.trimmed(), Qt::CaseInsensitive) != 0))
+        fuzz::broken("a profit across two currencies");
     (void)RouteArgs::integer(*json);
     (void)RouteArgs::textForm(*json, nullptr);
     for (const char* key : {"id", "r_id", "tab"}) {

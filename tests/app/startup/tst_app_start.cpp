@@ -209,8 +209,8 @@ private Q_SLOTS:
         auto* rootView = app.view()->findChild<RootView*>();
         QVERIFY(rootView);
         // A root page that is still a placeholder, so nothing on it talks to the service.
-        detached(StartedApp::root()->offAll(QStringLiteral("/trading/form")));
-        QVERIFY(StartedApp::waitFor(QStringLiteral("/trading/form")));
+        detached(StartedApp::root()->offAll(QStringLiteral("/settings/delete-account")));
+        QVERIFY(StartedApp::waitFor(QStringLiteral("/settings/delete-account")));
         app.view()->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.view()));
 
