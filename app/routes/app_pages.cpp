@@ -6,7 +6,6 @@
 #include "features/common/common.h"
 #include "features/shell/shell_routes.h"
 
-#include <QSet>
 
 namespace {
 
@@ -36,19 +35,11 @@ RouteDef soon(const char* name, RouteTransition transition)
 
 const QList<RouteDef>& AppPages::routes()
 {
-    using T = RouteTransition;
     static const QList<RouteDef> list = [] {
         QList<RouteDef> l = ShellRoutes::routes(SectionRoutes::factory());
         for (const FeatureRoutes& f : FeatureRoutes::all()) {
             if (f.routes)
                 l << f.routes();
-        }
-        QSet<QString> built;
-        for (const RouteDef& d : l)
-            built.insert(d.name);
-        for (RouteDef later : {soon("/trading/form", T::SlideUp), soon("/settings/delete-account", T::SharedAxisX)}) {
-            if (!built.contains(later.name))
-                l << std::move(later);
         }
         for (RouteDef& d : l)
             d.page = guarded(std::move(d.page));

@@ -208,9 +208,9 @@ private Q_SLOTS:
         StartedApp app;
         auto* rootView = app.view()->findChild<RootView*>();
         QVERIFY(rootView);
-        // A root page that is still a placeholder, so nothing on it talks to the service.
-        detached(StartedApp::root()->offAll(QStringLiteral("/settings/delete-account")));
-        QVERIFY(StartedApp::waitFor(QStringLiteral("/settings/delete-account")));
+        // A root page the table does not know (its placeholder), so nothing on it talks to the service.
+        detached(StartedApp::root()->offAll(QStringLiteral("/not-a-page")));
+        QVERIFY(StartedApp::waitFor(QStringLiteral("/not-a-page")));
         app.view()->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.view()));
 

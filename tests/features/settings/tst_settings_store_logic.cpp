@@ -343,7 +343,8 @@ private Q_SLOTS:
         c->enabled.set(true);
         c->paper.set(QStringLiteral("roll_58"));
         c->footer.set(QStringLiteral("   "));
-        c->autoPrint.set(false);
+        // The demo shop does not print on its own: the save turns it on.
+        c->autoPrint.set(true);
         const int seq = bo_.log().all().last().seq;
         bo_.server().delay(kSales, 200);
         auto first = c->save();
@@ -354,14 +355,14 @@ private Q_SLOTS:
         const QList<HttpRequest> sent = posts(bo_, kSales);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().rawBody,
-                 QByteArray(R"({"enabled":1,"receipt":{"paper":"roll_58","footer":"","auto_print":false}})"));
+                 QByteArray(R"({"enabled":1,"receipt":{"paper":"roll_58","footer":"","auto_print":true}})"));
         QStringList after;
         for (const HttpRequest& r : bo_.log().all())
             if (r.seq > seq)
                 after << r.endpoint;
         QCOMPARE(after.mid(0, 2), (QStringList{kSales, QStringLiteral("auth_me")}));
         QCOMPARE(noticeKinds(), QList<Notices::Kind>{Notices::Kind::Success});
-        QCOMPARE(ReceiptSettings::from(bo_.shop().data()["sales_settings"]["receipt"]).autoPrint, false);
+        QCOMPARE(ReceiptSettings::from(bo_.shop().data()["sales_settings"]["receipt"]).autoPrint, true);
     }
 
     // Print settings ------------------------------------------------------------------------

@@ -152,7 +152,7 @@ private Q_SLOTS:
             runTask(ProductsMeta::I()->load());
         }
         QVERIFY(picker->isVisibleTo(root_.get()));
-        QCOMPARE(textsOf(picker->categoryChips()), (QStringList{"No specs", "Phone", "Screen"}));
+        QCOMPARE(textsOf(picker->categoryChips()), (QStringList{"No specs", "Phones", "Screen"}));
         QCOMPARE(selectedOf(picker->categoryChips()), (QList<bool>{true, false, false}));
         QVERIFY(picker->fields().isEmpty());
 
