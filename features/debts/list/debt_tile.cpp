@@ -40,6 +40,7 @@ DebtTile::DebtTile(const DebtRow& row, int oldDays, std::function<void()> onTap,
         remind_ = new CircleBtn(AppIcons::whatsappLogo, [link = row.whatsapp] { detached(Launch::url(link)); });
         remind_->setObjectName(QStringLiteral("remind"));
         remind_->setTooltip(TextKey("debts.remind"));
+        remind_->setTint(AppColors::whatsapp);
         line->addWidget(remind_);
     }
     setChild(content);

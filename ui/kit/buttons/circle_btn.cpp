@@ -71,6 +71,12 @@ void CircleBtn::scaleChanged(qreal scale)
     update();
 }
 
+void CircleBtn::setTint(const TvColor& color)
+{
+    tint_ = color;
+    update();
+}
+
 void CircleBtn::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -83,9 +89,14 @@ void CircleBtn::paintEvent(QPaintEvent*)
     // A disabled button (a stepper at its bound) stays in place, faded.
     if (!isEnabled())
         p.setOpacity(AppButton::kDisabledOpacity);
-    const QColor fill = glass_ ? QColor(255, 255, 255, 15) : AppColors::card.color();
-    const QColor border = glass_ ? AppColors::white12.color() : AppColors::border.color();
-    const QColor ink = glass_ ? AppColors::white.color() : AppColors::ink.color();
+    QColor fill = glass_ ? QColor(255, 255, 255, 15) : AppColors::card.color();
+    QColor border = glass_ ? AppColors::white12.color() : AppColors::border.color();
+    QColor ink = glass_ ? AppColors::white.color() : AppColors::ink.color();
+    if (tint_) {
+        fill = tint_->withOpacity(0.12);
+        border = tint_->withOpacity(0.25);
+        ink = tint_->color();
+    }
     p.setPen(QPen(border, 1.0));
     p.setBrush(fill);
     p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));

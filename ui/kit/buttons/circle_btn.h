@@ -3,9 +3,11 @@
 
 #include "core/state/ui_text.h"
 #include "ui/kit/buttons/pressable.h"
+#include "ui/theme/app_colors.h"
 #include "ui/theme/tv_icon.h"
 
 #include <functional>
+#include <optional>
 
 class ShadowCaster;
 
@@ -25,6 +27,9 @@ public:
     // The look for dark backgrounds: a faint white fill and no shadow.
     void setGlass(bool glass);
     bool glass() const { return glass_; }
+    // A light fill of `color` under an icon in that colour (a WhatsApp button on a card).
+    void setTint(const TvColor& color);
+    bool tinted() const { return tint_.has_value(); }
     // A tooltip never takes the tap: the button stays the tap target. A key is read again when
     // the language changes.
     void setTooltip(const UiText& text);
@@ -45,6 +50,7 @@ private:
     UiText tooltip_;
     int size_ = kHeaderSize;
     bool glass_ = false;
+    std::optional<TvColor> tint_;
     qreal drawScale_ = 1.0;
     ShadowCaster* shadow_ = nullptr;
 };

@@ -109,6 +109,10 @@ private Q_SLOTS:
         QVERIFY(tile(page, 0)->remindButton());
         QVERIFY(!tile(page, 5)->remindButton());
         QVERIFY(!page->partialNote());
+        // The reminder sits on a light green disc, not the plain card colour.
+        QWidget* remind = tile(page, 0)->remindButton();
+        const QColor disc = remind->grab().toImage().pixelColor(remind->width() / 2, 4);
+        QVERIFY2(disc.green() > disc.red() + 8 && disc.green() > disc.blue(), qPrintable(disc.name()));
     }
 
     // Each chip asks again, the chosen one too; the service orders.
