@@ -386,13 +386,27 @@ private Q_SLOTS:
         QVERIFY(!runTask(std::move(picked)).value->has_value());
     }
 
-    // The read-back of a customer just made falls back to the typed name and no phone when the
-    // service cannot give the record.
-    void newCustomerFallback()
+    // The read-back of a customer just made takes the name and phone the service stored, and falls
+    // back to the typed name and no phone when the service cannot give the record.
+    void newCustomerReadBack_data()
     {
-        const auto out = runTask(CustomerPick::picked(987654, QStringLiteral("  Zeynep Ak ")));
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::newRow("stored") << qint64(1003) << QStringLiteral("Ahmet Yılmaz") << QStringLiteral("0536 766 16 19");
+        QTest::newRow("unknown to the service") << qint64(987654) << QStringLiteral("Zeynep Ak") << QString();
+    }
+
+    void newCustomerReadBack()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        const auto out = runTask(CustomerPick::picked(id, QStringLiteral("  Zeynep Ak ")));
         QVERIFY(out.finished);
-        QCOMPARE(*out.value, (Json{{"c_id", 987654}, {"c_name", "Zeynep Ak"}, {"c_phone", ""}}));
+        QCOMPARE(*out.value, (Json{{"c_id", id}, {"c_name", name.toStdString()}, {"c_phone", phone.toStdString()}}));
+        QCOMPARE(QString::fromLatin1(bo_.log().last(QStringLiteral("customers_detail")).rawQuery),
+                 QStringLiteral("id=%1").arg(id));
     }
 
     void languageSwitchKeepsTheSale()
