@@ -4,7 +4,9 @@
 #include "core/api/api_exception.h"
 #include "core/state/notices.h"
 #include "core/state/translation.h"
+#include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "features/store_card/store_card.h"
 
 #include <QPointer>
 
@@ -27,12 +29,14 @@ TradingFormController::TradingFormController(std::optional<Json> initial, QObjec
         grade.set(g);
     showPublic.set(JsonRead::boolv(r, "i_show_public"));
     if (const qint64 section = JsonRead::intv(r, "i_section_id"); section >= 1)
-        storeSection = section;
+        storeSection.set(section);
     imageUrl.set(JsonRead::str(r, "image_url"));
 }
 
 QCoro::Task<> TradingFormController::start()
 {
+    // The store page's sections come with the account's product metadata (one shared load).
+    detached(ProductsMeta::I()->load());
     if (edit())
         co_return;
     QPointer<TradingFormController> self(this);
@@ -90,7 +94,7 @@ Json TradingFormController::body(const Amounts& a) const
     b["featured"] = featured.get();
     b["grade"] = condition.get() == QLatin1String("used") ? grade.get().value_or(QString()).toStdString() : "";
     b["show_public"] = showPublic.get() ? 1 : 0;
-    b["section"] = storeSection.value_or(0);
+    b["section"] = storeSection.get().value_or(0);
     if (!imagePath.get().isEmpty())
         b["image"] = imagePath.get().toStdString();
     if (!initial_) {

@@ -55,7 +55,8 @@ public:
     Obs<std::optional<QString>> grade;
     Obs<bool> featured{false};
     Obs<bool> showPublic{true};
-    std::optional<qint64> storeSection;
+    // The store page's section the device is listed under; none for "No section".
+    Obs<std::optional<qint64>> storeSection;
     // The path of a photo uploaded in this form (sent), and the address shown.
     Obs<QString> imagePath;
     Obs<QString> imageUrl;

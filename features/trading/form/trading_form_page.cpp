@@ -399,10 +399,8 @@ void TradingFormPage::refreshProfit_()
 QWidget* TradingFormPage::buildStore_()
 {
     TradingFormController& c = *controller_.get();
-    return section_(TextKey("prod.store"), AppIcons::storefront,
-                    switchRow(
-                        "prod.show_public", AppIcons::globe, c.showPublic.get(),
-                        [this](bool on) { controller_->showPublic.set(on); }, QStringLiteral("tradingPublic")));
+    // The store card's own fields: the public switch and the store page's sections.
+    return section_(TextKey("prod.store"), AppIcons::storefront, storeCardFields(c.showPublic, c.storeSection));
 }
 
 QWidget* TradingFormPage::buildSeller_()

@@ -10,6 +10,7 @@
 #include "core/state/translation.h"
 #include "core/utils/detached.h"
 #include "core/utils/json_read.h"
+#include "features/store_card/widgets/store_card_fields.h"
 #include "features/trading/detail/person_card.h"
 #include "features/trading/detail/sell_sheet.h"
 #include "features/trading/detail/trading_detail_body.h"
@@ -552,10 +553,16 @@ private Q_SLOTS:
         QVERIFY(!form->specsSection()->isVisible());
         QCOMPARE(form->controller().buy.get(), QStringLiteral("14000"));
         form->controller().serial.set(QStringLiteral("356728114093726"));
+        // The store card's sections: "No section" first, then the store's; the chosen one is sent.
+        auto* store = form->findChild<StoreCardFields*>();
+        QVERIFY(store);
+        QTRY_VERIFY(store->sectionChips().size() == 3);
+        click(store->sectionChips().at(1));
         click(form->saveButton());
         QTRY_COMPARE(bo_.log().count(kEdit), 1);
         const Json body = bo_.log().last(kEdit).body;
         QCOMPARE(body["id"], Json(7001));
+        QCOMPARE(body["section"], Json(1));
         QCOMPARE(body["sell_client"], Json("Ahmet Yılmaz"));
         QCOMPARE(body["sell_phone"], Json("0536 766 16 19"));
         QCOMPARE(body["status"], Json("sold"));
