@@ -1,4 +1,4 @@
-// The spec category of a product and one field per spec of it: "No specs" and a chip per category
+// A product's category of technical details and one field per detail: "No specs" and a chip per category
 // of the store, then the chosen category's fields. Nothing shows while the store has no categories.
 // A change of category keeps what was typed for the fields of the one before.
 #pragma once
